@@ -1,0 +1,68 @@
+# Shared compile settings and helpers for the project's targets.
+
+set(ZRV_WARNINGS -Wall -Wextra)
+set(ZRV_SAN_FLAGS "")
+if(ZRV_SANITIZE STREQUAL "asan")
+  set(ZRV_SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+elseif(ZRV_SANITIZE STREQUAL "tsan")
+  set(ZRV_SAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+endif()
+if(ZRV_FUZZ)
+  set(ZRV_SAN_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+endif()
+
+function(zrv_apply_flags target)
+  target_compile_options(${target} PRIVATE ${ZRV_WARNINGS} ${ZRV_SAN_FLAGS})
+  target_link_options(${target} PRIVATE ${ZRV_SAN_FLAGS})
+  target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_BYTEARRAY QT_DEPRECATED_WARNINGS)
+endfunction()
+
+# zrv_library(name SOURCES ... LIBS ...): static library of one folder.
+function(zrv_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  zrv_apply_flags(${name})
+  target_link_options(${name} INTERFACE ${ZRV_SAN_FLAGS})
+endfunction()
+
+# zrv_test(name SOURCES ... LIBS ... [LABELS ...]): QtTest executable run by CTest offscreen.
+function(zrv_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(ZRV_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt5::Test)
+  zrv_apply_flags(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp"
+    TIMEOUT 300)
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+endfunction()
+
+# zrv_fuzzer(name SOURCES ... LIBS ... CORPUS dir): libFuzzer target, run briefly by CTest.
+set(ZRV_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs under CTest")
+function(zrv_fuzzer name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT ZRV_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE ${ZRV_WARNINGS} -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  set(args -max_total_time=${ZRV_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 ${work})
+  if(ARG_CORPUS)
+    list(APPEND args ${ARG_CORPUS})
+  endif()
+  add_test(NAME ${name}_prepare COMMAND ${CMAKE_COMMAND} -E make_directory ${work})
+  add_test(NAME ${name} COMMAND ${name} ${args})
+  set_tests_properties(${name} PROPERTIES DEPENDS ${name}_prepare
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0" LABELS fuzz TIMEOUT 600)
+endfunction()

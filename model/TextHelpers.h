@@ -1,0 +1,18 @@
+#pragma once
+// GBK text helpers for the fixed-size name fields, and scaled pictures.
+#include <QByteArray>
+#include <QPixmap>
+#include <QString>
+
+// True when the explicit GBK codec is available (the program refuses to start otherwise).
+bool GbkCodecAvailable();
+
+bool PathExists(const QString& path);
+QByteArray StringToGbk(const QString& text);
+// GBK text into an n-byte zero-filled, NUL-terminated buffer; false (buffer untouched) when it does not fit.
+bool StringToGbkBuffer(uint8_t* buffer, int n, const QString& text);
+// Text of a fixed-size GBK field (last byte forced NUL), trimmed.
+QString CharBufferToString(const uint8_t* buffer, int n);
+// First count GBK bytes of the text; a split double-byte character is dropped.
+QString TruncateToGbkBytes(const QString& text, int count);
+QPixmap ScaledPixmap(const QString& path);
