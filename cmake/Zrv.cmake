@@ -66,3 +66,24 @@ function(zrv_fuzzer name)
   set_tests_properties(${name} PROPERTIES DEPENDS ${name}_prepare
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0" LABELS fuzz TIMEOUT 600)
 endfunction()
+
+# zrv_folder_library(name LIBS ...): static library of every source file of the folder.
+function(zrv_folder_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  foreach(ex ${ARG_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+  endforeach()
+  set(has_cpp FALSE)
+  foreach(s ${srcs})
+    if(s MATCHES "\\.cpp$")
+      set(has_cpp TRUE)
+    endif()
+  endforeach()
+  if(NOT has_cpp)
+    list(APPEND srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  zrv_library(${name} SOURCES ${srcs} LIBS ${ARG_LIBS})
+endfunction()

@@ -1,0 +1,1 @@
+// Placeholder source for a folder library that has no code yet.
