@@ -94,6 +94,5 @@ void JsonTextWriter::ByteArray(const uint8_t* bytes, int n)
             m_text += ',';
         m_text += QByteArray::number(unsigned(bytes[i]));
     }
-    m_hasMember.last() = n > 0;
     EndArray();
 }
