@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "presets/JsonTextWriter.h"
 #include "presets/PresetConstants.h"
@@ -94,14 +95,14 @@ PresetCompanyInfo DefaultFirstCompany()
 PresetCompanyInfo DefaultClientCompany()
 {
     PresetCompanyInfo c;
-    c.brand = Text(PresetText::kClientBrandId);
+    c.brand = g_ClientBrandId;
     c.briefingEn = Text("Sonic");
     c.briefingZh = Text("Sonic");
     c.contacts = Text("000-0000-0000");
-    c.name = Text(PresetText::kMakerAbbrev);
+    c.name = g_MakerAbbrev;
     c.qq = Text("QQ");
     c.tel = Text("000-0000-0000");
-    c.web = Text(PresetText::kMakerWebAddress);
+    c.web = g_MakerWebAddress;
     c.weixin = Text("WEIXIN");
     return c;
 }
@@ -120,9 +121,9 @@ PresetDataInfo DefaultDataInfo()
     d.headData = 94;
     d.iosVersion = Text("IOS-VN-");
     d.jsonVersion = Text("JsonV1.00");
-    d.machineType = Text(PresetText::kModelName);
-    d.mcuVersion = Text(PresetText::kMcuVersionTag);
-    d.pcVersion = Text(PresetText::kPcVersionTag);
+    d.machineType = g_ModelName;
+    d.mcuVersion = g_McuVersionTag;
+    d.pcVersion = g_PcVersionTag;
     d.userInfo = Text("KV");
     d.userMailbox = QString();
     d.userName = Text("Wei");
@@ -410,9 +411,9 @@ bool PresetJsonFile::CheckHeader(const QJsonObject& root, const char* fileType, 
     if (root.value(Text("fileType")).toString() != Text(fileType))
         return false;
     const QString machine = dataInfo.toObject().value(Text("data_machine_type")).toString();
-    if (machine != Text(PresetText::kModelName) && machine != Text(PresetText::kShortModelName))
+    if (machine != g_ModelName && machine != Text(PresetText::kShortModelName))
         return false;
-    if (client.toObject().value(Text("company_brand")).toString() != Text(PresetText::kClientBrandId))
+    if (client.toObject().value(Text("company_brand")).toString() != g_ClientBrandId)
         return false;
     const QJsonValue wfd = root.value(Text("wfd"));
     if (!IsNonEmptyObject(wfd))
