@@ -116,8 +116,8 @@ private:
     int m_bandFreq[kMaxBands] = {};
     int m_bandWidth[kMaxBands] = {};
     int m_bandGain[kMaxBands] = {};
-    int m_hpFreq = 0, m_hpSlope = 0, m_hpType = 0;
-    int m_lpFreq = 0, m_lpSlope = 0, m_lpType = 0;
+    int m_hpFreq = 20, m_hpSlope = 0, m_hpType = 0; // both sides off until a model is read
+    int m_lpFreq = 20000, m_lpSlope = 0, m_lpType = 0;
     int m_w = 0;
     int m_h = 0;
     int m_baseline = 0;

@@ -200,7 +200,12 @@ bool EQFilter::MoveCrossover(int x, int /*y*/, int limit, int point)
 {
     if (!HasModel() || (point != m_hpIndex && point != m_lpIndex))
         return false;
-    const int f = XToFreq(qMin(x - m_gripX - kPlotLeft, m_w), m_w);
+    // The pointer still on the handle's own column keeps the frequency.
+    const int column = qMin(x - m_gripX - kPlotLeft, m_w);
+    const int current = point == m_hpIndex ? m_hpFreq : m_lpFreq;
+    if (column == FreqToX(current, m_w))
+        return false;
+    const int f = XToFreq(column, m_w);
     if (point == m_hpIndex) {
         if (f == m_hpFreq)
             return false;
