@@ -29,12 +29,19 @@ CrossoverSections LowPassSections(int freq, int type, int slope);
 // The section with every coefficient divided by a0.
 Biquad Normalised(const Biquad& q);
 
-// 10 * log10(N / D) of a normalised section at the angle whose cosine and sine are given.
-inline double SectionDb(const Biquad& q, double c, double s)
+// N / D, the squared magnitude of a normalised section at the angle whose cosine and sine
+// are given.
+inline double SectionPowerRatio(const Biquad& q, double c, double s)
 {
     const double nr = q.b0 * c + q.b1 + q.b2 * c;
     const double ni = q.b0 * s - q.b2 * s;
     const double dr = c + q.a1 + q.a2 * c;
     const double di = s - q.a2 * s;
-    return 10.0 * std::log10((nr * nr + ni * ni) / (dr * dr + di * di));
+    return (nr * nr + ni * ni) / (dr * dr + di * di);
+}
+
+// The section's magnitude in dB: 20 * log10(sqrt(N / D)).
+inline double SectionDb(const Biquad& q, double c, double s)
+{
+    return 10.0 * std::log10(SectionPowerRatio(q, c, s));
 }

@@ -46,12 +46,14 @@ void SideResponse(const CrossoverSections& sections, double* out)
         if (!q.IsEmpty())
             used[count++] = Normalised(q);
     }
+    // The sum of the sections' dB values, taken as one logarithm of the product of their
+    // power ratios.
     const GridAngles& a = Angles();
     for (int k = 0; k < kEqFreqGridSize; ++k) {
-        double sum = 0.0;
+        double ratio = 1.0;
         for (int i = 0; i < count; ++i)
-            sum += SectionDb(used[i], a.c[k], a.s[k]);
-        out[k] = sum;
+            ratio *= SectionPowerRatio(used[i], a.c[k], a.s[k]);
+        out[k] = 10.0 * std::log10(ratio);
     }
 }
 
