@@ -148,7 +148,7 @@ void EQFilter::SetGrip(int x, int y, int point)
 
 int EQFilter::DragBand(int x, int y, int band)
 {
-    if (!ValidBand(band))
+    if (!ValidBand(band) || !HasModel())
         return 0;
     const int row = Clamp(y - m_gripY - kPlotTop, 0, m_h);
     const int oldFreq = m_bandFreq[band];
@@ -170,7 +170,7 @@ int EQFilter::DragBand(int x, int y, int band)
     m_bypass = false;
 
     const bool changed = freq != oldFreq || gain != oldGain;
-    if (changed && HasModel()) {
+    if (changed) {
         m_bandFreq[band] = freq;
         m_bandGain[band] = gain;
         uint8_t* item = BandItem(g_LiveProgram, m_channel, band);
