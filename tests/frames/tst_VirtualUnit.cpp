@@ -425,6 +425,32 @@ private slots:
         QVERIFY(!unit.isPlugged());
     }
 
+    // A unit that keeps answering with an unknown letter gets the request three more times.
+    void unhandledAnswersEndInLinkLoss()
+    {
+        VirtualUnit unit;
+        unit.setReportTime(std::chrono::microseconds(0));
+        QVERIFY(unit.open());
+        for (int n = 1; n <= 4; ++n) {
+            FaultSpec f = Fault(UnitFault::UnknownStatus, 'Z');
+            f.request = n;
+            unit.addFault(f);
+        }
+        ReplyCollector collector;
+        ReplyDispatcher dispatcher;
+        QList<ReplyAction> actions;
+        QByteArray report;
+        for (int pass = 0; pass < 5 && (actions.isEmpty() || actions.last() == ReplyAction::Resend); ++pass) {
+            QVERIFY(SendFrame(unit, StatusPoll()));
+            while (unit.readReport(report, 100) == ReadResult::Ok)
+                if (collector.takeInputReport(report) == CollectResult::Frame)
+                    actions << dispatcher.dispatch(collector.frame(), StatusPoll());
+        }
+        QCOMPARE(actions, QList<ReplyAction>({ReplyAction::Resend, ReplyAction::Resend, ReplyAction::Resend,
+                                              ReplyAction::LinkLost}));
+        QCOMPARE(unit.requestCount(), 4);
+    }
+
     // A worker-like thread polls while another plays with the unit and finally pulls the plug.
     void concurrentUse()
     {
