@@ -14,6 +14,13 @@ constexpr uint8_t kRead = 0xA2;
 constexpr uint8_t kWrite = 0xA1;
 constexpr uint8_t kWhole = 0x77;
 constexpr uint8_t kRestartCommand = '6';
+constexpr uint8_t kEraseCommand = ':';
+constexpr uint8_t kLoaderError = 'E';
+constexpr int kLoaderDspSize = 0x3FFFB;  // the DSP flash region the loader writes
+constexpr int kDspChunkData = 44;
+constexpr int kImageChunk = 48;
+constexpr int kImageHeader = 4;
+constexpr int kCheckSeed = 0x12;
 constexpr int kUnitBuffer = 416;
 constexpr int kReportData = 64;
 constexpr int kLogLimit = 4096;
@@ -30,6 +37,11 @@ void Put16(uint8_t* p, int v)
 }
 
 int Get16(const uint8_t* p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
+
+uint32_t Get32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
 
 QByteArray Bytes(const uint8_t* p, int n) { return QByteArray(reinterpret_cast<const char*>(p), n); }
 
@@ -105,6 +117,17 @@ int UnitRecordOffset(uint8_t id)
     }
 }
 
+// The loader checks an image (header, body, chunk padding of 0xFF) against the sender's
+// check byte over header-less body bytes; the padding's length is not known to it.
+bool CheckMatches(const QByteArray& image, uint8_t given)
+{
+    int c = kCheckSeed;
+    for (int i = kImageHeader; i < image.size(); ++i)
+        c ^= uint8_t(image.at(i));
+    const bool padded = image.size() > kImageHeader && uint8_t(image.at(image.size() - 1)) == 0xFF;
+    return given == c || (padded && given == (c ^ 0xFF));
+}
+
 bool Has(const std::vector<FaultSpec>& faults, UnitFault kind, const FaultSpec** found = nullptr)
 {
     for (const FaultSpec& f : faults) {
@@ -121,6 +144,7 @@ bool Has(const std::vector<FaultSpec>& faults, UnitFault kind, const FaultSpec**
 
 struct VirtualUnit::Plan {
     int delayMs = 0;
+    bool restart = false;  // leave the bus and come back in loader mode
     std::vector<QByteArray> segments;  // each one starts a fresh report
 };
 
@@ -136,7 +160,16 @@ VirtualUnit::VirtualUnit(const QString& path)
     initDefaults();
 }
 
-VirtualUnit::~VirtualUnit() = default;
+VirtualUnit::~VirtualUnit()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_timerStop = true;
+    }
+    m_timerWake.notify_all();
+    if (m_timer.joinable())
+        m_timer.join();
+}
 
 void VirtualUnit::initDefaults()
 {
@@ -391,6 +424,7 @@ bool VirtualUnit::isPlugged() const
 
 void VirtualUnit::setPresenceCallback(PresenceCallback callback)
 {
+    std::lock_guard<std::mutex> running(m_callbackMutex);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_presence = std::move(callback);
 }
@@ -450,6 +484,7 @@ void VirtualUnit::removeLocked()
 
 void VirtualUnit::notify(bool present)
 {
+    std::lock_guard<std::mutex> running(m_callbackMutex);
     PresenceCallback callback;
     QString path;
     {
@@ -512,6 +547,8 @@ void VirtualUnit::handleRequest(const std::vector<uint8_t>& frame)
         m_log.removeFirst();
 
     Request req{frame[4], frame[6], frame[7], frame[8], frame[9], int(frame.size()) - 16, frame.data() + 14};
+    if (req.kind == kWrite && req.cls == 9 && (req.id == kRestartCommand || m_identity.loaderMode))
+        m_upgradeCommands.append(char(req.id));
     const std::vector<FaultSpec> faults = faultsFor(m_requestCount);
     if (Has(faults, UnitFault::RemoveAt)) {
         removeLocked();
@@ -525,8 +562,11 @@ void VirtualUnit::handleRequest(const std::vector<uint8_t>& frame)
         answerLoaderRequest(req, plan);
     else
         answer(req, plan);
-    if (plan.segments.empty())
+    if (plan.segments.empty()) {
+        if (plan.restart)
+            scheduleRestart();
         return;
+    }
 
     // plan.segments holds the one good reply; rearrange it as the faults ask.
     QByteArray good = plan.segments.front();
@@ -541,6 +581,9 @@ void VirtualUnit::handleRequest(const std::vector<uint8_t>& frame)
     if (Has(faults, UnitFault::UnknownStatus, &f))
         reply = UnitFrame(f->value ? uint8_t(f->value) : uint8_t('X'), req.group, req.cls, req.id, req.sub,
                           payload);
+    if (Has(faults, UnitFault::WrongEcho, &f))
+        reply = UnitFrame(uint8_t(reply.at(4)), req.group, req.cls, f->value ? uint8_t(f->value) : uint8_t(req.id + 1),
+                          req.sub, payload);
     good = reply;
 
     bool thenGood = false;
@@ -590,6 +633,8 @@ void VirtualUnit::handleRequest(const std::vector<uint8_t>& frame)
     else
         plan.segments.insert(plan.segments.end(), answerSegments.begin(), answerSegments.end());
     queuePlan(plan);
+    if (plan.restart)
+        scheduleRestart();
 }
 
 void VirtualUnit::queuePlan(const Plan& plan)
@@ -699,17 +744,188 @@ void VirtualUnit::answerWrite(const Request& req, Plan& plan)
         } else if (offset >= 0 && req.length >= 8) {
             std::memcpy(m_system + offset, req.payload, 8);
         } else if (req.id == kRestartCommand) {
-            // Restart into the firmware loader: see answerLoaderRequest.
+            // Restart into the firmware loader.
+            m_erased = m_panelStarted = m_mcuStarted = m_finished = false;
+            plan.restart = true;
+            if (!m_loaderTiming.answerRestart)
+                return;
         }
     }
     plan.segments.push_back(UnitFrame('Q', req.group, req.cls, req.id, req.sub, QByteArray()));
 }
 
 // ---------------------------------------------------------------------------------------
-// Firmware loader mode. The loader's command set (restart, erase, image chunks, check
-// bytes, finish) is not modelled yet: a unit in loader mode receives and logs requests but
-// stays silent. The restart command of normal mode is acknowledged without a mode change.
+// Firmware loader mode: it answers only its own commands (class 9 writes, the command as
+// id), with 'Q' or, for a command out of order or with bad contents, 'E'.
 // ---------------------------------------------------------------------------------------
-void VirtualUnit::answerLoaderRequest(const Request& /*req*/, Plan& /*plan*/)
+void VirtualUnit::answerLoaderRequest(const Request& req, Plan& plan)
 {
+    if (req.kind != kWrite || req.cls != 9)
+        return;
+    const uint8_t status = loaderCommand(req);
+    if (req.id == kRestartCommand) {
+        plan.restart = true;
+        if (!m_loaderTiming.answerRestart)
+            return;
+    }
+    if (req.id == kEraseCommand)
+        plan.delayMs = m_loaderTiming.eraseMs;
+    plan.segments.push_back(UnitFrame(status, req.group, req.cls, req.id, req.sub, QByteArray()));
+}
+
+uint8_t VirtualUnit::loaderCommand(const Request& req)
+{
+    const uint8_t* p = req.payload;
+    const auto need = [&req](int length) { return req.length == length; };
+    switch (req.id) {
+    case '6':
+        return need(16) ? 'Q' : kLoaderError;
+    case ':':
+        if (!need(16))
+            return kLoaderError;
+        m_dspImage.clear();
+        m_dspAddresses.clear();
+        m_erased = true;
+        return 'Q';
+    case ';': {
+        const int left = kLoaderDspSize - int(m_dspImage.size());
+        if (!need(kImageChunk) || !m_erased || left <= 0)
+            return kLoaderError;
+        if (left <= kDspChunkData) {  // the last chunk: data only
+            m_dspImage.append(Bytes(p, left));
+            return 'Q';
+        }
+        const uint32_t address = Get32(p);
+        if (address != uint32_t(m_dspImage.size()))
+            return kLoaderError;
+        m_dspAddresses.append(address);
+        m_dspImage.append(Bytes(p + 4, kDspChunkData));
+        return 'Q';
+    }
+    case '1':
+    case '7': {
+        if (!need(kImageHeader))
+            return kLoaderError;
+        (req.id == '1' ? m_panelImage : m_mcuImage) = Bytes(p, kImageHeader);
+        (req.id == '1' ? m_panelStarted : m_mcuStarted) = true;
+        return 'Q';
+    }
+    case '2':
+    case '8': {
+        if (!need(kImageChunk) || !(req.id == '2' ? m_panelStarted : m_mcuStarted))
+            return kLoaderError;
+        (req.id == '2' ? m_panelImage : m_mcuImage).append(Bytes(p, kImageChunk));
+        return 'Q';
+    }
+    case '3':
+        return need(1) && m_panelStarted && CheckMatches(m_panelImage, p[0]) ? 'Q' : kLoaderError;
+    case '9':
+        if (!need(1) || !CheckMatches(m_mcuImage, p[0]) || (m_erased && m_dspImage.size() != kLoaderDspSize))
+            return kLoaderError;
+        m_finished = true;
+        m_identity.loaderMode = false;
+        return 'Q';
+    default:
+        return kLoaderError;
+    }
+}
+
+// Leaves the bus after the answer has gone out and comes back after the boot time.
+void VirtualUnit::scheduleRestart()
+{
+    ++m_restarts;
+    const auto base = m_pending.empty() ? Clock::now() : m_pending.back().readyAt;
+    const auto gone = base + std::chrono::milliseconds(std::max(0, m_loaderTiming.removeAfterMs));
+    m_timed.push_back({gone, false});
+    if (m_loaderTiming.bootMs >= 0)
+        m_timed.push_back({gone + std::chrono::milliseconds(m_loaderTiming.bootMs), true});
+    if (!m_timer.joinable())
+        m_timer = std::thread([this] { timerLoop(); });
+    m_timerWake.notify_all();
+}
+
+void VirtualUnit::timerLoop()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_timerStop) {
+        auto next = std::min_element(m_timed.begin(), m_timed.end(),
+                                     [](const Timed& a, const Timed& b) { return a.at < b.at; });
+        if (next == m_timed.end()) {
+            m_timerWake.wait(lock);
+            continue;
+        }
+        if (Clock::now() < next->at) {
+            m_timerWake.wait_until(lock, next->at);
+            continue;
+        }
+        const bool plugIn = next->plugIn;
+        m_timed.erase(next);
+        if (plugIn == m_plugged)
+            continue;
+        if (plugIn) {
+            m_plugged = true;
+            m_identity.loaderMode = true;
+            if (!m_restartPath.isEmpty())
+                m_identity.path = m_restartPath;
+        } else {
+            removeLocked();
+        }
+        lock.unlock();
+        notify(plugIn);
+        lock.lock();
+    }
+}
+
+void VirtualUnit::setLoaderTiming(const LoaderTiming& timing)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_loaderTiming = timing;
+}
+
+void VirtualUnit::setRestartPath(const QString& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_restartPath = path;
+}
+
+QByteArray VirtualUnit::loaderDspImage() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dspImage;
+}
+
+QByteArray VirtualUnit::loaderPanelImage() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_panelImage;
+}
+
+QByteArray VirtualUnit::loaderMcuImage() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_mcuImage;
+}
+
+QByteArray VirtualUnit::upgradeCommands() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_upgradeCommands;
+}
+
+QVector<uint32_t> VirtualUnit::dspAddresses() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dspAddresses;
+}
+
+int VirtualUnit::restartCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_restarts;
+}
+
+bool VirtualUnit::upgradeFinished() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_finished;
 }

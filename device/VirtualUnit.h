@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <QByteArray>
@@ -46,6 +47,7 @@ enum class UnitFault {
     StrayFrame,     // data (or a default frame): a frame that answers nothing, before the reply
     LateReply,      // the reply is held back and sent in front of the next request's reply
     RemoveAt,       // the unit is unplugged when this request arrives
+    WrongEcho,      // value: id byte of the reply (0 gives the request's id + 1)
 };
 
 struct FaultSpec {
@@ -54,6 +56,15 @@ struct FaultSpec {
     int value = 0;
     QByteArray data;
     bool thenGood = false;  // FourSyncRun, BadCheck, BadEnd: the good reply follows the bad one
+};
+
+// The firmware loader's timing. A restart command ('6') is answered, then the unit leaves
+// the bus and comes back in loader mode after its boot time.
+struct LoaderTiming {
+    bool answerRestart = true;  // false: the unit leaves without answering the restart
+    int removeAfterMs = 5;      // from the answer's last report (or the request) to the removal
+    int bootMs = 200;           // time off the bus; negative: the unit never comes back
+    int eraseMs = 0;            // extra time before the erase command is answered
 };
 
 class VirtualUnit : public ReportDevice {
@@ -105,6 +116,23 @@ public:
     // Called (outside the unit's lock) on unplug and plug with the unit's path.
     void setPresenceCallback(PresenceCallback callback);
 
+    // Firmware loader. The images it has received: the DSP image as written, the panel and
+    // MCU images with their 4-byte header and the chunks' 0xFF padding.
+    void setLoaderTiming(const LoaderTiming& timing);
+    // Path under which the unit comes back after its next restarts (empty: unchanged).
+    void setRestartPath(const QString& path);
+    QByteArray loaderDspImage() const;
+    QByteArray loaderPanelImage() const;
+    QByteArray loaderMcuImage() const;
+    // Id of every upgrade command received ('6' in either mode, any command in loader
+    // mode), oldest first.
+    QByteArray upgradeCommands() const;
+    // Write addresses of the DSP chunks that carried one, in arrival order.
+    QVector<uint32_t> dspAddresses() const;
+    int restartCount() const;
+    // True once the finishing command was accepted; the unit then runs its firmware again.
+    bool upgradeFinished() const;
+
     // Faults and timing.
     void addFault(const FaultSpec& fault);
     void clearFaults();
@@ -138,6 +166,10 @@ private:
     void answerRead(const Request& req, Plan& plan);
     void answerWrite(const Request& req, Plan& plan);
     void answerLoaderRequest(const Request& req, Plan& plan);
+    uint8_t loaderCommand(const Request& req);
+    void scheduleRestart();
+    void timerLoop();
+    void runTimedLocked(std::vector<bool>& presence);
     void queuePlan(const Plan& plan);
     QByteArray statusPayloadLocked() const;
     uint8_t* recordFor(uint8_t cls, uint8_t id, uint8_t group, int& size);
@@ -164,4 +196,25 @@ private:
     int m_requestCount = 0;
     QVector<QByteArray> m_log;
     PresenceCallback m_presence;
+    std::mutex m_callbackMutex;  // held while the presence callback runs
+
+    // Loader.
+    struct Timed {
+        Clock::time_point at;
+        bool plugIn;  // false: leave the bus
+    };
+    LoaderTiming m_loaderTiming;
+    QString m_restartPath;
+    QByteArray m_dspImage, m_panelImage, m_mcuImage;
+    QByteArray m_upgradeCommands;
+    QVector<uint32_t> m_dspAddresses;
+    bool m_erased = false;
+    bool m_panelStarted = false;
+    bool m_mcuStarted = false;
+    bool m_finished = false;
+    int m_restarts = 0;
+    std::vector<Timed> m_timed;
+    std::condition_variable m_timerWake;
+    bool m_timerStop = false;
+    std::thread m_timer;
 };
