@@ -23,23 +23,25 @@ bool HidapiDevice::writeReport(const QByteArray& report, int timeoutMs)
 {
     // hidraw writes block in the kernel, which applies its own USB time limit.
     Q_UNUSED(timeoutMs);
-    if (!handle_ || report.size() != kReportSize)
+    hid_device* handle = handle_.load();
+    if (!handle || report.size() != kReportSize)
         return false;
-    const int written = hid_write(handle_, reinterpret_cast<const unsigned char*>(report.constData()), kReportSize);
+    const int written = hid_write(handle, reinterpret_cast<const unsigned char*>(report.constData()), kReportSize);
     return written >= 0;
 }
 
 ReadResult HidapiDevice::readReport(QByteArray& report, int timeoutMs)
 {
     report.fill('\0', kReportSize);
-    if (!handle_)
+    hid_device* handle = handle_.load();
+    if (!handle)
         return ReadResult::Error;
     auto* data = reinterpret_cast<unsigned char*>(report.data()) + 1;
     QElapsedTimer clock;
     clock.start();
     for (;;) {
         const int left = std::max(0, timeoutMs - int(clock.elapsed()));
-        const int n = hid_read_timeout(handle_, data, kDataSize, std::min(left, kReadSliceMs));
+        const int n = hid_read_timeout(handle, data, kDataSize, std::min(left, kReadSliceMs));
         if (n > 0)
             return ReadResult::Ok;
         if (n < 0)
@@ -57,19 +59,18 @@ ReadResult HidapiDevice::failedRead() const
 
 void HidapiDevice::drain()
 {
-    if (!handle_)
+    hid_device* handle = handle_.load();
+    if (!handle)
         return;
     unsigned char data[kDataSize];
     for (int i = 0; i < kMaxDrainReports; ++i) {
-        if (hid_read_timeout(handle_, data, kDataSize, 0) <= 0)
+        if (hid_read_timeout(handle, data, kDataSize, 0) <= 0)
             break;
     }
 }
 
 void HidapiDevice::close()
 {
-    if (handle_) {
-        hid_close(handle_);
-        handle_ = nullptr;
-    }
+    if (hid_device* handle = handle_.exchange(nullptr))
+        hid_close(handle);
 }

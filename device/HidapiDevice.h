@@ -3,6 +3,8 @@
 // hidraw delivers unnumbered input reports without the ID byte, so reads land in
 // bytes 1..64 and byte 0 is set to 0. Reads wait in slices of at most kReadSliceMs and
 // give up early (Timeout) when the calling thread is asked to stop.
+#include <atomic>
+
 #include <hidapi/hidapi.h>
 
 #include "device/ReportDevice.h"
@@ -25,6 +27,6 @@ public:
 private:
     ReadResult failedRead() const;
 
-    hid_device* handle_;
-    QString path_;
+    std::atomic<hid_device*> handle_;
+    const QString path_;
 };

@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 
 #include "device/VirtualUnit.h"
 
@@ -21,17 +22,19 @@ public:
 
     bool writeReport(const QByteArray& report, int timeoutMs) override
     {
-        return unit_ && unit_->writeReport(report, timeoutMs);
+        VirtualUnit* unit = unit_.load();
+        return unit && unit->writeReport(report, timeoutMs);
     }
 
     ReadResult readReport(QByteArray& report, int timeoutMs) override
     {
-        if (!unit_)
+        VirtualUnit* unit = unit_.load();
+        if (!unit)
             return ReadResult::Error;
         int left = std::max(0, timeoutMs);
         for (;;) {
             const int slice = std::min(left, kSliceMs);
-            const ReadResult result = unit_->readReport(report, slice);
+            const ReadResult result = unit->readReport(report, slice);
             left -= slice;
             if (result != ReadResult::Timeout || left <= 0
                 || QThread::currentThread()->isInterruptionRequested())
@@ -41,22 +44,21 @@ public:
 
     void drain() override
     {
-        if (unit_)
-            unit_->drain();
+        if (VirtualUnit* unit = unit_.load())
+            unit->drain();
     }
 
     void close() override
     {
-        if (unit_)
-            unit_->close();
-        unit_ = nullptr;
+        if (VirtualUnit* unit = unit_.exchange(nullptr))
+            unit->close();
     }
 
     QString path() const override { return path_; }
 
 private:
-    VirtualUnit* unit_;
-    QString path_;
+    std::atomic<VirtualUnit*> unit_;
+    const QString path_;
 };
 
 QString SafeFileName(QString name)

@@ -1,4 +1,10 @@
 // Finding, claiming, opening, closing and re-opening units against a fake backend.
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -170,19 +176,32 @@ void TestHidUsbTool::secondInstanceFailsWithOneUnit()
 
 void TestHidUsbTool::claimOfCrashedInstanceDoesNotBlock()
 {
-    if (QStandardPaths::findExecutable("flock").isEmpty())
-        QSKIP("flock(1) not installed");
     fake_->add(FakeBackend::Info("/dev/hidraw1"));
-    const QString file = fake_->claimFile("/dev/hidraw1");
-    QProcess other;
-    // The shell takes the lock on its descriptor 9 and becomes "sleep", which keeps it.
-    other.start("/bin/sh", {"-c", "exec 9>\"$0\" && flock -x 9 && exec sleep 30", file});
-    QVERIFY(other.waitForStarted());
-    QTRY_VERIFY(!tool_.IsPathFree("/dev/hidraw1"));
-    QVERIFY(!tool_.ConnectDevice());
+    const QByteArray file = QFile::encodeName(fake_->claimFile("/dev/hidraw1"));
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    // Another instance: takes the lock, says so, and waits to be killed.
+    const pid_t other = ::fork();
+    QVERIFY(other >= 0);
+    if (other == 0) {
+        const int fd = ::open(file.constData(), O_RDWR | O_CREAT, 0644);
+        if (fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::write(ready[1], "x", 1) == 1)
+            ::pause();
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool locked = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    const bool freeWhileHeld = tool_.IsPathFree("/dev/hidraw1");
+    const bool connectedWhileHeld = tool_.ConnectDevice();
 
-    other.kill(); // the holder dies without letting go
-    QVERIFY(other.waitForFinished());
+    ::kill(other, SIGKILL); // the holder dies without letting go
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    QVERIFY(locked);
+    QVERIFY(!freeWhileHeld);
+    QVERIFY(!connectedWhileHeld);
     QVERIFY(tool_.IsPathFree("/dev/hidraw1"));
     QVERIFY(tool_.ConnectDevice());
 }

@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <atomic>
 #include <QtTest>
 
 #include "device/DeviceClaim.h"
@@ -151,7 +153,7 @@ void TestVirtualBackend::readStopsWhenTheThreadIsAskedTo()
     SetDeviceBackend(backend_.get());
     QVERIFY(tool_.ConnectDevice());
     ReportDevice* device = HID_UsbTool::Device();
-    ReadResult result = ReadResult::Ok;
+    std::atomic<ReadResult> result{ReadResult::Ok};
     std::unique_ptr<QThread> reader(QThread::create([device, &result] {
         QByteArray report;
         result = device->readReport(report, 600000);
@@ -160,7 +162,7 @@ void TestVirtualBackend::readStopsWhenTheThreadIsAskedTo()
     QThread::msleep(20);
     reader->requestInterruption();
     QVERIFY(reader->wait(60000)); // far below the read's own time limit
-    QCOMPARE(result, ReadResult::Timeout);
+    QCOMPARE(result.load(), ReadResult::Timeout);
 }
 
 void TestVirtualBackend::reopenFindsTheUnitAgain()
