@@ -4,6 +4,7 @@
 #include "device/LinkGlobals.h"
 #include "device/ProtocolWorker.h"
 #include "device/FrameCodec.h"
+#include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/TextHelpers.h"
 
@@ -174,7 +175,7 @@ void DataCommunication::MarkProgramCustom(bool force)
     g_SystemRecords[kSysProgramNumber] = 0;
     g_SystemRecords[kSysProgramAux] = 0;
     g_SystemRecords[kSysProgramAux + 1] = 0;
-    StringToGbkBuffer(g_LiveProgram.name, kCustomNameField, QString::fromLatin1(kCustomName));
+    StringToGbkBuffer(g_LiveProgram.name, kCustomNameField, g_CustomName);
     g_SendNamePending = true;
     emit updateEffName();
 }
@@ -409,9 +410,8 @@ void DataCommunication::OnSystemReply(const ReplyFrame& reply)
 void DataCommunication::OnVersionReply(const ReplyFrame& reply)
 {
     g_DeviceVersion = ReplyVersionText(reply);
-    const QString tag = QString::fromLatin1(kMcuVersionTag);
     if (g_DeviceVersion.size() >= kVersionMatchLength
-        && g_DeviceVersion.left(kVersionMatchLength) == tag.left(kVersionMatchLength)) {
+        && g_DeviceVersion.left(kVersionMatchLength) == g_McuVersionTag.left(kVersionMatchLength)) {
         QueueReadAll();
         emit showProcessBar();
         g_VersionReplyOk = 1;

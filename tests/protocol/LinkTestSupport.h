@@ -10,6 +10,7 @@
 #include "device/FrameCodec.h"
 #include "device/LinkGlobals.h"
 #include "model/ByteOrder.h"
+#include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 
 // Factory model with the last-sent copies equal to the live records and no request pending.
