@@ -338,15 +338,17 @@ void DataCommunication::onLinkNotify()
 
 void DataCommunication::answerAsk()
 {
+    // One detector pass per request, as many as fit the look-ahead; a status poll is only
+    // queued when nothing else is, so polls never pile up.
     const std::shared_ptr<LinkSession> session = m_session;
-    for (int i = 0; i < std::max(1, m_settings.lookahead); ++i) {
-        const int queued = session->size();
+    const int lookahead = std::max(1, m_settings.lookahead);
+    while (session->size() < lookahead) {
         const bool change = m_detector->HasPendingChange();
-        if (queued > 0 && (!change || queued >= m_settings.lookahead))
+        if (!change && session->size() > 0)
             break;
         m_detector->checkForChanges();
         if (!change)
-            break;  // a status poll ends the batch
+            break;
     }
     session->answered();
 }

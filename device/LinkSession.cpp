@@ -72,10 +72,10 @@ bool LinkSession::waitForRequest()
     return !m_stop;
 }
 
-void LinkSession::askAhead()
+void LinkSession::askAhead(int lookahead)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_queue.size() <= 1)
+    if (int(m_queue.size()) < lookahead)
         askLocked();
 }
 

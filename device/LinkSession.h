@@ -45,8 +45,9 @@ public:
     // Waits until the queue has a request or stop is requested; asks the GUI thread for the
     // next request once while the detector is on and nothing is queued. False on stop.
     bool waitForRequest();
-    // Asks for the next request ahead of time when at most one is queued.
-    void askAhead();
+    // Asks for more requests ahead of time while fewer than `lookahead` are queued, so the
+    // GUI thread can top the queue up whenever it gets a turn.
+    void askAhead(int lookahead);
     // Sleeps up to ms; false when stop was requested meanwhile.
     bool pause(int ms);
     void post(LinkEvent event);

@@ -14,6 +14,7 @@ struct LinkSettings {
     int stopJoinMs = 3000;
     // A request left at the head by an unhandled answer is sent again at most this often.
     int resendLimit = 3;
-    // Requests the change detector may queue ahead of the one on the wire.
-    int lookahead = 8;
+    // Requests the change detector may queue ahead, so a busy GUI thread does not stall
+    // the link (at 7 ms per item, 16 cover a GUI turn of about 100 ms).
+    int lookahead = 16;
 };

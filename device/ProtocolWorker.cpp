@@ -30,7 +30,7 @@ void ProtocolWorker::loop()
             m_session->removeHead();
             continue;
         }
-        m_session->askAhead();
+        m_session->askAhead(m_settings.lookahead);
         const Outcome outcome = exchange(head);
         if (outcome == Outcome::Lost) {
             LinkEvent closed;
