@@ -4,6 +4,7 @@
 #include "device/LinkGlobals.h"
 #include "device/ProtocolWorker.h"
 #include "device/FrameCodec.h"
+#include "device/HID_UsbTool.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/TextHelpers.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kWholeRecord = kWholeRecordIndex;
 constexpr int kLastChannel = kOutputCount - 1;
+constexpr int kReadAllCount = 19;
 constexpr int kVersionLength = 11;
 constexpr int kCustomNameField = 14;
 
@@ -92,6 +94,12 @@ bool DataCommunication::StartSession(ReportDevice* device)
         return false;
     m_worker = std::thread(ProtocolWorker::Run, m_session, device, m_settings);
     return true;
+}
+
+bool DataCommunication::StartSession()
+{
+    ReportDevice* device = HID_UsbTool::Device();
+    return device && StartSession(device);
 }
 
 bool DataCommunication::StopSession()
@@ -361,13 +369,19 @@ void DataCommunication::handleEvent(const LinkEvent& event)
     }
     if (event.progress > 0)
         emit submitPersent(event.progress);
-    if (event.reply.status != kStatusData)
-        return;
-    switch (event.reply.cls) {
-    case kClassSystem: OnSystemReply(event.reply); break;
-    case kClassOutput: OnOutputReply(event.reply); break;
-    case kClassMusic: OnMusicReply(event.reply); break;
-    default: break;
+    if (event.reply.status == kStatusData) {
+        switch (event.reply.cls) {
+        case kClassSystem: OnSystemReply(event.reply); break;
+        case kClassOutput: OnOutputReply(event.reply); break;
+        case kClassMusic: OnMusicReply(event.reply); break;
+        default: break;
+        }
+    }
+    // The detector starts once the last read of the connection has been answered, in
+    // whatever way, so the unit is polled from then on.
+    if (m_readAllRunning && event.progress == kReadAllCount) {
+        m_readAllRunning = false;
+        m_session->enableDetector();
     }
 }
 
@@ -438,13 +452,8 @@ void DataCommunication::OnOutputReply(const ReplyFrame& reply)
     // Only the record this reply carried counts as sent; other edits stay pending.
     const int n = CopyReplyPayload(reply, g_LiveProgram.outputs[ch].bytes, int(sizeof(OutputChannelRecord)));
     std::memcpy(g_SentProgram.outputs[ch].bytes, g_LiveProgram.outputs[ch].bytes, size_t(n));
-    if (ch == kLastChannel) {
-        if (m_readAllRunning) {
-            m_readAllRunning = false;
-            m_session->enableDetector();
-        }
+    if (ch == kLastChannel)
         emit reDataOver();
-    }
 }
 
 void DataCommunication::OnMusicReply(const ReplyFrame& reply)

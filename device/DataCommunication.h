@@ -25,6 +25,8 @@ public:
     // Clears the flags and the queue, queues the version read and starts the worker on the
     // device. The device must stay open until StopSession() returns.
     bool StartSession(ReportDevice* device);
+    // The same on the unit HID_UsbTool has open; false when none is.
+    bool StartSession();
     // Stops and joins the worker (within the stop time limit), clears the queue and flags.
     // False when the worker did not end in time; it then touches the device no more than
     // its current report call.

@@ -1,6 +1,12 @@
 #include <QtTest>
 
+#include <QSettings>
+#include <QTemporaryDir>
+
 #include "LinkFixture.h"
+#include "device/DeviceGlobals.h"
+#include "device/HID_UsbTool.h"
+#include "device/VirtualBackend.h"
 #include "model/TextHelpers.h"
 
 namespace {
@@ -46,9 +52,11 @@ private slots:
     void faults_data();
     void faults();
     void resendLimit();
+    void pollingStartsAfterAnAcknowledgedLastRead();
     void deadUnitIsReportedWithinTheLimit();
     void stopDuringAPendingReadAndReconnect();
     void oldSessionSignalsAreDropped();
+    void sessionOnTheClaimedDevice();
 };
 
 void TestLinkEndToEnd::connectReadsTheWholeUnit()
@@ -344,6 +352,21 @@ void TestLinkEndToEnd::resendLimit()
     QCOMPARE(log[11], log[8]);
 }
 
+void TestLinkEndToEnd::pollingStartsAfterAnAcknowledgedLastRead()
+{
+    LinkFixture f;
+    FaultSpec fault;
+    fault.kind = UnitFault::AckForData;
+    fault.request = 20;  // the read of output channel 5
+    f.unit->addFault(fault);
+    f.link->StartSession(f.unit.get());
+    QVERIFY(QTest::qWaitFor([&] { return f.unit->requestCount() > 24; }, 5000));
+    QCOMPARE(f.closed, 0);
+    QCOMPARE(f.channelsRead, 0);
+    for (const QString& kind : RequestKinds(*f.unit).mid(20))
+        QCOMPARE(kind, QStringLiteral("R9.3"));
+}
+
 void TestLinkEndToEnd::deadUnitIsReportedWithinTheLimit()
 {
     LinkFixture f;
@@ -393,6 +416,29 @@ void TestLinkEndToEnd::oldSessionSignalsAreDropped()
     QTest::qWait(100);
     QCOMPARE(f.closed, 0);
     f.link->StopSession();
+}
+
+void TestLinkEndToEnd::sessionOnTheClaimedDevice()
+{
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    VirtualBackend backend;
+    SetDeviceBackend(&backend);
+    HID_UsbTool hid;
+    LinkFixture f;
+    QVERIFY(!f.link->StartSession());  // nothing open yet
+    QVERIFY(hid.ConnectDevice());
+    QVERIFY(f.link->StartSession());
+    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, 5000));
+    WriteS16(LiveItem(4, 31) + 2, 321);
+    QVERIFY(f.waitIdle());
+    QCOMPARE(int(ReadS16(backend.unit(0)->liveProgram().outputs[4].bytes + kOutGain)), 321);
+    // Stop first, then close: the worker no longer touches the device.
+    QVERIFY(f.link->StopSession());
+    hid.CloseUSB();
+    QVERIFY(!g_DeviceOpen);
+    QCOMPARE(f.closed, 0);
+    SetDeviceBackend(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestLinkEndToEnd)
