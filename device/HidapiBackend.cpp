@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "device/DeviceGlobals.h"
 #include "device/HidapiDevice.h"
 #include "device/UdevHotplug.h"
 
@@ -74,6 +75,13 @@ std::unique_ptr<ReportDevice> HidapiBackend::open(const QString& path, OpenError
             *error = OpenError::PermissionDenied;
         else
             *error = OpenError::Failed;
+        return nullptr;
+    }
+    // Node names are reused: a remembered path may now belong to another device.
+    const hid_device_info* info = hid_get_device_info(handle);
+    if (info && (info->vendor_id != g_HidIds.vendorId || info->product_id != g_HidIds.productId)) {
+        hid_close(handle);
+        *error = OpenError::NotFound;
         return nullptr;
     }
     return std::make_unique<HidapiDevice>(handle, path);

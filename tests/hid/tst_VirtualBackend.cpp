@@ -9,6 +9,8 @@
 #include <QtTest>
 
 #include "device/DeviceClaim.h"
+#include "device/FrameCodec.h"
+#include "device/ReportChunker.h"
 #include "device/DeviceGlobals.h"
 #include "device/DeviceMonitor.h"
 #include "device/HID_UsbTool.h"
@@ -29,6 +31,7 @@ private slots:
     void programFindsTheVirtualUnit();
     void twoUnitsTwoInstances();
     void unplugIsAnnouncedAndEndsReads();
+    void unplugInTheWorkerThreadReachesTheGuiThread();
     void readStopsWhenTheThreadIsAskedTo();
     void reopenFindsTheUnitAgain();
 
@@ -145,6 +148,37 @@ void TestVirtualBackend::unplugIsAnnouncedAndEndsReads()
     QCOMPARE(arrived.count(), 1);
     QCOMPARE(arrived.at(0).at(0).toString(), VirtualBackend::UnitPath(0));
     QVERIFY(tool_.ConnectDevice());
+}
+
+void TestVirtualBackend::unplugInTheWorkerThreadReachesTheGuiThread()
+{
+    backend_ = std::make_unique<VirtualBackend>(1);
+    SetDeviceBackend(backend_.get());
+    DeviceMonitor monitor;
+    QVERIFY(monitor.start());
+    QThread* seenIn = nullptr;
+    QString seenPath;
+    connect(&monitor, &DeviceMonitor::deviceRemoved, this, [&](const QString& path) {
+        seenIn = QThread::currentThread();
+        seenPath = path;
+    });
+    QVERIFY(tool_.ConnectDevice());
+    ReportDevice* device = HID_UsbTool::Device();
+    VirtualUnit* unit = backend_->unit(0);
+    unit->addFault({UnitFault::RemoveAt, 0, 0, QByteArray(), false});
+    std::atomic<bool> wrote{false};
+    // The unit is pulled while the worker is sending a request.
+    std::unique_ptr<QThread> worker(QThread::create([device, &wrote] {
+        const QVector<QByteArray> reports = FrameReports(BuildReadRequest(kClassSystem, kSysIdStatus));
+        wrote = !reports.isEmpty() && device->writeReport(reports.first(), 100);
+    }));
+    worker->start();
+    QVERIFY(worker->wait(60000));
+    QVERIFY(wrote);
+    QTRY_COMPARE(seenPath, VirtualBackend::UnitPath(0));
+    QCOMPARE(seenIn, QThread::currentThread());
+    QByteArray report;
+    QCOMPARE(device->readReport(report, 10), ReadResult::Removed);
 }
 
 void TestVirtualBackend::readStopsWhenTheThreadIsAskedTo()
