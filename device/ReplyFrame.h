@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 
 struct ReplyFrame {
@@ -15,6 +16,7 @@ struct ReplyFrame {
     uint16_t length = 0;  // L
     QByteArray payload;   // exactly L bytes
 };
+Q_DECLARE_METATYPE(ReplyFrame)
 
 // Copies min(L, size) payload bytes into `dest`; returns the count copied.
 int CopyReplyPayload(const ReplyFrame& reply, uint8_t* dest, int size);

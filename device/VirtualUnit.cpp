@@ -573,18 +573,15 @@ void VirtualUnit::handleRequest(const std::vector<uint8_t>& frame)
             plan.segments.push_back(UnitFrame('R', req.group, req.cls, req.id, req.sub, QByteArray()));
 
     std::vector<QByteArray> answerSegments;
-    int split = -1;
-    if (Has(faults, UnitFault::SplitReply, &f))
-        split = std::clamp(f->value, 0, int(reply.size()));
     QByteArray prefix;
     if (Has(faults, UnitFault::GarbagePrefix, &f))
-        prefix = !f->data.isEmpty() ? f->data : QByteArray::fromHex("127C7C00EE7C7C557C");
-    if (split > 0 && split < reply.size()) {
-        answerSegments.push_back(prefix + reply.left(split));
-        answerSegments.push_back(reply.mid(split));
-    } else {
-        answerSegments.push_back(prefix + reply);
+        prefix = !f->data.isEmpty() ? f->data : QByteArray::fromHex("127C7C00EE7C7C55");
+    if (Has(faults, UnitFault::SplitReply, &f)) {
+        // Zero filler in front, so that a report boundary falls at reply byte `value`.
+        const int filler = ((kReportData - (int(prefix.size()) + f->value) % kReportData) % kReportData);
+        prefix.append(QByteArray(filler, '\0'));
     }
+    answerSegments.push_back(prefix + reply);
     if (thenGood)
         answerSegments.push_back(good);
 

@@ -34,7 +34,7 @@ enum class UnitFault {
     Delay,          // value: extra milliseconds before the reply's first report
     Silence,        // no reply at all; the request is not applied
     BusyFrames,     // value: number of 'R' frames sent before the answer
-    SplitReply,     // value: byte offset of the reply at which a fresh report starts
+    SplitReply,     // value: reply byte at which an input report boundary falls (zero filler before)
     GarbagePrefix,  // data (or a default run): bytes in front of the reply, same reports
     ZeroReports,    // value: all-zero reports sent before the reply
     FourSyncRun,    // the reply starts with four 0x7C
