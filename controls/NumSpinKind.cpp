@@ -42,8 +42,10 @@ double DbTextValue(const QString& text, int offset)
 // Whole step of the scaled stepping kinds, never 0.
 int WholeStep(const KindSettings& s)
 {
-    const int n = int(std::trunc(std::clamp(std::fabs(s.step), 1.0, 1e9)));
-    return n;
+    const double step = std::fabs(s.step);
+    if (!(step >= 1.0))
+        return 1;
+    return int(std::trunc(std::min(step, 1e9)));
 }
 
 } // namespace

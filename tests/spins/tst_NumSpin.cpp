@@ -289,7 +289,9 @@ private slots:
         box.RouteIndex = 4;
         box.SetValueChecked(start);
         QSignalSpy spy(&box, SIGNAL(spinValue_Changed(int, int)));
+        QSignalSpy shortForm(&box, SIGNAL(spinValue_Changed(int)));
         up ? box.StepUp() : box.StepDown();
+        QCOMPARE(shortForm.count(), 1);
         QCOMPARE(box.value(), result);
         QCOMPARE(box.LastValue(), start);
         QCOMPARE(box.LastStepWasUp(), up);
