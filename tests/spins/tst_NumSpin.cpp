@@ -238,6 +238,16 @@ private slots:
         box.SetValueChecked(55);
         QCOMPARE(Edit(box)->text(), QString("-65dBu"));
         QCOMPARE(box.ValueFromString(QString::fromUtf8("关闭")), 0);
+        // Typed in, the off text is taken like a number.
+        Focus(&box);
+        Edit(box)->selectAll();
+        for (QChar ch : QString::fromUtf8("关闭"))
+            QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QCOMPARE(Edit(box)->text(), QString::fromUtf8("关闭"));
+        QSignalSpy changed(&box, SIGNAL(spinValue_Changed(int, int)));
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(box.value(), 0);
+        QCOMPARE(changed.count(), 1);
     }
 
     void suffixIsNotPartOfTheNumber()
