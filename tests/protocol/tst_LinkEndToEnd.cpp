@@ -281,10 +281,8 @@ void TestLinkEndToEnd::faults_data()
     row("delay beyond the limit", UnitFault::Delay, 2000, false, false);
     row("silence", UnitFault::Silence, 0, false, false);
     row("busy frames", UnitFault::BusyFrames, 4, false, true);
-    // The unit pads the first part with zeros, which break the sync run or sit inside the
-    // collected frame: the reply is never complete.
-    row("reply split inside the sync run", UnitFault::SplitReply, 2, false, false);
-    row("reply split inside the header", UnitFault::SplitReply, 7, false, false);
+    row("reply split inside the sync run", UnitFault::SplitReply, 2, false, true);
+    row("reply split inside the header", UnitFault::SplitReply, 7, false, true);
     row("garbage prefix", UnitFault::GarbagePrefix, 0, false, true, QByteArray::fromHex("127C7C00EE7C557C00"));
     // A trailing 0x7C makes four sync bytes in front of the reply's 0xEE.
     row("garbage ending in a sync byte", UnitFault::GarbagePrefix, 0, false, false, QByteArray::fromHex("12EE7C"));
