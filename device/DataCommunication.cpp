@@ -3,6 +3,8 @@
 #include "device/BufDataProce.h"
 #include "device/LinkGlobals.h"
 #include "device/ProtocolWorker.h"
+#include "device/UpgradeGlobals.h"
+#include "device/UpgradeWorker.h"
 #include "device/FrameCodec.h"
 #include "device/HID_UsbTool.h"
 #include "model/GlobalConstants.h"
@@ -117,6 +119,39 @@ bool DataCommunication::StopSession()
     m_readAllRunning = false;
     m_session = std::make_shared<LinkSession>();
     return ended;
+}
+
+bool DataCommunication::StartUpgrade(ReportDevice* device, const FirmwareTransfer& transfer)
+{
+    StopSession();
+    m_session = std::make_shared<LinkSession>(this);
+    m_progress = 0;
+    m_closedReported = false;
+    g_UpgradeCommand = 0;
+    if (!device)
+        return false;
+    const UpgradeTiming timing(m_settings.upgradeTimeScale, HID_UsbTool::ReopenTimeLimit());
+    m_worker = std::thread(UpgradeWorker::Run, m_session, device, m_settings, transfer, timing);
+    return true;
+}
+
+bool DataCommunication::StartUpgrade()
+{
+    ReportDevice* device = HID_UsbTool::Device();
+    return device && StartUpgrade(device, CurrentFirmwareTransfer());
+}
+
+void DataCommunication::AnswerReopen(ReportDevice* device)
+{
+    m_session->answerReopen(device);
+}
+
+bool DataCommunication::ReopenUpgradeDevice()
+{
+    HID_UsbTool tool;
+    const bool ok = tool.ReopenDevice();
+    AnswerReopen(ok ? HID_UsbTool::Device() : nullptr);
+    return ok;
 }
 
 bool DataCommunication::IsRunning() const
@@ -363,9 +398,28 @@ void DataCommunication::answerAsk()
 
 void DataCommunication::handleEvent(const LinkEvent& event)
 {
-    if (event.kind == LinkEvent::Closed) {
+    switch (event.kind) {
+    case LinkEvent::Closed:
         reportClosed();
         return;
+    case LinkEvent::UpgradeProgress:
+        emit submitPersent(event.progress);
+        return;
+    case LinkEvent::UpgradeWaking:
+        emit showHexProcess(tr("连接Usb"));
+        return;
+    case LinkEvent::UpgradeErasing:
+        emit showHexProcess(tr("擦除中..."));
+        return;
+    case LinkEvent::UpgradeReopen:
+        emit ReOpenUSB();
+        return;
+    case LinkEvent::UpgradeDone:
+        emit submitPersent(event.progress);
+        emit closeUpDateHex();
+        return;
+    case LinkEvent::Reply:
+        break;
     }
     if (event.progress > 0)
         emit submitPersent(event.progress);

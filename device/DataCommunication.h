@@ -2,6 +2,7 @@
 // The protocol link to one unit. The GUI thread owns the model: it queues request frames
 // through the request slots and applies the replies; a worker thread owns the device for the
 // length of a session, moves the frames and hands every reply back by value.
+#include "device/FirmwareTransfer.h"
 #include "device/LinkSession.h"
 #include "device/LinkSettings.h"
 
@@ -32,6 +33,17 @@ public:
     // its current report call.
     bool StopSession();
     bool IsRunning() const;
+
+    // Firmware upgrade: starts a worker that sends the transfer's images to the unit's
+    // loader (no polling, no change detector). Progress, status texts and the end arrive
+    // as submitPersent, showHexProcess and closeUpDateHex; any failure as USB_Closed.
+    // After each restart it emits ReOpenUSB and waits (a stop cuts the wait short) until
+    // AnswerReopen, typically by connecting ReOpenUSB to ReopenUpgradeDevice.
+    bool StartUpgrade(ReportDevice* device, const FirmwareTransfer& transfer);
+    // The same on the unit HID_UsbTool has open, with the transfer of the upgrade globals.
+    bool StartUpgrade();
+    // Hands the re-opened device (null: re-opening failed) to the waiting upgrade worker.
+    void AnswerReopen(ReportDevice* device);
 
     int GetProgress() const;
     void MarkProgramCustom(bool force);
@@ -71,6 +83,9 @@ public slots:
     void DownMCUPreset();
     void UpMCUPreset();
     void DelPGGroupID(int mPGID);
+    // Re-opens the upgrade unit by its USB location (HID_UsbTool::ReopenDevice) and
+    // answers the upgrade worker.
+    bool ReopenUpgradeDevice();
 
 private slots:
     void onLinkNotify();

@@ -108,6 +108,35 @@ void LinkSession::markFinished()
     m_done.notify_all();
 }
 
+bool LinkSession::requestReopen(int ms, ReportDevice** device)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_stop)
+        return false;
+    m_reopenAsked = true;
+    m_reopenAnswered = false;
+    LinkEvent event;
+    event.kind = LinkEvent::UpgradeReopen;
+    m_events.push_back(event);
+    notifyLocked();
+    m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stop || m_reopenAnswered; });
+    m_reopenAsked = false;
+    if (m_stop || !m_reopenAnswered)
+        return false;
+    *device = m_reopened;
+    return true;
+}
+
+void LinkSession::answerReopen(ReportDevice* device)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_reopenAsked)
+        return;
+    m_reopened = device;
+    m_reopenAnswered = true;
+    m_wake.notify_all();
+}
+
 std::deque<LinkEvent> LinkSession::takeEvents()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

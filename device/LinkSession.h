@@ -14,6 +14,8 @@
 #include <mutex>
 #include <vector>
 
+class ReportDevice;
+
 // One request frame in sending order, with the number the wait dialog shows for it.
 struct QueuedRequest {
     QByteArray frame;
@@ -22,7 +24,9 @@ struct QueuedRequest {
 
 // What the worker hands to the GUI thread, by value.
 struct LinkEvent {
-    enum Kind { Reply, Closed };
+    // Upgrade*: firmware upgrade progress (progress: answered frames, or the frame total
+    // when done), its status texts and the re-open request.
+    enum Kind { Reply, Closed, UpgradeProgress, UpgradeWaking, UpgradeErasing, UpgradeReopen, UpgradeDone };
     Kind kind = Reply;
     ReplyFrame reply;
     int progress = 0;  // progress number of the request this answered
@@ -53,6 +57,10 @@ public:
     void post(LinkEvent event);
     bool stopRequested() const;
     void markFinished();
+    // Firmware upgrade: asks the GUI thread to re-open the device and waits up to ms for
+    // the answer. False on stop or time-out; otherwise *device is the re-opened device,
+    // null when re-opening failed.
+    bool requestReopen(int ms, ReportDevice** device);
 
     // GUI side. takeEvents() also re-arms the wake-up.
     std::deque<LinkEvent> takeEvents();
@@ -61,6 +69,8 @@ public:
     void answered();
     void enableDetector();
     bool detectorEnabled() const;
+    // Answers the worker's re-open request; ignored when none is waiting.
+    void answerReopen(ReportDevice* device);
     // Stops posting to the GUI thread and tells the worker to end.
     void requestStop();
     // Waits up to ms for markFinished().
@@ -82,4 +92,7 @@ private:
     bool m_detectorOn = false;
     bool m_asked = false;      // an ask is outstanding
     bool m_askPosted = false;  // the GUI thread has not taken it yet
+    bool m_reopenAsked = false;
+    bool m_reopenAnswered = false;
+    ReportDevice* m_reopened = nullptr;
 };

@@ -17,4 +17,7 @@ struct LinkSettings {
     // Requests the change detector may queue ahead, so a busy GUI thread does not stall
     // the link (at 7 ms per item, 16 cover a GUI turn of about 100 ms).
     int lookahead = 16;
+    // Every wait of a firmware upgrade (wake pattern, restart, reply limits) is its
+    // nominal length times this.
+    double upgradeTimeScale = 1.0;
 };
