@@ -211,19 +211,22 @@ bool VirtualUnit::isOpen() const
 bool VirtualUnit::writeReport(const QByteArray& report, int /*timeoutMs*/)
 {
     std::chrono::microseconds wire;
+    const auto start = Clock::now();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_open || m_removed || report.size() < 2)
             return false;
         wire = m_reportTime;
     }
+    // The report has arrived at start + wire, however late this thread wakes up.
     if (wire.count() > 0)
-        std::this_thread::sleep_for(wire);
+        std::this_thread::sleep_until(start + wire);
     bool removedNow = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_open || m_removed)
             return false;
+        m_arrival = start + wire;
         const int n = std::min(int(report.size()), kReportSize) - 1;
         takeOutputBytes(reinterpret_cast<const uint8_t*>(report.constData()) + 1, n);
         removedNow = m_removed;
@@ -639,7 +642,7 @@ void VirtualUnit::handleRequest(const std::vector<uint8_t>& frame)
 
 void VirtualUnit::queuePlan(const Plan& plan)
 {
-    const auto now = Clock::now();
+    const auto now = std::min(Clock::now(), m_arrival);
     auto t = m_pending.empty() ? now : std::max(now, m_pending.back().readyAt);
     t += std::chrono::milliseconds(plan.delayMs);
     for (const QByteArray& segment : plan.segments) {

@@ -183,6 +183,7 @@ private:
     bool m_open = false;
     bool m_removed = false;
     std::chrono::microseconds m_reportTime{1000};
+    Clock::time_point m_arrival;  // when the last output report reached the unit
 
     ProgramBlock m_live{};
     ProgramBlock m_stored[kUserProgramCount]{};

@@ -12,6 +12,7 @@
 #include "device/DeviceGlobals.h"
 #include "device/HID_UsbTool.h"
 #include "device/UpgradeGlobals.h"
+#include "device/UpgradeTiming.h"
 #include "device/VirtualBackend.h"
 #include "device/VirtualUnit.h"
 #include "tests/firmware/FirmwareFiles.h"
@@ -23,7 +24,7 @@ Q_DECLARE_METATYPE(LoaderTiming)
 
 namespace {
 
-constexpr double kScale = 0.05;  // restart wait 325 ms, shortest reply limit 150 ms
+constexpr double kScale = 0.08;  // restart wait 520 ms, shortest reply limit 240 ms
 
 QString Repeat(char c, int n) { return QString(n, QChar(c)); }
 
@@ -301,8 +302,9 @@ void TestUpgradeTransfer::restartWaitsBeforeTheReopen()
     start(transferOf(SmallFile(4 + 100, -1)));
     QVERIFY(waitEnd());
     QCOMPARE(done_, 1);
-    // Wake pattern (50 ms scaled) and restart wait (325 ms scaled) come first.
-    QVERIFY2(firstReopenAt_ >= 50 + 325, qPrintable(QString::number(firstReopenAt_)));
+    // The wake pattern and the restart wait come first.
+    const UpgradeTiming timing(kScale);
+    QVERIFY2(firstReopenAt_ >= timing.wakeLengthMs() + timing.restartWaitMs(), qPrintable(QString::number(firstReopenAt_)));
 }
 
 void TestUpgradeTransfer::stopCutsTheReopenWaitShort()

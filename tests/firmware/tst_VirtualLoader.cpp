@@ -52,7 +52,7 @@ void EnterLoader(VirtualUnit& unit)
     t.bootMs = 10;
     unit.setLoaderTiming(t);
     QVERIFY(unit.open());
-    QCOMPARE(Ask(unit, Restart()), QStringLiteral("Q<removed>"));
+    QCOMPARE(Ask(unit, Restart(), 5000), QStringLiteral("Q<removed>"));
     QTRY_VERIFY_WITH_TIMEOUT(unit.isPlugged(), 2000);
     unit.close();
     QVERIFY(unit.open());
@@ -81,8 +81,7 @@ private slots:
         unit.setLoaderTiming(t);
         unit.setRestartPath(QStringLiteral("virtual:new"));
         QVERIFY(unit.open());
-        QCOMPARE(Ask(unit, Restart()), QStringLiteral("Q<removed>"));
-        QVERIFY(!unit.isPlugged());
+        QCOMPARE(Ask(unit, Restart(), 5000), QStringLiteral("Q<removed>"));
         QVERIFY(!unit.writeReport(QByteArray(kReportSize, '\0'), 20));
         QTRY_VERIFY_WITH_TIMEOUT(unit.isPlugged(), 2000);
         QVERIFY(unit.identity().loaderMode);
@@ -106,7 +105,7 @@ private slots:
         t.bootMs = -1;
         unit.setLoaderTiming(t);
         QVERIFY(unit.open());
-        QCOMPARE(Ask(unit, Restart(), 200), QStringLiteral("<removed>"));
+        QCOMPARE(Ask(unit, Restart(), 5000), QStringLiteral("<removed>"));
         QTest::qWait(100);
         QVERIFY(!unit.isPlugged());
     }

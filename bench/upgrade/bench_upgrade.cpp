@@ -1,0 +1,115 @@
+// Firmware chunk stream against the virtual loader at 1 ms per report, compared with the
+// wire's own limit: one 64-byte report out and one in per chunk.
+#include <cstdio>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QVector>
+
+#include "device/DataCommunication.h"
+#include "device/DeviceGlobals.h"
+#include "device/HID_UsbTool.h"
+#include "device/VirtualBackend.h"
+#include "device/VirtualUnit.h"
+#include "upgrade/FirmwareFile.h"
+
+namespace {
+
+QByteArray Filler(int size, int seed)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        data[i] = char(uint8_t(i * 7 + seed));
+    return data;
+}
+
+struct Run {
+    bool ok = false;
+    QVector<qint64> progressAtNs;  // arrival of progress value i + 1
+};
+
+Run Upgrade(VirtualBackend& backend, const FirmwareTransfer& transfer)
+{
+    HID_UsbTool tool;
+    Run run;
+    if (!tool.FindDevices())
+        return run;
+    g_UpgradeDevicePaths = g_DevicePaths;
+    g_UpgradeDeviceIndex = 0;
+    g_DevicePath = g_DevicePaths.at(0);
+    if (!tool.OpenDevice())
+        return run;
+    DataCommunication link;
+    link.Settings().upgradeTimeScale = 0.05;  // short restart waits; the chunks are not waited for
+    QElapsedTimer clock;
+    bool ended = false;
+    QObject::connect(&link, &DataCommunication::submitPersent, [&](int p) {
+        if (p == run.progressAtNs.size() + 1)
+            run.progressAtNs.append(clock.nsecsElapsed());
+    });
+    QObject::connect(&link, &DataCommunication::ReOpenUSB, &link, &DataCommunication::ReopenUpgradeDevice);
+    QObject::connect(&link, &DataCommunication::closeUpDateHex, [&] { run.ok = ended = true; });
+    QObject::connect(&link, &DataCommunication::USB_Closed, [&] { ended = true; });
+    clock.start();
+    link.StartUpgrade(HID_UsbTool::Device(), transfer);
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    link.StopSession();
+    tool.CloseUSB();
+    (void)backend;
+    return run;
+}
+
+// Chunks are answered progress values [first, last] (1-based).
+void Report(const char* what, const Run& run, int first, int last, int imageBytesPerChunk, double reportSeconds)
+{
+    if (!run.ok || run.progressAtNs.size() < last) {
+        std::printf("%-28s upgrade failed\n", what);
+        return;
+    }
+    const int chunks = last - first;  // intervals between the first and the last chunk
+    const double seconds = double(run.progressAtNs[last - 1] - run.progressAtNs[first - 1]) / 1e9;
+    const double perChunk = seconds / chunks;
+    const double wire = 2 * reportSeconds;  // one report out, one in
+    std::printf("%-28s %6d chunks  %7.3f ms per chunk  %8.0f image bytes/s  %8.0f report bytes/s"
+                "  wire limit %8.0f image bytes/s  ratio %.3f\n",
+                what, chunks, perChunk * 1e3, imageBytesPerChunk / perChunk, 2 * 64 / perChunk,
+                imageBytesPerChunk / wire, wire / perChunk);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    HID_UsbTool::SetReopenTimeLimit(2000);
+
+    VirtualBackend backend(1);
+    SetDeviceBackend(&backend);
+    VirtualUnit* unit = backend.unit(0);
+    const double reportSeconds = std::chrono::duration<double>(unit->reportTime()).count();
+    LoaderTiming timing;
+    timing.bootMs = 20;
+    unit->setLoaderTiming(timing);
+    std::printf("Firmware chunk stream, virtual loader at %.1f ms per report\n", reportSeconds * 1e3);
+
+    // MCU only: '6', '7', then the chunks, then '9'.
+    const int mcuChunks = 2000;
+    const FirmwareParse mcu = ParseFirmware("WMCU" + Filler(4 + mcuChunks * 48, 11));
+    Report("MCU chunks ('8')", Upgrade(backend, mcu.transfer), 3, 2 + mcuChunks, 48, reportSeconds);
+
+    // DSP only: '6', ':', then 5958 chunks, then '9'.
+    QByteArray large = Filler(kLargeLayoutSize, 5);
+    large.replace(0, 4, "WDSP");
+    const FirmwareParse dsp = ParseFirmware(large);
+    Report("DSP chunks (';')", Upgrade(backend, dsp.transfer), 3, 2 + 5957, 44, reportSeconds);
+
+    SetDeviceBackend(nullptr);
+    return 0;
+}
