@@ -58,6 +58,7 @@ private slots:
 
     void upgrades_data();
     void upgrades();
+    void upgradeFromTheLoadedFile();
     void failures_data();
     void failures();
     void wrongCheckByteIsRefusedByTheLoader();
@@ -235,6 +236,33 @@ void TestUpgradeTransfer::upgrades()
         QCOMPARE(HID_UsbTool::Device()->path(), restartPath);
     }
     QTRY_COMPARE(g_UpgradeCommand.load(), 0);
+}
+
+void TestUpgradeTransfer::upgradeFromTheLoadedFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("firmware.bin");
+    const QByteArray file = SmallFile(4 + 200, 4 + 90);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(file), qint64(file.size()));
+    }
+    QVERIFY(LoadFirmwareFile(path));
+    QVERIFY(open());
+    link_ = std::make_unique<DataCommunication>();
+    link_->Settings().upgradeTimeScale = kScale;
+    connect(link_.get(), &DataCommunication::ReOpenUSB, link_.get(), &DataCommunication::ReopenUpgradeDevice);
+    connect(link_.get(), &DataCommunication::closeUpDateHex, this, [this] { ++done_; });
+    connect(link_.get(), &DataCommunication::USB_Closed, this, [this] { ++closed_; });
+    QVERIFY(link_->StartUpgrade());
+    QVERIFY(waitEnd());
+    QCOMPARE(done_, 1);
+    // The loader holds the file's bytes: MCU from offset 4, panel behind its tag.
+    const int panelTag = file.indexOf("WPAN");
+    QCOMPARE(unit_->loaderMcuImage().left(panelTag - 4), file.mid(4, panelTag - 4));
+    QCOMPARE(unit_->loaderPanelImage().left(file.size() - panelTag - 4), file.mid(panelTag + 4));
+    QCOMPARE(QString::fromLatin1(unit_->upgradeCommands()), "661223" + QString("7") + "888889");
 }
 
 void TestUpgradeTransfer::failures_data()
