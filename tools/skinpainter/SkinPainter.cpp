@@ -90,9 +90,9 @@ void ButtonGround(QPainter& p, const QSize& size, SkinState s, qreal radius = 3)
     if (IsDisabled(s)) {
         RoundBox(p, r, radius, QColor(0x1a, 0x20, 0x27), kEdgeDim);
     } else if (s == SkinState::SelFocus) {
-        RoundBox(p, r, radius, Vertical(r, QColor(0x2c, 0xb3, 0xf7), QColor(0x14, 0x93, 0xd8)), QColor(0x9a, 0xd5, 0xff));
+        RoundBox(p, r, radius, Vertical(r, QColor(0x1d, 0xa6, 0xec), QColor(0x0e, 0x86, 0xc8)), QColor(0x9a, 0xd5, 0xff));
     } else if (IsSel(s)) {
-        RoundBox(p, r, radius, Vertical(r, QColor(0x15, 0xa4, 0xee), QColor(0x0a, 0x83, 0xc6)), kAccent);
+        RoundBox(p, r, radius, Vertical(r, QColor(0x12, 0x94, 0xda), QColor(0x0b, 0x74, 0xb4)), kAccent);
     } else if (IsFocus(s)) {
         RoundBox(p, r, radius, Vertical(r, QColor(0x2b, 0x39, 0x46), kFillHover), kAccent);
     } else {
@@ -308,6 +308,33 @@ void FolderShape(QPainter& p, const QRectF& r, const QColor& col)
     p.drawPath(path);
 }
 
+void Chip(QPainter& p, const QRectF& chip, qreal pin, qreal arrowWidth)
+{
+    p.setPen(Pen(QColor(0x4d, 0x60, 0x72), 2));
+    for (int i = 0; i < 4; ++i) {
+        const qreal t = chip.left() + chip.width() * (0.2 + 0.2 * i);
+        p.drawLine(QPointF(t, chip.top() - pin), QPointF(t, chip.top()));
+        p.drawLine(QPointF(t, chip.bottom()), QPointF(t, chip.bottom() + pin));
+        const qreal u = chip.top() + chip.height() * (0.2 + 0.2 * i);
+        p.drawLine(QPointF(chip.left() - pin, u), QPointF(chip.left(), u));
+        p.drawLine(QPointF(chip.right(), u), QPointF(chip.right() + pin, u));
+    }
+    RoundBox(p, chip, 5, Vertical(chip, QColor(0x2a, 0x36, 0x42), QColor(0x1e, 0x27, 0x30)), QColor(0x52, 0x66, 0x7a));
+    UpArrow(p, QPointF(chip.center().x(), chip.top() + chip.height() * 0.2), chip.height() * 0.6, chip.height() * 0.17,
+            kAccent, arrowWidth);
+}
+
+void PaintDialog(QPainter& p, const SkinPicture& pic)
+{
+    DialogGround(p, pic.size);
+    if (pic.name != QLatin1String("Upgradeing_BG"))
+        return;
+    // The status line (y 196..217) is drawn in black: give it a light band.
+    const QRectF band(6, 194, pic.size.width() - 12, 26);
+    RoundBox(p, band, 3, QColor(0xc4, 0xcf, 0xd9), QColor(0x9f, 0xb0, 0xbf));
+    Chip(p, QRectF(pic.size.width() / 2.0 - 34, 62, 68, 68), 6, 4);
+}
+
 // ---- glyphs ----------------------------------------------------------------
 
 void PaintWindowGlyph(QPainter& p, const SkinPicture& pic)
@@ -320,28 +347,35 @@ void PaintWindowGlyph(QPainter& p, const SkinPicture& pic)
         RoundBox(p, r, 3, close ? QColor(0xd9, 0x3f, 0x3b) : QColor(0x2c, 0x3a, 0x47), QColor());
     }
     const QColor ink = focus ? QColor(Qt::white) : kInk;
-    const qreal w = s.width() >= 18 ? 1.4 : 1.2;
-    const QPointF c(s.width() / 2.0, s.height() / 2.0);
-    const qreal k = s.width() * 0.24;
+    // Whole-pixel geometry keeps the 1-pixel strokes crisp.
+    const int c = s.width() / 2;
+    const int k = qMax(3, int(s.width() * 0.2));
+    p.setBrush(Qt::NoBrush);
     switch (pic.glyph) {
-    case SkinGlyph::Close: Cross(p, c, k * 0.95, ink, w); break;
+    case SkinGlyph::Close:
+        p.setPen(Pen(ink, 1.3));
+        p.drawLine(QPointF(c - k, c - k), QPointF(c + k, c + k));
+        p.drawLine(QPointF(c - k, c + k), QPointF(c + k, c - k));
+        break;
     case SkinGlyph::Minimise:
-        p.setPen(QPen(ink, w, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(QPointF(c.x() - k, c.y() + k * 0.6), QPointF(c.x() + k, c.y() + k * 0.6));
+        p.setPen(QPen(ink, 1, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(c - k, c + k - 0.5), QPointF(c + k, c + k - 0.5));
+        p.drawLine(QPointF(c - k, c + k + 0.5), QPointF(c + k, c + k + 0.5));
         break;
     case SkinGlyph::Maximise:
-        p.setPen(QPen(ink, w));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(c.x() - k, c.y() - k, 2 * k, 2 * k));
+        p.setPen(QPen(ink, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawRect(QRectF(c - k + 0.5, c - k + 0.5, 2 * k - 1, 2 * k - 1));
+        p.drawLine(QPointF(c - k + 0.5, c - k + 1.5), QPointF(c + k - 0.5, c - k + 1.5));
         break;
-    default: // Restore: two overlapping windows
-        p.setPen(QPen(ink, w));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(c.x() - k, c.y() - k * 0.55, k * 1.55, k * 1.55));
-        p.drawPolyline(QPolygonF() << QPointF(c.x() - k * 0.55, c.y() - k * 0.55) << QPointF(c.x() - k * 0.55, c.y() - k)
-                                   << QPointF(c.x() + k, c.y() - k) << QPointF(c.x() + k, c.y() + k * 0.55)
-                                   << QPointF(c.x() + k * 0.55, c.y() + k * 0.55));
+    default: { // Restore: a window in front of another
+        p.setPen(QPen(ink, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        const int f = 2 * k - 3; // side of each window
+        const qreal x0 = c - k + 0.5, y0 = c - k + 3.5;
+        p.drawRect(QRectF(x0, y0, f, f));
+        p.drawPolyline(QPolygonF() << QPointF(x0 + 3, y0 - 1) << QPointF(x0 + 3, y0 - 3) << QPointF(x0 + 3 + f, y0 - 3)
+                                   << QPointF(x0 + 3 + f, y0 + f - 3) << QPointF(x0 + f + 1, y0 + f - 3));
         break;
+    }
     }
 }
 
@@ -604,18 +638,7 @@ void PaintSmallGlyph(QPainter& p, const SkinPicture& pic)
     }
     case SkinGlyph::Chip: {
         const qreal w = s.width(), h = s.height();
-        const QRectF chip(w * 0.2, h * 0.24, w * 0.6, w * 0.6);
-        p.setPen(Pen(QColor(0x4d, 0x60, 0x72), 2));
-        for (int i = 0; i < 4; ++i) {
-            const qreal t = chip.left() + chip.width() * (0.2 + 0.2 * i);
-            p.drawLine(QPointF(t, chip.top() - 6), QPointF(t, chip.top()));
-            p.drawLine(QPointF(t, chip.bottom()), QPointF(t, chip.bottom() + 6));
-            const qreal u = chip.top() + chip.height() * (0.2 + 0.2 * i);
-            p.drawLine(QPointF(chip.left() - 6, u), QPointF(chip.left(), u));
-            p.drawLine(QPointF(chip.right(), u), QPointF(chip.right() + 6, u));
-        }
-        RoundBox(p, chip, 4, Vertical(chip, QColor(0x2a, 0x36, 0x42), QColor(0x1e, 0x27, 0x30)), QColor(0x52, 0x66, 0x7a));
-        UpArrow(p, QPointF(chip.center().x(), chip.top() + 10), chip.height() - 20, 10, kAccent, 4);
+        Chip(p, QRectF(w * 0.2, h * 0.24, w * 0.6, w * 0.6), 6, 4);
         break;
     }
     default:
@@ -897,12 +920,12 @@ void PaintSpeaker(QPainter& p, const SkinPicture& pic)
         else if (pic.folder.endsWith(QLatin1String("Center/")))
             angle = (n.startsWith(QLatin1String("C_"))) ? 90 : -90;
         const bool tweeter = n.contains(QLatin1String("Hight"));
-        const qreal h = tweeter ? s.height() * 0.46 : s.height() * 0.66;
+        const qreal h = tweeter ? s.height() * 0.5 : s.height() * 0.74;
         p.save();
         p.translate(c);
         p.rotate(angle);
-        const qreal width = h * 0.58 + h * (tweeter ? 0.8 : 0.5);
-        SpeakerSymbol(p, QRectF(-width / 2, -h / 2, width, h), ink, tweeter ? 2 : 1, tweeter ? 0.8 : 1.25);
+        const qreal width = h * 0.58 + h * (tweeter ? 0.95 : 0.45);
+        SpeakerSymbol(p, QRectF(-width / 2, -h / 2, width, h), ink, tweeter ? 3 : 1, tweeter ? 0.75 : 1.2);
         p.restore();
     }
     if (mute)
@@ -1046,14 +1069,15 @@ void PaintSplash(QPainter& p, const SkinPicture& pic)
     p.setPen(QColor(0xb8, 0xc4, 0xcf));
     p.setFont(UiFont(19));
     p.drawText(QRectF(60, 218, 480, 28), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Car Audio Digital Signal Processor"));
-    p.setPen(kTitle);
-    p.setFont(UiFont(14));
-    p.drawText(QRectF(60, 248, 480, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("6-channel tuning software"));
     // Bottom band; the version label's square (587, 238, 50 x 50) stays empty.
     p.fillRect(QRectF(0, s.height() - 34, s.width(), 34), QColor(0x0b, 0x0f, 0x12, 220));
-    p.setPen(QColor(0x5a, 0x6b, 0x7c));
-    p.setFont(UiFont(12));
-    p.drawText(QRectF(60, s.height() - 34, 400, 34), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Connecting to the unit..."));
+    for (int i = 0; i < 6; ++i) {
+        QColor dot = kAccentDeep;
+        dot.setAlpha(70 + 30 * i);
+        p.setPen(Qt::NoPen);
+        p.setBrush(dot);
+        p.drawEllipse(QPointF(64 + 14 * i, s.height() - 17), 3, 3);
+    }
     QLinearGradient top(0, 0, s.width(), 0);
     top.setColorAt(0, QColor(14, 158, 231, 0));
     top.setColorAt(0.5, QColor(14, 158, 231, 220));
@@ -1164,7 +1188,7 @@ QImage SkinPainter::Paint(const SkinPicture& pic)
     case SkinRole::Splash: PaintSplash(p, pic); break;
     case SkinRole::Logo: PaintLogo(p, pic); break;
     case SkinRole::Watermark: PaintWatermark(p, pic); break;
-    case SkinRole::DialogBackground: DialogGround(p, pic.size); break;
+    case SkinRole::DialogBackground: PaintDialog(p, pic); break;
     case SkinRole::PanelBackground: PanelGround(p, pic.size); break;
     case SkinRole::StripBackground: PaintStrip(p, pic); break;
     case SkinRole::ValueBox: PaintValueBox(p, pic); break;
