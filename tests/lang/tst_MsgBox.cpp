@@ -364,19 +364,50 @@ private slots:
             {"PresetFileBtn", "加载整机场景错误", 3, 7},
             {"EncryPwd_Dlg", "请输入六位密码", 2, 7},
             {"UpgradeDlg", "没有固件文件打开", 2, 7},
+            {"MXQ736", "未连接设备", 2, 7},
+            {"MXQ736", "确定重置所有均衡？", 2, 1},
+            {"MXQ736", "确定直通所有均衡?", 2, 1},
+            {"MXQ736", "确定恢复所有均衡?", 2, 1},
+            {"MXQ736", "确定图示均衡转为参量均衡？\n（所有设置将会丢失）", 2, 1},
+            {"MXQ736", "确定锁定输出配置?", 2, 1},
+            {"MXQ736", "输出配置清空或恢复默认", 2, 5},
+            {"PresetFileBtn", "场景文件错误", 3, 7},
+            {"PresetFileBtn", "保存场景成功", 2, 7},
+            {"PresetFileBtn", "保存整机场景成功", 2, 7},
+            {"PresetFileBtn", "保存整机场景错误", 3, 7},
+            {"SaveDlg", "名称不能为空", 2, 7},
+            {"SaveDlg", "字符长度错误", 3, 7},
+            {"EncryPwd_Dlg", "密码不能为空", 2, 7},
+            {"EncryPwd_Dlg", "密码错误", 3, 7},
+            {"UpgradeDlg", "未选择固件文件", 2, 7},
+            {"UpgradeDlg", "固件文件错误", 3, 7},
             {"QMsgBox", "否", 1, 4},
             {"QMsgBox", "退出", 1, 6},
             {"QMsgBox", "忽略", 1, 3},
         };
         const QString dir = QStringLiteral(ZRV_SCREENSHOT_DIR);
+        if (QTest::currentDataTag() == QLatin1String("Chinese"))
+            QDir(dir).removeRecursively();
         QDir().mkpath(dir);
-        int n = 0;
-        for (const Message& m : messages) {
-            const QString text = QCoreApplication::translate(m.context, m.text);
-            QMsgBox box(nullptr, text, m.kind, m.mode, 0);
+        struct Shown {
+            QString text;
+            int kind;
+            int mode;
+        };
+        QList<Shown> shown;
+        for (const Message& m : messages)
+            shown << Shown{QCoreApplication::translate(m.context, m.text), m.kind, m.mode};
+        // The stored-program delete question is put together from two texts.
+        shown << Shown{QCoreApplication::translate("MCUPreset_Load_Save_Dlg", "确定删除预置") + QStringLiteral("6")
+                           + QCoreApplication::translate("MCUPreset_Load_Save_Dlg", "？"),
+                       1, 1};
+        for (int i = 0; i < shown.size(); ++i) {
+            const QString& text = shown.at(i).text;
+            const int mode = shown.at(i).mode;
+            QMsgBox box(nullptr, text, shown.at(i).kind, mode, 0);
             box.show();
             QVERIFY(QTest::qWaitForWindowExposed(&box));
-            QVERIFY(box.grab().save(QStringLiteral("%1/msgbox_%2_%3_%4.png").arg(dir, QTest::currentDataTag()).arg(n++).arg(m.mode)));
+            QVERIFY(box.grab().save(QStringLiteral("%1/msgbox_%2_%3_%4.png").arg(dir, QTest::currentDataTag()).arg(i).arg(mode)));
             QLabel* content = Label(box, "QMSG_content");
             const QRect need = content->fontMetrics().boundingRect(
                 content->contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, text);
