@@ -14,6 +14,7 @@
 #include "controls/QCustomProgressbar.h"
 #include "controls/SignalWidget.h"
 #include "controls/myPushButton.h"
+#include "model/UiScale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,8 +109,8 @@ void ControlGallery::writeStandIns()
     WritePlate(pic("MixInput/Thumb"), {16, 10}, QColor("#dddddd"));
     WritePlate(pic("Output/CH_Map_Normal"), {96, 24}, QColor("#3b4a5a"));
     WritePlate(pic("Output/CH_Map_Focus"), {96, 24}, QColor("#5fa8e0"));
-    WritePlate(pic("Processbar/progress_back"), {120, 120}, QColor("#2a323b"), true);
-    WritePlate(pic("Processbar/progress_front"), {120, 120}, QColor("#0e9ee7"), true);
+    WritePlate(pic("Processbar/progress_back"), {200, 200}, QColor("#2a323b"), true);
+    WritePlate(pic("Processbar/progress_front"), {200, 200}, QColor("#0e9ee7"), true);
 }
 
 void ControlGallery::addRow(const QString& title, const QList<Cell>& cells)
@@ -333,7 +334,7 @@ void ControlGallery::addIndicators()
     for (int value : {0, 5, 10, 18, 19}) {
         auto* bar = new QCustomProgressbar;
         bar->SetThemeRoot(m_Root);
-        bar->setFixedSize(120, 120);
+        bar->setFixedSize(ScaleTrunc(200), ScaleTrunc(200));
         bar->SetMaximum(19);
         if (value < 19)
             bar->SetValue(value);
@@ -383,7 +384,7 @@ QImage ControlGallery::Render()
     m_Window->setObjectName("ControlGallery");
     m_Window->setStyleSheet("#ControlGallery{background:#12171b;}");
     auto* outer = new QVBoxLayout(m_Window);
-    auto* heading = new QLabel(m_UsesSkin ? "Controls with the skin under " + m_Root
+    auto* heading = new QLabel(m_UsesSkin ? QString("Controls with the skin under %1, scale %2").arg(m_Root).arg(double(g_UiScale))
                                           : "Controls with generated stand-in pictures "
                                             "(skin pictures not found)");
     heading->setStyleSheet("color:#dddddd;font-size:14px;");
