@@ -95,7 +95,12 @@ void CustomDial::mousePressEvent(QMouseEvent* event)
 
 void CustomDial::mouseMoveEvent(QMouseEvent* event)
 {
-    const int a = m_Pressed ? AngleAt(event->pos()) : 0;
+    // Only a drag with the left button turns the knob (a lost release ends the drag).
+    if (!(event->buttons() & Qt::LeftButton))
+        m_Pressed = false;
+    if (!m_Pressed)
+        return;
+    const int a = AngleAt(event->pos());
     const int delta = a - m_LastAngle;
     m_LastAngle = a;
     if (std::abs(delta) > kMaxJumpDegrees)
