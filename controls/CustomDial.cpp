@@ -49,7 +49,7 @@ void CustomDial::SetValue(int v)
 {
     m_Value = v;
     if (m_Maximum != 0)
-        m_Angle = m_MinAngle + (m_MaxAngle - m_MinAngle) * v / m_Maximum;
+        m_Angle = int(m_MinAngle + qint64(m_MaxAngle - m_MinAngle) * v / m_Maximum);
     else
         m_Angle = m_MinAngle;
     update();
@@ -95,17 +95,22 @@ void CustomDial::mousePressEvent(QMouseEvent* event)
 
 void CustomDial::mouseMoveEvent(QMouseEvent* event)
 {
-    const int a = m_Pressed ? AngleAt(event->pos()) : 0;
+    // Only a drag with the left button turns the knob (a lost release ends the drag).
+    if (!(event->buttons() & Qt::LeftButton))
+        m_Pressed = false;
+    if (!m_Pressed)
+        return;
+    const int a = AngleAt(event->pos());
     const int delta = a - m_LastAngle;
     m_LastAngle = a;
     if (std::abs(delta) > kMaxJumpDegrees)
         return;
     m_Angle = clampedAngle(m_Angle + delta);
     const int span = m_MaxAngle - m_MinAngle;
-    int value = span ? (m_Angle - m_MinAngle) * m_Maximum / span : m_Minimum;
-    value = std::max(m_Minimum, std::min(value, m_Maximum));
+    qint64 value = span ? qint64(m_Angle - m_MinAngle) * m_Maximum / span : m_Minimum;
+    value = std::max<qint64>(m_Minimum, std::min<qint64>(value, m_Maximum));
     if (value != m_Value) {
-        m_Value = value;
+        m_Value = int(value);
         emit valueChanged(m_Value);
     }
     update();

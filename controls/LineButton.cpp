@@ -67,12 +67,11 @@ QColor LineButton::stateColor() const
 void LineButton::paintEvent(QPaintEvent*)
 {
     {
-        // The base look without its label: the caption is drawn below.
+        // The base look without its text: the caption is drawn below.
         QStylePainter base(this);
         QStyleOptionButton option;
         initStyleOption(&option);
         option.text.clear();
-        option.icon = QIcon();
         base.drawControl(QStyle::CE_PushButton, option);
     }
     const QRect marker(0, height() / 2 - 4, 8, 8);

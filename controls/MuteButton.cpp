@@ -168,14 +168,12 @@ void MuteButton::paintEvent(QPaintEvent*)
 {
     const bool pictures = !m_Normal.isNull() || !m_Disabled.isNull();
     {
-        // The base look; its label only when there are no pictures to show.
+        // The base look; its text only when there are no pictures to show.
         QStylePainter base(this);
         QStyleOptionButton option;
         initStyleOption(&option);
-        if (pictures && !m_Blank) {
+        if (pictures && !m_Blank)
             option.text.clear();
-            option.icon = QIcon();
-        }
         base.drawControl(QStyle::CE_PushButton, option);
     }
     if (m_Blank || !pictures)

@@ -63,9 +63,16 @@ void PixmapSlider::SetValue(int v, bool notify)
     update();
 }
 
-void PixmapSlider::StepUp() { SetValue(std::min(m_Value + m_SingleStep, m_Maximum), true); }
+// The value moved by delta, kept within the range.
+int PixmapSlider::stepped(int delta) const
+{
+    const qint64 v = qint64(m_Value) + delta;
+    return int(std::max<qint64>(m_Minimum, std::min<qint64>(v, m_Maximum)));
+}
 
-void PixmapSlider::StepDown() { SetValue(std::max(m_Value - m_SingleStep, m_Minimum), true); }
+void PixmapSlider::StepUp() { SetValue(stepped(m_SingleStep), true); }
+
+void PixmapSlider::StepDown() { SetValue(stepped(-m_SingleStep), true); }
 
 void PixmapSlider::SetFocusBuddy(QWidget* buddy, bool use)
 {
@@ -89,10 +96,10 @@ int PixmapSlider::travel() const
 int PixmapSlider::PositionOfValue(int v) const
 {
     const int start = m_Vertical ? m_Top + m_HandleHeight / 2 : m_Left + m_HandleWidth / 2;
-    const int span = m_Maximum - m_Minimum;
+    const double span = double(m_Maximum) - double(m_Minimum);
     if (span == 0)
         return start;
-    const double fraction = double(v - m_Minimum) / double(span);
+    const double fraction = (double(v) - double(m_Minimum)) / span;
     return start + int(std::trunc(fraction * travel()));
 }
 
@@ -106,15 +113,20 @@ int PixmapSlider::ValueOfPosition(int p) const
     return int(std::trunc(m_Minimum + span * double(p - start) / double(length)));
 }
 
+int PixmapSlider::reversed(int v) const
+{
+    return int(qint64(m_Minimum) + m_Maximum - v);
+}
+
 int PixmapSlider::valueFromCoordinate(int p) const
 {
     const int v = ValueOfPosition(p);
-    return m_Vertical ? m_Minimum + m_Maximum - v : v;
+    return m_Vertical ? reversed(v) : v;
 }
 
 int PixmapSlider::handleCentre() const
 {
-    return PositionOfValue(m_Vertical ? m_Minimum + m_Maximum - m_Value : m_Value);
+    return PositionOfValue(m_Vertical ? reversed(m_Value) : m_Value);
 }
 
 int PixmapSlider::clampCoordinate(int p) const
@@ -134,12 +146,8 @@ void PixmapSlider::stepTowards(int p)
     if (target == handleCentre())
         return;
     const int q = ValueOfPosition(target);
-    bool up;
-    if (m_Vertical)
-        up = (m_Minimum + m_Maximum - m_Value) - q > 0;
-    else
-        up = m_Value - q <= 0;
-    SetValue(up ? m_Value + m_SingleStep : m_Value - m_SingleStep, true);
+    const bool up = m_Vertical ? qint64(reversed(m_Value)) - q > 0 : qint64(m_Value) - q <= 0;
+    SetValue(stepped(up ? m_SingleStep : -m_SingleStep), true);
 }
 
 void PixmapSlider::takeFocus()

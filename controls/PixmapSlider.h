@@ -51,6 +51,8 @@ private:
     void stepTowards(int p);
     void takeFocus();
     void updateRects();
+    int reversed(int v) const;
+    int stepped(int delta) const;
 
     bool m_Active = false;
     bool m_StepMode = false;

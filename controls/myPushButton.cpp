@@ -127,16 +127,14 @@ void myPushButton::leaveEvent(QEvent* event)
     emit mouseLeaved();
 }
 
-// The base look; without the label when the button draws its own text.
+// The base look; without its text when the button draws the text itself.
 void myPushButton::paintBase(bool withLabel)
 {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    if (!withLabel) {
+    if (!withLabel)
         option.text.clear();
-        option.icon = QIcon();
-    }
     painter.drawControl(QStyle::CE_PushButton, option);
 }
 

@@ -110,6 +110,22 @@ private slots:
         QCOMPARE(changed.count(), 1);
     }
 
+    void dialTurnsOnlyWhileLeftHeld()
+    {
+        CustomDial dial;
+        dial.resize(100, 100);
+        dial.SetValue(3); // 10 degrees
+        QSignalSpy changed(&dial, &CustomDial::valueChanged);
+        // Last angle 5 at the release; a later move with another button must not turn it.
+        SendMouse(&dial, QEvent::MouseButtonPress, {45, 99}, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(&dial, QEvent::MouseButtonRelease, {45, 99}, Qt::LeftButton, Qt::NoButton);
+        SendMouse(&dial, QEvent::MouseButtonPress, {40, 99}, Qt::RightButton, Qt::RightButton);
+        SendMove(&dial, {40, 99}, Qt::RightButton);
+        SendMove(&dial, {35, 99}, Qt::RightButton);
+        QCOMPARE(dial.Angle(), 10);
+        QCOMPARE(changed.count(), 0);
+    }
+
     void dialEmptyRanges()
     {
         CustomDial dial;

@@ -261,6 +261,36 @@ private slots:
         QVERIFY(t.Value() >= 0 && t.Value() <= 10);
     }
 
+    void fullIntRange_data()
+    {
+        QTest::addColumn<bool>("vertical");
+        QTest::newRow("horizontal") << false;
+        QTest::newRow("vertical") << true;
+    }
+    void fullIntRange()
+    {
+        // The widest range must not overflow anywhere (the sanitizer build checks).
+        QFETCH(bool, vertical);
+        PixmapSlider s;
+        setUp(s, vertical);
+        s.SetRange(INT_MIN, INT_MAX);
+        s.SetValue(INT_MAX, false);
+        s.StepUp();
+        QCOMPARE(s.Value(), INT_MAX);
+        s.SetValue(INT_MIN, false);
+        s.StepDown();
+        QCOMPARE(s.Value(), INT_MIN);
+        Render(&s);
+        QTest::mouseClick(&s, Qt::LeftButton, {}, along(vertical, 150));
+        // Near the minimum: the handle is at the left or bottom end; drag it along.
+        SendMouse(&s, QEvent::MouseButtonPress, along(vertical, vertical ? 190 : 10), Qt::LeftButton,
+                  Qt::LeftButton);
+        SendMove(&s, along(vertical, 400), Qt::LeftButton);
+        QCOMPARE(s.Value(), vertical ? INT_MIN : INT_MAX);
+        SendMove(&s, along(vertical, -400), Qt::LeftButton);
+        QCOMPARE(s.Value(), vertical ? INT_MAX : INT_MIN);
+    }
+
     void activeLookAndFocus()
     {
         QWidget top;

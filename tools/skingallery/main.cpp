@@ -4,6 +4,7 @@
 #include "resources/SkinResources.h"
 #include "tools/skingallery/GalleryComposer.h"
 #include "tools/skingallery/SkinPictureSheet.h"
+#include "tools/skingallery/StyledSampleSheet.h"
 
 #include <QApplication>
 #include <QImageWriter>
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
     InitSkinResources();
     const int width = 2000;
     const QVector<GallerySection> sections = {
+        {QStringLiteral("Style sheet on sample widgets (scale 1.0)"), &StyledSampleSheet::Render},
         {QStringLiteral("Skin pictures (scale 1.0)"), &SkinPictureSheet::Render},
     };
     QImageWriter writer(QString::fromLocal8Bit(argv[1]), "png");

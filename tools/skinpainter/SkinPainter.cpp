@@ -625,7 +625,8 @@ void PaintSmallGlyph(QPainter& p, const SkinPicture& pic)
             path.lineTo(w * 0.38, 3);
             path.cubicTo(w * 0.62, 3, w * 0.68, h - 2, w - 2, h - 1.5);
         }
-        p.setPen(Pen(kAccent, 1.6));
+        // Title decoration: the colour of the titles, not an accent.
+        p.setPen(Pen(kTitle, 1.3));
         p.setBrush(Qt::NoBrush);
         p.drawPath(path);
         break;

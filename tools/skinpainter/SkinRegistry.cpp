@@ -82,7 +82,9 @@ void AddPublic(Builder& b)
         .States(QStringLiteral("ByPass"), 84, 24, R::ButtonFrame, {S::Normal, S::Focus, S::Sel, S::SelFocus})
         .States(QStringLiteral("ResetByPass"), 84, 24, R::ButtonFrame, kNF)
         .States(QStringLiteral("EQByPass"), 16, 16, R::BandBypass, kNFS)
-        // One size for both uses: the crossover switches and the advanced effect switches.
+        // One size for both uses, the crossover on/off switches (a 13 x 13 form size) and
+        // the advanced effect switches (41 x 23): 41 x 23, a switch that reads as one. The
+        // crossover button takes the picture's size, as every picture button does.
         .Add(QStringLiteral("HLPFreq_Open"), 41, 23, R::Switch, S::Sel)
         .Add(QStringLiteral("HLPFreq_Close"), 41, 23, R::Switch, S::Normal);
     b.Folder(QStringLiteral("Public/Main/"))
@@ -216,7 +218,8 @@ void AddInput(Builder& b)
         .Add(QStringLiteral("AudioSet_BG"), 316, 225, R::DialogBackground)
         .Add(QStringLiteral("Audio_Mix_BG"), 316, 309, R::DialogBackground)
         .Add(QStringLiteral("InputSource_BG"), 641, 56, R::PanelBackground)
-        // One size for the check buttons of the link dialog and both source dialogs.
+        // One size for the check buttons: 17 x 17 as in the link dialog and the main source
+        // dialog; the auxiliary source dialog's 18 x 18 buttons take the picture's size.
         .Add(QStringLiteral("Check_Normal"), 17, 17, R::CheckBox, S::Normal)
         .Add(QStringLiteral("Check_Sel"), 17, 17, R::CheckBox, S::Sel)
         .Add(QStringLiteral("InputSource_Check_Normal"), 17, 17, R::RadioBox, S::Normal)
