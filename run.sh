@@ -5,6 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./packaging/install-deps.sh
+# As root: install the udev rule that gives the logged-in user access to the unit.
+rule=70-zrv-k720m.rules
+if [ "$(id -u)" -eq 0 ] && [ -d /etc/udev/rules.d ] && ! cmp -s "packaging/$rule" "/etc/udev/rules.d/$rule"; then
+  install -m 0644 "packaging/$rule" "/etc/udev/rules.d/$rule"
+  { udevadm control --reload-rules && udevadm trigger --subsystem-match=hidraw; } 2>/dev/null || true
+fi
 for arg in "$@"; do
   case "$arg" in
     --virtual-unit) export ZRV_VIRTUAL_UNIT=1 ;;

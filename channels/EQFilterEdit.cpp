@@ -1,0 +1,350 @@
+// Handle geometry and mouse editing of EQFilter.
+#include <cmath>
+
+#include "channels/EQFilter.h"
+#include "channels/EqPlotMaps.h"
+#include "model/ByteOrder.h"
+
+namespace {
+
+constexpr int kMinBandGain = 480;
+constexpr int kMaxBandGain = 720;
+
+int Clamp(int v, int lo, int hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+double RawToDb(int rawGain)
+{
+    return (rawGain - 600) / 10.0;
+}
+
+bool IsLinked(int a, int b)
+{
+    return a != b && g_LinkGroup[a] == g_LinkGroup[b];
+}
+
+} // namespace
+
+QPoint EQFilter::HandleCentre(int point) const
+{
+    const QRectF r = HandleRect(point);
+    return QPoint((int(r.x()) + int(r.x() + r.width())) / 2, (int(r.y()) + int(r.y() + r.height())) / 2);
+}
+
+QPoint EQFilter::BandPoint(int band) const
+{
+    return QPoint(FreqToX(m_bandFreq[band], m_w) + kPlotLeft,
+                  GainToY(RawToDb(m_bandGain[band]), m_h) + kPlotTop);
+}
+
+void EQFilter::LayoutBandHandles(int band)
+{
+    if (!ValidBand(band))
+        return;
+    const int x = FreqToX(m_bandFreq[band], m_w);
+    const int y = GainToY(RawToDb(m_bandGain[band]), m_h);
+    int top = qMax(y - 8, 0);
+    int bottom = top + 16;
+    if (bottom > m_h) {
+        top = m_h - 16;
+        bottom = m_h;
+    }
+    const int left = qMax(x - 8, -8);
+    m_handle[band] = QRectF(left + kPlotLeft, top + kPlotTop, 17, 17);
+
+    int y1 = top + 40, y2 = bottom + 40;
+    if (bottom + 10 >= m_h - 15) {
+        y1 = top - 20;
+        y2 = bottom - 20;
+    }
+    int x1 = 40, x2 = 177;
+    if (x + 87 >= m_w) {
+        x1 = m_w - 120;
+        x2 = m_w + 40;
+    } else if (x + 32 > 99) {
+        x1 = x - 48;
+        x2 = x + 128;
+    }
+    m_label[band] = QRectF(QPointF(x1, y1), QPointF(x2, y2));
+    LayoutQHandles(band);
+}
+
+void EQFilter::LayoutQHandles(int band)
+{
+    if (!ValidBand(band))
+        return;
+    const double f = m_bandFreq[band];
+    const double half = (0.01 * m_bandWidth[band] + 0.05) / 2;
+    double cy = m_handle[band].y() + 8.5;
+    cy += RawToDb(m_bandGain[band]) >= 0 ? 18 : -18;
+    const int yTop = int(cy - 3);
+    const int yBottom = int(cy + 3);
+    const int xr = FreqToX(int(f * std::pow(2.0, half)), m_w) + 47;
+    m_rightQ[band] = QRect(QPoint(xr, yTop), QPoint(xr + 6, yBottom));
+    const int xl = FreqToX(f / std::pow(2.0, half), m_w) + 33;
+    m_leftQ[band] = QRect(QPoint(xl - 6, yTop), QPoint(xl, yBottom));
+}
+
+void EQFilter::LayoutCrossoverHandles()
+{
+    if (m_bandCount <= 0)
+        return;
+    const int xH = FreqToX(m_hpFreq, m_w);
+    const int yH = GainToY(-6, m_h);
+    const int xL = FreqToX(m_lpFreq, m_w);
+    const int yL = GainToY(-9, m_h);
+    int hl = qMax(xH - 8, -8);
+    if (hl + 16 > m_w + 8)
+        hl = m_w - 8;
+    int ll = xL - 8;
+    if (xL + 8 > m_w + 8)
+        ll = m_w - 8;
+    m_handle[m_hpIndex] = QRectF(hl + kPlotLeft, yH + kPlotTop, 17, 17);
+    m_handle[m_lpIndex] = QRectF(ll + kPlotLeft, yL + kPlotTop, 17, 17);
+
+    auto label = [this](const QRectF& handle, int y1, int y2) {
+        if (m_w + 40 < handle.x() + 67)
+            return QRectF(QPointF(m_w - 26, y1), QPointF(m_w + 40, y2));
+        return QRectF(QPointF(handle.x(), y1), QPointF(handle.x() + 67, y2));
+    };
+    m_label[m_hpIndex] = label(m_handle[m_hpIndex], yH - 45, yH + 52);
+    m_label[m_lpIndex] = label(m_handle[m_lpIndex], yL - 45, yL + 47);
+}
+
+QString EQFilter::BandText(int point) const
+{
+    if (!HasModel())
+        return QString();
+    if (point == m_hpIndex || point == m_lpIndex) {
+        const uint8_t* x = CrossoverItem(g_LiveProgram, m_channel) + (point == m_lpIndex ? 4 : 0);
+        if (x[3] == 8)
+            return m_offText;
+        return QString::number(ReadS16(x)) + QStringLiteral("Hz");
+    }
+    if (!ValidBand(point))
+        return QString();
+    const QString db = m_bypass ? QStringLiteral("0.0") : QString::number(RawToDb(m_bandGain[point]), 'f', 1);
+    return QString::number(m_bandFreq[point]) + QStringLiteral("Hz  ")
+        + QString::number(g_QTable[m_bandWidth[point]], 'f', 3) + QStringLiteral("Q  ") + db
+        + QStringLiteral("dB");
+}
+
+// A band's grip is taken from the band's own point, so that a handle pushed inside the plot
+// at either end does not move the band when the press begins a drag.
+void EQFilter::SetGrip(int x, int y, int point)
+{
+    QPoint centre;
+    if (ValidBand(point))
+        centre = BandPoint(point);
+    else if (ValidPoint(point))
+        centre = HandleCentre(point);
+    else
+        centre = QPoint(x, y);
+    m_gripX = x - centre.x();
+    m_gripY = y - centre.y();
+}
+
+int EQFilter::DragBand(int x, int y, int band)
+{
+    if (!ValidBand(band) || !HasModel())
+        return 0;
+    const int row = Clamp(y - m_gripY - kPlotTop, 0, m_h);
+    const int oldFreq = m_bandFreq[band];
+    const int oldGain = m_bandGain[band];
+
+    int freq = oldFreq;
+    if (!m_graphic) {
+        const int column = Clamp(x - m_gripX - kPlotLeft, 0, m_w);
+        if (column != FreqToX(oldFreq, m_w))
+            freq = XToFreq(column, m_w);
+    }
+    // The pointer on the band's own row keeps the gain; any other row gives the row's gain
+    // to 0.1 dB, so that the whole range -12..+12 dB is reachable.
+    int gain = oldGain;
+    if (row != GainToY(RawToDb(oldGain), m_h)) {
+        const double v = double(YToGain(row, m_h));
+        gain = Clamp(int(std::lround(v * 10.0)) + 600, kMinBandGain, kMaxBandGain);
+    }
+    m_bypass = false;
+
+    const bool changed = freq != oldFreq || gain != oldGain;
+    if (changed) {
+        m_bandFreq[band] = freq;
+        m_bandGain[band] = gain;
+        uint8_t* item = BandItem(g_LiveProgram, m_channel, band);
+        const int delta = gain - ReadS16(item + kBandGain);
+        WriteS16(item + kBandGain, gain);
+        WriteS16(item + kBandFreq, freq);
+        if (m_kind == kOutputKind && delta != 0)
+            ShiftLinkedGains(band, delta);
+    }
+    for (int b = 0; b < m_bandCount; ++b)
+        LayoutBandHandles(b);
+    Recompute();
+    return changed ? 1 : 0;
+}
+
+void EQFilter::ShiftLinkedGains(int band, int delta)
+{
+    for (int ch = 0; ch < kOutputCount; ++ch) {
+        if (!IsLinked(ch, m_channel))
+            continue;
+        uint8_t* item = BandBytes(g_LiveProgram, ch, band) + kBandGain;
+        WriteS16(item, Clamp(ReadS16(item) + delta, kMinBandGain, kMaxBandGain));
+    }
+}
+
+bool EQFilter::MoveCrossover(int x, int /*y*/, int limit, int point)
+{
+    if (!HasModel() || (point != m_hpIndex && point != m_lpIndex))
+        return false;
+    // The pointer still on the handle's own column keeps the frequency.
+    const int column = qMin(x - m_gripX - kPlotLeft, m_w);
+    const int current = point == m_hpIndex ? m_hpFreq : m_lpFreq;
+    if (column == FreqToX(current, m_w))
+        return false;
+    const int f = XToFreq(column, m_w);
+    if (point == m_hpIndex) {
+        if (f == m_hpFreq)
+            return false;
+        m_hpFreq = Clamp(qMin(f, limit), 20, 20000);
+    } else {
+        if (f == m_lpFreq)
+            return false;
+        m_lpFreq = Clamp(qMax(f, limit), 20, 20000);
+    }
+    LayoutCrossoverHandles();
+    Recompute();
+    WriteCrossover(point);
+    return true;
+}
+
+void EQFilter::WriteCrossover(int point)
+{
+    if (!HasModel() || (point != m_hpIndex && point != m_lpIndex))
+        return;
+    const bool highPass = point == m_hpIndex;
+    uint8_t* x = CrossoverItem(g_LiveProgram, m_channel) + (highPass ? 0 : 4);
+    const int value = highPass ? m_hpFreq : m_lpFreq;
+    const int delta = value - Clamp(ReadS16(x), 20, 20000);
+    WriteS16(x, value);
+    if (m_kind == kOutputKind && delta != 0)
+        ShiftLinkedCrossover(highPass, delta);
+}
+
+void EQFilter::ShiftLinkedCrossover(bool highPass, int delta)
+{
+    for (int ch = 0; ch < kOutputCount; ++ch) {
+        if (!IsLinked(ch, m_channel))
+            continue;
+        uint8_t* bytes = OutputBytes(g_LiveProgram, ch);
+        const int hp = ReadS16(bytes + kOutHpFreq);
+        const int lp = ReadS16(bytes + kOutLpFreq);
+        if (highPass)
+            WriteS16(bytes + kOutHpFreq, qMin(Clamp(hp + delta, 20, 20000), lp));
+        else
+            WriteS16(bytes + kOutLpFreq, qMax(qMin(lp + delta, 20000), qMax(hp, 20)));
+    }
+}
+
+int EQFilter::DragQ(int x, int /*y*/, int band)
+{
+    if (!ValidBand(band))
+        return 0;
+    const double fx = XToFreq(x - kPlotLeft, m_w);
+    double ratio;
+    if (m_leftDrag)
+        ratio = m_bandFreq[band] / fx;
+    else if (m_rightDrag)
+        ratio = fx / m_bandFreq[band];
+    else
+        return 1;
+    SetBandwidth(band, 2.0 * std::log10(ratio) / std::log10(2.0));
+    return 1;
+}
+
+void EQFilter::SetBandwidth(int band, double octaves)
+{
+    if (!ValidBand(band))
+        return;
+    int index;
+    if (octaves > 3)
+        index = kQTableSize - 1;
+    else if (!(octaves >= 0.05))
+        index = 0;
+    else
+        index = int((octaves - 0.05) / 0.01 + 0.05);
+    m_bandWidth[band] = index;
+    if (HasModel())
+        WriteS16(BandItem(g_LiveProgram, m_channel, band) + kBandWidth, index);
+    LayoutQHandles(band);
+    Recompute();
+}
+
+void EQFilter::SetGraphicMode(bool graphic, bool reset)
+{
+    m_graphic = graphic;
+    if (reset)
+        ResetBands();
+}
+
+void EQFilter::ResetChannelBands(int channel)
+{
+    for (int band = 0; band < m_bandCount; ++band) {
+        const uint8_t* factory = BandItem(g_DefaultProgram, channel, band);
+        uint8_t* live = BandItem(g_LiveProgram, channel, band);
+        for (int i = 0; i < 6; ++i)
+            live[i] = factory[i];
+        const int gain = ReadS16(factory + kBandGain);
+        WriteS16(BandItem(g_EqBypassBackup, channel, band) + kBandGain, gain);
+        if (m_kind == kOutputKind)
+            WriteS16(BandItem(g_BandBypassBackup, channel, band) + kBandGain, gain);
+    }
+}
+
+void EQFilter::ResetBands()
+{
+    if (!HasModel())
+        return;
+    ResetChannelBands(m_channel);
+    if (m_kind == kOutputKind) {
+        for (int ch = 0; ch < kOutputCount; ++ch) {
+            if (IsLinked(ch, m_channel))
+                ResetChannelBands(ch);
+        }
+    }
+    Reload();
+}
+
+void EQFilter::BypassChannel(int channel, bool restore)
+{
+    for (int band = 0; band < m_bandCount; ++band) {
+        uint8_t* live = BandItem(g_LiveProgram, channel, band) + kBandGain;
+        uint8_t* backup = BandItem(g_EqBypassBackup, channel, band) + kBandGain;
+        if (restore) {
+            WriteS16(live, ReadS16(backup));
+            continue;
+        }
+        WriteS16(backup, ReadS16(live));
+        if (m_kind == kOutputKind)
+            WriteS16(BandItem(g_BandBypassBackup, channel, band) + kBandGain, ReadS16(live));
+        WriteS16(live, ReadS16(BandItem(g_DefaultProgram, channel, band) + kBandGain));
+    }
+}
+
+void EQFilter::SetBypass(bool restore)
+{
+    if (!HasModel())
+        return;
+    BypassChannel(m_channel, restore);
+    if (m_kind == kOutputKind) {
+        for (int ch = 0; ch < kOutputCount; ++ch) {
+            if (IsLinked(ch, m_channel))
+                BypassChannel(ch, restore);
+        }
+    }
+    m_bypass = !restore;
+    Reload();
+}

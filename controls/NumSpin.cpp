@@ -1,0 +1,242 @@
+#include "controls/NumSpin.h"
+
+#include <cmath>
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegExpValidator>
+#include <QTimer>
+
+#include "controls/NumLabel.h"
+#include "controls/RangeWarnings.h"
+
+namespace {
+
+constexpr int kSelectAllDelayMs = 20;
+
+int ToInt(double x) { return int(std::trunc(std::max(-1e9, std::min(x, 1e9)))); }
+
+} // namespace
+
+NumSpin::NumSpin(QWidget* parent)
+    : QSpinBox(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    setFocusPolicy(Qt::ClickFocus);
+    // Typed text stays pending until it is applied.
+    setKeyboardTracking(false);
+    m_validator = new QRegExpValidator(QRegExp(QStringLiteral("-?[0-9]{0,9}([.,][0-9]{0,9})?")), this);
+    m_minimum = minimum();
+    m_maximum = maximum();
+    // The box's own display updates come with the line edit's signals blocked, so every
+    // text change seen here is an edit.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] { m_textEdited = true; });
+}
+
+void NumSpin::SetKind(int kind, bool refresh)
+{
+    m_kind = kind;
+    if (refresh)
+        SetValueQuietly(value());
+}
+
+void NumSpin::SetRange(int minimum, int maximum)
+{
+    m_minimum = minimum;
+    m_maximum = maximum;
+    QSpinBox::setRange(minimum, maximum);
+}
+
+void NumSpin::SetStep(double step)
+{
+    m_step = step;
+    setSingleStep(ToInt(step));
+}
+
+void NumSpin::SetOffset(double offset) { m_offset = ToInt(offset); }
+
+void NumSpin::SetTextColor(const QString& colour) { setStyleSheet(QStringLiteral("color:") + colour); }
+
+void NumSpin::SetLinkedLabel(NumLabel* label, bool enable)
+{
+    m_linkedLabel = label;
+    m_labelLinked = enable;
+}
+
+void NumSpin::SetValueChecked(int value)
+{
+    m_lastValue = value;
+    if (value > m_maximum || value < m_minimum)
+        RangeWarnings::Add(WarningText(value));
+    SetValueQuietly(value);
+}
+
+void NumSpin::StepUp() { Step(1); }
+
+void NumSpin::StepDown() { Step(-1); }
+
+void NumSpin::ApplyText()
+{
+    if (!m_textEdited)
+        return;
+    SetValueQuietly(ValueFromString(lineEdit()->text()));
+    emit spinValue_Changed(value(), RouteIndex);
+}
+
+int NumSpin::ValueFromString(const QString& text) const
+{
+    const QString special = specialValueText();
+    if (!special.isEmpty() && text.trimmed() == special.trimmed())
+        return minimum();
+    return KindValue(Settings(), StripAffixes(text));
+}
+
+QString NumSpin::WarningText(int value) const
+{
+    return KindWarningLabel(m_kind) + tr("Pos数据错误：") + QString::number(value);
+}
+
+QString NumSpin::textFromValue(int value) const { return KindText(Settings(), value); }
+
+int NumSpin::valueFromText(const QString& text) const { return ValueFromString(text); }
+
+QValidator::State NumSpin::validate(QString& text, int& pos) const
+{
+    Q_UNUSED(pos);
+    const QString specials[] = {specialValueText(), KindReadsOffText(m_kind) ? KindOffText() : QString()};
+    for (const QString& special : specials) {
+        if (special.isEmpty() || text.isEmpty())
+            continue;
+        if (text == special)
+            return QValidator::Acceptable;
+        if (special.startsWith(text))
+            return QValidator::Intermediate;
+    }
+    // The number, with the kind's unit (whole or begun) allowed at its end.
+    QString body = StripAffixes(text);
+    const QString unit = KindUnit(m_kind);
+    for (int n = unit.size(); n > 0; --n) {
+        if (body.endsWith(unit.left(n))) {
+            body.chop(n);
+            break;
+        }
+    }
+    int at = 0;
+    return m_validator->validate(body, at);
+}
+
+void NumSpin::stepBy(int steps) { Step(steps); }
+
+QAbstractSpinBox::StepEnabled NumSpin::stepEnabled() const
+{
+    // Every way of stepping runs the kind's rule, which knows its own ends.
+    if (isReadOnly() || !isEnabled())
+        return StepNone;
+    return StepUpEnabled | StepDownEnabled;
+}
+
+void NumSpin::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QSpinBox::wheelEvent(event);
+}
+
+void NumSpin::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        ApplyText();
+        selectAll();
+        event->ignore();
+        emit editingFinished();
+        return;
+    }
+    QSpinBox::keyPressEvent(event);
+}
+
+void NumSpin::focusInEvent(QFocusEvent* event)
+{
+    if (hasFocus()) {
+        if (m_labelLinked && m_linkedLabel)
+            m_linkedLabel->Highlight();
+        QTimer::singleShot(kSelectAllDelayMs, Qt::PreciseTimer, this, &NumSpin::SelectAllIfFocused);
+        emit spinClicked(RouteIndex);
+    }
+    QSpinBox::focusInEvent(event);
+}
+
+void NumSpin::focusOutEvent(QFocusEvent* event)
+{
+    if (!hasFocus()) {
+        ApplyText();
+        if (m_labelLinked && m_linkedLabel)
+            m_linkedLabel->Unhighlight();
+        emit spinFocusOut();
+    }
+    clearFocus();
+    QSpinBox::focusOutEvent(event);
+}
+
+KindSettings NumSpin::Settings() const
+{
+    KindSettings s;
+    s.kind = m_kind;
+    s.step = m_step;
+    s.offset = m_offset;
+    s.minimum = minimum();
+    s.maximum = maximum();
+    s.specialText = specialValueText();
+    return s;
+}
+
+QString NumSpin::StripAffixes(const QString& text) const
+{
+    QString body = text;
+    const QString pre = prefix();
+    const QString suf = suffix();
+    if (!pre.isEmpty() && body.startsWith(pre))
+        body.remove(0, pre.size());
+    if (!suf.isEmpty() && body.endsWith(suf))
+        body.chop(suf.size());
+    return body;
+}
+
+int NumSpin::BaseValue() const
+{
+    return m_textEdited ? ValueFromString(lineEdit()->text()) : value();
+}
+
+void NumSpin::Step(int count)
+{
+    if (count == 0)
+        return;
+    const bool up = count > 0;
+    int v = BaseValue();
+    m_stepUp = up;
+    m_lastValue = v;
+    const KindSettings s = Settings();
+    const qint64 n = qAbs(qint64(count));
+    for (qint64 i = 0; i < n; ++i) {
+        const int next = KindStep(s, v, up);
+        if (next == v)
+            break;
+        v = next;
+    }
+    SetValueQuietly(v);
+    emit spinValue_Changed(value(), RouteIndex);
+}
+
+void NumSpin::SetValueQuietly(int value)
+{
+    QSpinBox::setValue(value);
+    m_textEdited = false;
+}
+
+void NumSpin::SelectAllIfFocused()
+{
+    if (hasFocus())
+        selectAll();
+}

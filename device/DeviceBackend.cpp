@@ -1,0 +1,38 @@
+#include "device/DeviceBackend.h"
+
+#include <QtGlobal>
+
+#include "device/HidapiBackend.h"
+#include "device/VirtualBackend.h"
+
+namespace {
+DeviceBackend* s_installed = nullptr;
+// Made on first use and kept to the end: the open device may outlive any cleanup order.
+DeviceBackend* s_default = nullptr;
+} // namespace
+
+DeviceBackend* CurrentDeviceBackend()
+{
+    if (s_installed)
+        return s_installed;
+    if (!s_default)
+        s_default = CreateDefaultDeviceBackend().release();
+    return s_default;
+}
+
+void SetDeviceBackend(DeviceBackend* backend)
+{
+    s_installed = backend;
+}
+
+bool VirtualUnitRequested()
+{
+    return qEnvironmentVariable("ZRV_VIRTUAL_UNIT") == QLatin1String("1");
+}
+
+std::unique_ptr<DeviceBackend> CreateDefaultDeviceBackend()
+{
+    if (VirtualUnitRequested())
+        return std::make_unique<VirtualBackend>();
+    return std::make_unique<HidapiBackend>();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Reader and writer of the preset files: a single program (".jssh") or the whole unit
+// (".jsah"), stored as scrambled compact JSON. Copies between a file and the parameter model;
+// shows no messages, the callers report the result.
+#include <cstdint>
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include "presets/PresetCompanyInfo.h"
+#include "presets/PresetDataInfo.h"
+
+class JsonTextWriter;
+struct ProgramBlock;
+
+class PresetJsonFile {
+public:
+    // Largest file a load accepts.
+    static constexpr int kMaxFileSize = 1 << 20;
+
+    PresetJsonFile();
+
+    // Reads a single-program (single true) or whole-unit file into the model. The model, its
+    // last-sent copies and the header fields change only when the whole file is accepted.
+    bool LoadFile(const QString& path, bool single);
+    // Writes the model atomically; false leaves an existing file as it was.
+    bool SaveFile(const QString& path, bool single);
+
+    // LoadFile on file bytes already in memory.
+    bool LoadBytes(const QByteArray& fileBytes, bool single);
+    // The scrambled file bytes a save writes now.
+    QByteArray FileBytes(bool single) const;
+
+    const PresetCompanyInfo& FirstCompany() const { return m_firstCompany; }
+    const PresetCompanyInfo& ClientCompany() const { return m_clientCompany; }
+    const PresetDataInfo& DataInfo() const { return m_dataInfo; }
+
+private:
+    struct Header;
+    struct Image;
+
+    QByteArray BuildSingle() const;
+    QByteArray BuildComplete() const;
+    void BuildHeader(JsonTextWriter& w) const;
+    void BuildGroup(JsonTextWriter& w, int program) const;
+    static void BuildCompanyInfo(JsonTextWriter& w, const PresetCompanyInfo& info);
+    void BuildDataInfo(JsonTextWriter& w) const;
+
+    static bool CheckHeader(const QJsonObject& root, const char* fileType, Header& header);
+    static bool ParseSingle(const QJsonObject& root, Header& header, Image& image);
+    static bool ParseComplete(const QJsonObject& root, Header& header, Image& image);
+    static bool ParseGroup(const QJsonObject& group, ProgramBlock& program);
+    static void ParseCompanyInfo(const QJsonObject& object, PresetCompanyInfo& info);
+    static void ParseDataInfo(const QJsonObject& object, PresetDataInfo& info);
+
+    void Commit(const Header& header, const Image& image, bool single);
+
+    PresetCompanyInfo m_firstCompany;
+    PresetCompanyInfo m_clientCompany;
+    PresetDataInfo m_dataInfo;
+    int32_t m_blockSize;
+};
