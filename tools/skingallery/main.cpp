@@ -11,8 +11,22 @@
 
 #include <cstdio>
 
+namespace {
+
+QtMessageHandler g_defaultHandler = nullptr;
+
+// The offscreen platform reports each shown window it cannot size; that is no news here.
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
+{
+    if (!msg.contains(QLatin1String("propagateSizeHints")))
+        g_defaultHandler(type, ctx, msg);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    g_defaultHandler = qInstallMessageHandler(QuietOffscreen);
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: zrv-skingallery <output png>\n");

@@ -1023,10 +1023,10 @@ void PaintDelayPlan(QPainter& p, const SkinPicture& pic)
 {
     DialogGround(p, pic.size, 30);
     // Car plan under the speaker pictures and boxes.
-    PaintCarInto(p, QRectF(300, 48, 240, 636), 0.55);
+    PaintCarInto(p, QRectF(280, 48, 260, 636), 0.55);
     // Centre line of the listening axis.
     p.setPen(QPen(QColor(0x2a, 0x36, 0x42), 1, Qt::DashLine));
-    p.drawLine(QPointF(420.5, 40), QPointF(420.5, 688));
+    p.drawLine(QPointF(410.5, 40), QPointF(410.5, 688));
 }
 
 void PaintSplash(QPainter& p, const SkinPicture& pic)
