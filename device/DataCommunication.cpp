@@ -376,6 +376,10 @@ void DataCommunication::handleEvent(const LinkEvent& event)
         case kClassMusic: OnMusicReply(event.reply); break;
         default: break;
         }
+    } else if (event.reply.cls == kClassSystem && event.reply.id == kSysIdVersion) {
+        // A version read answered without data leaves the unit unverified.
+        g_DeviceVersion.clear();
+        reportClosed();
     }
     // The detector starts once the last read of the connection has been answered, in
     // whatever way, so the unit is polled from then on.

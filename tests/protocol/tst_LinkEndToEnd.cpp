@@ -53,6 +53,7 @@ private slots:
     void faults();
     void resendLimit();
     void pollingStartsAfterAnAcknowledgedLastRead();
+    void acknowledgedVersionReadClosesTheLink();
     void deadUnitIsReportedWithinTheLimit();
     void stopDuringAPendingReadAndReconnect();
     void oldSessionSignalsAreDropped();
@@ -363,6 +364,20 @@ void TestLinkEndToEnd::pollingStartsAfterAnAcknowledgedLastRead()
     QCOMPARE(f.channelsRead, 0);
     for (const QString& kind : RequestKinds(*f.unit).mid(20))
         QCOMPARE(kind, QStringLiteral("R9.3"));
+}
+
+void TestLinkEndToEnd::acknowledgedVersionReadClosesTheLink()
+{
+    LinkFixture f;
+    FaultSpec fault;
+    fault.kind = UnitFault::AckForData;
+    fault.request = 1;
+    f.unit->addFault(fault);
+    QVERIFY(!f.connectUnit());
+    QTest::qWait(100);
+    QCOMPARE(f.closed, 1);
+    QCOMPARE(RequestKinds(*f.unit), QStringList{"R9.4"});
+    QVERIFY(g_DeviceVersion.isEmpty());
 }
 
 void TestLinkEndToEnd::deadUnitIsReportedWithinTheLimit()
