@@ -1,10 +1,10 @@
 #include "device/DataCommunication.h"
 
 #include "device/BufDataProce.h"
-#include "device/LinkGlobals.h"
-#include "device/ProtocolWorker.h"
 #include "device/FrameCodec.h"
 #include "device/HID_UsbTool.h"
+#include "device/LinkGlobals.h"
+#include "device/ProtocolWorker.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/TextHelpers.h"
@@ -58,7 +58,6 @@ public:
 private:
     DataCommunication* m_link;
 };
-
 
 DataCommunication::DataCommunication(QObject* parent)
     : QObject(parent), m_detector(new BufDataProce), m_session(std::make_shared<LinkSession>())
@@ -335,7 +334,8 @@ void DataCommunication::DelPGGroupID(int mPGID)
 void DataCommunication::onLinkNotify()
 {
     const std::shared_ptr<LinkSession> session = m_session;
-    for (const LinkEvent& event : session->takeEvents()) {
+    LinkEvent event;
+    while (session->takeEvent(event)) {
         handleEvent(event);
         if (m_session != session)
             return;  // the session ended in a handler

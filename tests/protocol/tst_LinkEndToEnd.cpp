@@ -54,6 +54,7 @@ private slots:
     void resendLimit();
     void pollingStartsAfterAnAcknowledgedLastRead();
     void acknowledgedVersionReadClosesTheLink();
+    void modalWaitInAHandlerKeepsTheOrder();
     void deadUnitIsReportedWithinTheLimit();
     void stopDuringAPendingReadAndReconnect();
     void oldSessionSignalsAreDropped();
@@ -378,6 +379,32 @@ void TestLinkEndToEnd::acknowledgedVersionReadClosesTheLink()
     QCOMPARE(f.closed, 1);
     QCOMPARE(RequestKinds(*f.unit), QStringList{"R9.4"});
     QVERIFY(g_DeviceVersion.isEmpty());
+}
+
+void TestLinkEndToEnd::modalWaitInAHandlerKeepsTheOrder()
+{
+    LinkFixture f;
+    QStringList order;
+    // Like a modal wait dialog: a nested event loop until the last progress number.
+    QObject::connect(f.link.get(), &DataCommunication::showProcessBar, [&] {
+        QEventLoop loop;
+        QObject::connect(f.link.get(), &DataCommunication::submitPersent, &loop, [&](int p) {
+            if (p == f.link->GetProgress())
+                loop.quit();
+        });
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+        order << QStringLiteral("dialog closed");
+    });
+    QObject::connect(f.link.get(), &DataCommunication::reDataOver, [&] { order << QStringLiteral("channels read"); });
+    QVERIFY(f.connectUnit());
+    QList<int> expected;
+    for (int i = 1; i <= 19; ++i)
+        expected << i;
+    QCOMPARE(f.progress, expected);
+    QCOMPARE(order, (QStringList{"channels read", "dialog closed"}));
+    QVERIFY(f.waitIdle());
+    QCOMPARE(f.closed, 0);
 }
 
 void TestLinkEndToEnd::deadUnitIsReportedWithinTheLimit()
