@@ -361,6 +361,14 @@ void DataCommunication::answerAsk()
     session->answered();
 }
 
+void DataCommunication::HandleReply(const ReplyFrame& reply, int progress)
+{
+    LinkEvent event;
+    event.reply = reply;
+    event.progress = progress;
+    handleEvent(event);
+}
+
 void DataCommunication::handleEvent(const LinkEvent& event)
 {
     if (event.kind == LinkEvent::Closed) {
