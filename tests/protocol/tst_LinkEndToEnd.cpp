@@ -276,8 +276,10 @@ void TestLinkEndToEnd::faults_data()
     QTest::addColumn<bool>("thenGood");
     QTest::addColumn<bool>("survives");
     QTest::addColumn<QByteArray>("data");
-    auto row = [](const char* name, UnitFault k, int v, bool good, bool survives, QByteArray data = QByteArray()) {
-        QTest::newRow(name) << int(k) << v << good << survives << data;
+    QTest::addColumn<int>("request");
+    auto row = [](const char* name, UnitFault k, int v, bool good, bool survives, QByteArray data = QByteArray(),
+                  int request = 9) {
+        QTest::newRow(name) << int(k) << v << good << survives << data << request;
     };
     row("short delay", UnitFault::Delay, 150, false, true);
     row("delay beyond the limit", UnitFault::Delay, 2000, false, false);
@@ -298,6 +300,9 @@ void TestLinkEndToEnd::faults_data()
     row("stray frame", UnitFault::StrayFrame, 0, false, true);
     row("late reply", UnitFault::LateReply, 0, false, false);
     row("unplugged", UnitFault::RemoveAt, 0, false, false);
+    row("wrong version text", UnitFault::WrongVersion, 0, false, false, QByteArray("MPKV-FV1.00"), 1);
+    row("version differing in its last two characters", UnitFault::WrongVersion, 0, false, true,
+        QByteArray("MPKV-FV2.42"), 1);
 }
 
 void TestLinkEndToEnd::faults()
@@ -307,11 +312,12 @@ void TestLinkEndToEnd::faults()
     QFETCH(bool, thenGood);
     QFETCH(bool, survives);
     QFETCH(QByteArray, data);
+    QFETCH(int, request);
     LinkFixture f;
     FaultSpec fault;
     fault.data = data;
     fault.kind = UnitFault(kind);
-    fault.request = 9;  // the read of a stored program's name
+    fault.request = request;  // 9: the read of a stored program's name
     fault.value = value;
     fault.thenGood = thenGood;
     f.unit->addFault(fault);
