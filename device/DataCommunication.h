@@ -88,7 +88,6 @@ private:
     void OnMusicReply(const ReplyFrame& reply);
     void OnVersionReply(const ReplyFrame& reply);
     void reportClosed();
-    void joinWorker();
 
     BufDataProce* m_detector = nullptr;
     LinkSettings m_settings;
