@@ -1,0 +1,83 @@
+#pragma once
+// A linked session against the virtual unit, driven from the test's (GUI) thread.
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+
+#include "LinkTestSupport.h"
+#include "device/BufDataProce.h"
+#include "device/VirtualUnit.h"
+
+struct LinkFixture {
+    std::unique_ptr<VirtualUnit> unit{new VirtualUnit};
+    std::unique_ptr<DataCommunication> link{new DataCommunication};
+    int closed = 0;
+    int channelsRead = 0;
+    QList<int> progress;
+
+    LinkFixture()
+    {
+        ResetModel();
+        g_DeviceVersion.clear();
+        unit->open();
+        LinkSettings& s = link->Settings();
+        s.replyTimeoutMs = 600;
+        s.readSliceMs = 20;
+        QObject::connect(link.get(), &DataCommunication::USB_Closed, [this] { ++closed; });
+        QObject::connect(link.get(), &DataCommunication::reDataOver, [this] { ++channelsRead; });
+        QObject::connect(link.get(), &DataCommunication::submitPersent, [this](int p) { progress << p; });
+    }
+    ~LinkFixture() { link->StopSession(); }
+
+    // Starts the session and waits for the read-all; false on link loss or time-out.
+    bool connectUnit(int timeoutMs = 5000)
+    {
+        link->StartSession(unit.get());
+        return QTest::qWaitFor([this] { return channelsRead > 0 || closed > 0; }, timeoutMs) && channelsRead > 0
+            && closed == 0;
+    }
+
+    bool queueHoldsOnlyPolls() const
+    {
+        for (const QueuedRequest& r : link->QueuedRequests()) {
+            FrameHeader h;
+            if (!ReadFrameHeader(r.frame, h) || h.kind != kKindRead || h.cls != kClassSystem || h.id != kSysIdStatus)
+                return false;
+        }
+        return true;
+    }
+
+    // Waits until every change has been answered (or the link was lost).
+    bool waitIdle(int timeoutMs = 10000)
+    {
+        auto idle = [this] {
+            return closed > 0 || (!link->ChangeDetector()->HasPendingChange() && queueHoldsOnlyPolls());
+        };
+        if (!QTest::qWaitFor(idle, timeoutMs))
+            return false;
+        QTest::qWait(30);
+        return QTest::qWaitFor(idle, timeoutMs);
+    }
+
+    bool unitEqualsModel(QString* why = nullptr) const
+    {
+        const ProgramBlock live = unit->liveProgram();
+        if (std::memcmp(live.outputs, g_LiveProgram.outputs, sizeof live.outputs) != 0)
+            return fail(why, "live outputs");
+        if (std::memcmp(live.name, g_LiveProgram.name, 15) != 0)
+            return fail(why, "live name");
+        const QByteArray sys = unit->systemRecords();
+        if (std::memcmp(sys.constData(), g_SystemRecords, 40) != 0)
+            return fail(why, "system records");
+        return true;
+    }
+
+    static bool fail(QString* why, const char* what)
+    {
+        if (why)
+            *why = QString::fromLatin1(what);
+        return false;
+    }
+};
