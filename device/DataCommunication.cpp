@@ -1,12 +1,12 @@
 #include "device/DataCommunication.h"
 
 #include "device/BufDataProce.h"
+#include "device/FrameCodec.h"
+#include "device/HID_UsbTool.h"
 #include "device/LinkGlobals.h"
 #include "device/ProtocolWorker.h"
 #include "device/UpgradeGlobals.h"
 #include "device/UpgradeWorker.h"
-#include "device/FrameCodec.h"
-#include "device/HID_UsbTool.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/TextHelpers.h"
@@ -60,7 +60,6 @@ public:
 private:
     DataCommunication* m_link;
 };
-
 
 DataCommunication::DataCommunication(QObject* parent)
     : QObject(parent), m_detector(new BufDataProce), m_session(std::make_shared<LinkSession>())
@@ -370,7 +369,8 @@ void DataCommunication::DelPGGroupID(int mPGID)
 void DataCommunication::onLinkNotify()
 {
     const std::shared_ptr<LinkSession> session = m_session;
-    for (const LinkEvent& event : session->takeEvents()) {
+    LinkEvent event;
+    while (session->takeEvent(event)) {
         handleEvent(event);
         if (m_session != session)
             return;  // the session ended in a handler
@@ -394,6 +394,14 @@ void DataCommunication::answerAsk()
             break;
     }
     session->answered();
+}
+
+void DataCommunication::HandleReply(const ReplyFrame& reply, int progress)
+{
+    LinkEvent event;
+    event.reply = reply;
+    event.progress = progress;
+    handleEvent(event);
 }
 
 void DataCommunication::handleEvent(const LinkEvent& event)
@@ -430,6 +438,10 @@ void DataCommunication::handleEvent(const LinkEvent& event)
         case kClassMusic: OnMusicReply(event.reply); break;
         default: break;
         }
+    } else if (event.reply.cls == kClassSystem && event.reply.id == kSysIdVersion) {
+        // A version read answered without data leaves the unit unverified.
+        g_DeviceVersion.clear();
+        reportClosed();
     }
     // The detector starts once the last read of the connection has been answered, in
     // whatever way, so the unit is polled from then on.

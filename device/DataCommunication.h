@@ -52,6 +52,9 @@ public:
     void QueueRead(int cls, int id, int sub, int group, int progress);
     bool QueueReadAll();
 
+    // Applies one checked reply in the GUI thread, as the worker's hand-over does.
+    void HandleReply(const ReplyFrame& reply, int progress);
+
     // Requests not yet answered, head first.
     QList<QueuedRequest> QueuedRequests() const;
     BufDataProce* ChangeDetector() const { return m_detector; }
@@ -100,7 +103,6 @@ private:
     void OnMusicReply(const ReplyFrame& reply);
     void OnVersionReply(const ReplyFrame& reply);
     void reportClosed();
-    void joinWorker();
 
     BufDataProce* m_detector = nullptr;
     LinkSettings m_settings;

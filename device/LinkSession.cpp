@@ -137,13 +137,15 @@ void LinkSession::answerReopen(ReportDevice* device)
     m_wake.notify_all();
 }
 
-std::deque<LinkEvent> LinkSession::takeEvents()
+bool LinkSession::takeEvent(LinkEvent& event)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_notifyPending = false;
-    std::deque<LinkEvent> events;
-    events.swap(m_events);
-    return events;
+    if (m_events.empty())
+        return false;
+    event = std::move(m_events.front());
+    m_events.pop_front();
+    return true;
 }
 
 bool LinkSession::takeAsk()

@@ -62,8 +62,9 @@ public:
     // null when re-opening failed.
     bool requestReopen(int ms, ReportDevice** device);
 
-    // GUI side. takeEvents() also re-arms the wake-up.
-    std::deque<LinkEvent> takeEvents();
+    // GUI side. Events are taken one at a time, so a nested event loop in a handler still
+    // sees them in order; taking re-arms the wake-up.
+    bool takeEvent(LinkEvent& event);
     // True once per ask; the GUI thread then runs the change detector and calls answered().
     bool takeAsk();
     void answered();

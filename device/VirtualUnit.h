@@ -169,7 +169,6 @@ private:
     uint8_t loaderCommand(const Request& req);
     void scheduleRestart();
     void timerLoop();
-    void runTimedLocked(std::vector<bool>& presence);
     void queuePlan(const Plan& plan);
     QByteArray statusPayloadLocked() const;
     uint8_t* recordFor(uint8_t cls, uint8_t id, uint8_t group, int& size);

@@ -53,6 +53,8 @@ private slots:
     void faults();
     void resendLimit();
     void pollingStartsAfterAnAcknowledgedLastRead();
+    void acknowledgedVersionReadClosesTheLink();
+    void modalWaitInAHandlerKeepsTheOrder();
     void deadUnitIsReportedWithinTheLimit();
     void stopDuringAPendingReadAndReconnect();
     void oldSessionSignalsAreDropped();
@@ -274,8 +276,10 @@ void TestLinkEndToEnd::faults_data()
     QTest::addColumn<bool>("thenGood");
     QTest::addColumn<bool>("survives");
     QTest::addColumn<QByteArray>("data");
-    auto row = [](const char* name, UnitFault k, int v, bool good, bool survives, QByteArray data = QByteArray()) {
-        QTest::newRow(name) << int(k) << v << good << survives << data;
+    QTest::addColumn<int>("request");
+    auto row = [](const char* name, UnitFault k, int v, bool good, bool survives, QByteArray data = QByteArray(),
+                  int request = 9) {
+        QTest::newRow(name) << int(k) << v << good << survives << data << request;
     };
     row("short delay", UnitFault::Delay, 150, false, true);
     row("delay beyond the limit", UnitFault::Delay, 2000, false, false);
@@ -296,6 +300,9 @@ void TestLinkEndToEnd::faults_data()
     row("stray frame", UnitFault::StrayFrame, 0, false, true);
     row("late reply", UnitFault::LateReply, 0, false, false);
     row("unplugged", UnitFault::RemoveAt, 0, false, false);
+    row("wrong version text", UnitFault::WrongVersion, 0, false, false, QByteArray("MPKV-FV1.00"), 1);
+    row("version differing in its last two characters", UnitFault::WrongVersion, 0, false, true,
+        QByteArray("MPKV-FV2.42"), 1);
 }
 
 void TestLinkEndToEnd::faults()
@@ -305,11 +312,12 @@ void TestLinkEndToEnd::faults()
     QFETCH(bool, thenGood);
     QFETCH(bool, survives);
     QFETCH(QByteArray, data);
+    QFETCH(int, request);
     LinkFixture f;
     FaultSpec fault;
     fault.data = data;
     fault.kind = UnitFault(kind);
-    fault.request = 9;  // the read of a stored program's name
+    fault.request = request;  // 9: the read of a stored program's name
     fault.value = value;
     fault.thenGood = thenGood;
     f.unit->addFault(fault);
@@ -363,6 +371,46 @@ void TestLinkEndToEnd::pollingStartsAfterAnAcknowledgedLastRead()
     QCOMPARE(f.channelsRead, 0);
     for (const QString& kind : RequestKinds(*f.unit).mid(20))
         QCOMPARE(kind, QStringLiteral("R9.3"));
+}
+
+void TestLinkEndToEnd::acknowledgedVersionReadClosesTheLink()
+{
+    LinkFixture f;
+    FaultSpec fault;
+    fault.kind = UnitFault::AckForData;
+    fault.request = 1;
+    f.unit->addFault(fault);
+    QVERIFY(!f.connectUnit());
+    QTest::qWait(100);
+    QCOMPARE(f.closed, 1);
+    QCOMPARE(RequestKinds(*f.unit), QStringList{"R9.4"});
+    QVERIFY(g_DeviceVersion.isEmpty());
+}
+
+void TestLinkEndToEnd::modalWaitInAHandlerKeepsTheOrder()
+{
+    LinkFixture f;
+    QStringList order;
+    // Like a modal wait dialog: a nested event loop until the last progress number.
+    QObject::connect(f.link.get(), &DataCommunication::showProcessBar, [&] {
+        QEventLoop loop;
+        QObject::connect(f.link.get(), &DataCommunication::submitPersent, &loop, [&](int p) {
+            if (p == f.link->GetProgress())
+                loop.quit();
+        });
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+        order << QStringLiteral("dialog closed");
+    });
+    QObject::connect(f.link.get(), &DataCommunication::reDataOver, [&] { order << QStringLiteral("channels read"); });
+    QVERIFY(f.connectUnit());
+    QList<int> expected;
+    for (int i = 1; i <= 19; ++i)
+        expected << i;
+    QCOMPARE(f.progress, expected);
+    QCOMPARE(order, (QStringList{"channels read", "dialog closed"}));
+    QVERIFY(f.waitIdle());
+    QCOMPARE(f.closed, 0);
 }
 
 void TestLinkEndToEnd::deadUnitIsReportedWithinTheLimit()

@@ -1,0 +1,10 @@
+#pragma once
+// Scaling of windows built from designer forms: every descendant widget gets its form
+// geometry times g_UiScale, each value truncated to whole pixels.
+class QWidget;
+
+// Every descendant of root (recursively) gets the fixed size (trunc(w*s), trunc(h*s)) and
+// the position (trunc(x*s), trunc(y*s)) of its geometry at the time of the call.
+void ScaleDescendantsFixed(QWidget* root);
+// As above, but the descendants are only resized, not fixed.
+void ScaleDescendants(QWidget* root);

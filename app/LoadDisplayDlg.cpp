@@ -1,0 +1,86 @@
+#include "app/LoadDisplayDlg.h"
+
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QTimer>
+
+#include "app/StatusHold.h"
+#include "controls/QCustomProgressbar.h"
+#include "model/UiScale.h"
+
+LoadDisplayDlg::LoadDisplayDlg(QWidget* parent)
+    : QDialog(parent), m_Progress(new QCustomProgressbar(this)), m_HideTimer(new QTimer(this))
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("LoadDisplayDlg"));
+    resize(1280, 720);
+    m_Progress->setObjectName(QStringLiteral("QLoading_widget"));
+    m_Progress->setGeometry(510, 180, 260, 260);
+    m_Progress->setMinimumSize(260, 260);
+    setWindowTitle(tr("数据加载中"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
+    m_HideTimer->setSingleShot(true);
+    connect(m_HideTimer, &QTimer::timeout, this, &QWidget::hide);
+}
+
+void LoadDisplayDlg::SetOverlayRect(const QRect& rect)
+{
+    m_OverlayRect = rect;
+    setGeometry(rect);
+    const int side = ScaleTrunc(200);
+    m_Progress->setFixedSize(side, side);
+    m_Progress->move(width() / 2 - side / 2, height() / 2 - side / 2);
+}
+
+void LoadDisplayDlg::setMaxRange(int maxPos)
+{
+    m_Maximum = maxPos;
+    m_Progress->SetMaximum(maxPos);
+}
+
+void LoadDisplayDlg::HideWidget() { hide(); }
+
+void LoadDisplayDlg::setPersent(int mPos)
+{
+    // A new transfer may start while the last one still fades out.
+    StopFadeOut();
+    if (isHidden())
+        show();
+    m_Progress->SetValue(mPos);
+    m_HideTimer->start(kIdleHideMs);
+    if (mPos != m_Maximum)
+        return;
+    emit loadOver();
+    g_StatusUpdateHold = false;
+    auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
+    fade->setDuration(kFadeOutMs);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, this, [this] {
+        HideWidget();
+        // Hidden, the window gets its opacity back, so it is never shown invisible.
+        setWindowOpacity(1.0);
+    });
+    m_FadeOut = fade;
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    m_HideTimer->stop();
+}
+
+void LoadDisplayDlg::StopFadeOut()
+{
+    if (m_FadeOut) {
+        m_FadeOut->stop();
+        setWindowOpacity(1.0);
+    }
+}
+
+void LoadDisplayDlg::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setOpacity(0.3);
+    painter.fillRect(QRect(QPoint(0, 0), m_OverlayRect.size()), QColor(QStringLiteral("#000000")));
+}

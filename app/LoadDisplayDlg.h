@@ -1,0 +1,48 @@
+#pragma once
+// The wait overlay: lies over the main window, dims it and shows the progress of a
+// numbered transfer; fades out at the maximum and hides when progress stops for 3 s.
+#include <QDialog>
+#include <QPointer>
+#include <QRect>
+
+class QCustomProgressbar;
+class QPropertyAnimation;
+class QTimer;
+
+class LoadDisplayDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit LoadDisplayDlg(QWidget* parent = nullptr);
+
+    // Covers this rectangle (the main window's) and centres the indicator in it.
+    void SetOverlayRect(const QRect& rect);
+    QRect OverlayRect() const { return m_OverlayRect; }
+    int Maximum() const { return m_Maximum; }
+    QCustomProgressbar* Progress() const { return m_Progress; }
+
+    static constexpr int kIdleHideMs = 3000;
+    static constexpr int kFadeOutMs = 200;
+
+signals:
+    void reseTopHint(bool onTop);
+    void loadOver();
+
+public slots:
+    // One answered frame: shows the overlay, advances the indicator, restarts the idle
+    // timer; at the maximum fades out and clears the status hold.
+    void setPersent(int mPos);
+    void setMaxRange(int maxPos);
+    void HideWidget();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void StopFadeOut();
+
+    QCustomProgressbar* m_Progress;
+    QTimer* m_HideTimer;
+    QPointer<QPropertyAnimation> m_FadeOut;
+    int m_Maximum = 0;
+    QRect m_OverlayRect;
+};

@@ -1,0 +1,135 @@
+#include "app/Startup.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QScreen>
+#include <QSettings>
+#include <QSplashScreen>
+#include <QTimer>
+#include <cmath>
+
+#include "app/MsgBoxPresenter.h"
+#include "app/SetLanguage.h"
+#include "app/ThemeLoader.h"
+#include "model/GlobalConstants.h"
+#include "model/ParameterModel.h"
+#include "model/UiScale.h"
+#include "resources/Language/LanguageResources.h"
+#include "resources/SkinResources.h"
+
+const QString g_SettingsKeySplashMs = QStringLiteral("SplashMs");
+
+void InitAppResources()
+{
+    InitSkinResources();
+    InitLanguageResources();
+}
+
+float UiScaleForDpi(double logicalDpi)
+{
+    // Screens report values such as 143.74; only whole numbers reach the exact 1.25.
+    const float d = float(std::lround(logicalDpi)) / 96.0f;
+    if (d > 1.25f)
+        return d - 0.25f;
+    if (d == 1.25f)
+        return 1.15f;
+    return 1.0f;
+}
+
+void InitUiScale()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    g_UiScale = screen ? UiScaleForDpi(screen->logicalDotsPerInch()) : 1.0f;
+}
+
+void SetApplicationIdentity()
+{
+    QCoreApplication::setOrganizationName(g_MakerAbbrev);
+    QCoreApplication::setOrganizationDomain(g_MakerWebAddress);
+    QCoreApplication::setApplicationName(g_ModelName);
+}
+
+int ReadStoredLanguage()
+{
+    QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+    bool ok = false;
+    const int value = settings.value(g_SettingsKeyLang).toInt(&ok);
+    return ok ? value : 0;
+}
+
+int ResolveStartupLanguage(int stored, QLocale::Language systemLanguage)
+{
+    if (stored != 0)
+        return stored;
+    if (systemLanguage == QLocale::Chinese)
+        return 2;
+    if (systemLanguage == QLocale::Japanese)
+        return 3;
+    return 1;
+}
+
+void InitLanguage()
+{
+    g_Language = ResolveStartupLanguage(ReadStoredLanguage(), QLocale::system().language());
+    SetLanguage* language = SetLanguage::GetInstance();
+    if (g_Language != 2)
+        language->ChangeLanguage(g_Language);
+}
+
+SplashTextStyle SplashTextStyleFor(float scale)
+{
+    const QString base = QStringLiteral("color:#fff;font-weight:bold;font-family:'Arial';font-size:%1px;");
+    if (scale == 1.25f)
+        return {base.arg(22), 215};
+    if (scale == 1.5f)
+        return {base.arg(26), 215};
+    return {base.arg(17), 214};
+}
+
+int SplashDurationMs()
+{
+    QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+    bool ok = false;
+    const int ms = settings.value(g_SettingsKeySplashMs, kDefaultSplashMs).toInt(&ok);
+    return ok && ms >= 0 ? ms : kDefaultSplashMs;
+}
+
+QSplashScreen* ShowSplash()
+{
+    QPixmap picture(g_ThemeFolders.value(ThemePublic) + QStringLiteral("Start_Pic"));
+    if (!picture.isNull())
+        picture = picture.scaled(ScaleTrunc(picture.width()), ScaleTrunc(picture.height()),
+                                 Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    auto* splash = new QSplashScreen(picture);
+    const SplashTextStyle text = SplashTextStyleFor(g_UiScale);
+    auto* label = new QLabel(splash);
+    label->setObjectName(QStringLiteral("QLabel_SplashVersion"));
+    const int side = ScaleTrunc(50);
+    label->setGeometry(int(std::trunc(picture.width() - ScaleF(164))),
+                       int(std::trunc(picture.height() - ScaleF(text.bottomOffset))), side, side);
+    label->setText(g_PcVersionTag.right(4));
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label->setStyleSheet(text.style);
+    splash->show();
+    label->show();
+    QCoreApplication::processEvents();
+    const int ms = SplashDurationMs();
+    if (ms > 0) {
+        QEventLoop wait;
+        QTimer::singleShot(ms, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    return splash;
+}
+
+QSplashScreen* RunStartupSteps()
+{
+    InitAppResources();
+    InitUiScale();
+    SetApplicationIdentity();
+    ThemeLoader(g_ThemeId);
+    InitLanguage();
+    MsgBoxPresenter::Install();
+    return ShowSplash();
+}

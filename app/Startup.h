@@ -1,0 +1,46 @@
+#pragma once
+// Start-up steps of the program, called by main() in this order before the main window
+// is built: InitAppResources, InitUiScale, SetApplicationIdentity, ThemeLoader(g_ThemeId),
+// InitLanguage, MsgBoxPresenter::Install, ShowSplash. RunStartupSteps does all of them.
+#include <QLocale>
+#include <QString>
+
+class QSplashScreen;
+
+// "SplashMs" under "Setting": how long the splash stays, in milliseconds (3000 when unset).
+extern const QString g_SettingsKeySplashMs;
+constexpr int kDefaultSplashMs = 3000;
+
+// Registers the built-in skin and translation resources.
+void InitAppResources();
+
+// UI scale for a screen's logical DPI, rounded to a whole number first:
+// d = dpi / 96; above 1.25 d - 0.25, exactly 1.25 gives 1.15, below 1.0.
+float UiScaleForDpi(double logicalDpi);
+// g_UiScale from the primary screen.
+void InitUiScale();
+
+// Organisation name, domain and application name of the program.
+void SetApplicationIdentity();
+
+// The stored "Setting"/"Lang" value; 0 when missing or not a whole number.
+int ReadStoredLanguage();
+// A stored 0 follows the system: Chinese 2, Japanese 3, any other 1; others stay.
+int ResolveStartupLanguage(int stored, QLocale::Language systemLanguage);
+// g_Language from the settings and the system locale (not written back); installs the
+// translator unless the language is Chinese.
+void InitLanguage();
+
+struct SplashTextStyle {
+    QString style;
+    int bottomOffset;
+};
+// Style and bottom offset of the splash's version label at a scale.
+SplashTextStyle SplashTextStyleFor(float scale);
+int SplashDurationMs();
+// Shows the splash with its version label, keeps it up for SplashDurationMs while events
+// are processed (so it paints), and returns it for the caller to finish on the main window.
+QSplashScreen* ShowSplash();
+
+// Every step above in order; returns the splash.
+QSplashScreen* RunStartupSteps();

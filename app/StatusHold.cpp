@@ -1,0 +1,3 @@
+#include "app/StatusHold.h"
+
+bool g_StatusUpdateHold = false;

@@ -1,0 +1,84 @@
+#include "app/ThemeLoader.h"
+
+#include "model/UiScale.h"
+#include "resources/SkinResources.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+
+int g_ThemeId = 0;
+
+QList<QStringList> g_ThemeTable = {
+    {QStringLiteral("0"), QStringLiteral("Default"), QString::fromUtf8("\xe9\xbb\x98\xe8\xae\xa4\xe7\x9a\xae\xe8\x82\xa4"),
+     QStringLiteral(":/Theme/Default/ThumbPic")},
+    {QStringLiteral("1"), QStringLiteral("KV"), QStringLiteral("KV Classic"), QStringLiteral(":/Theme/Default/ThumbPic")},
+};
+
+QStringList g_ThemeFolders = {QStringLiteral(":/Theme/"), QString(), QString(), QString(), QString()};
+
+namespace {
+
+QString FolderOfTheme(int themeId)
+{
+    QString folder;
+    for (const QStringList& row : g_ThemeTable) {
+        bool ok = false;
+        if (row.size() > 1 && row.at(0).toInt(&ok, 10) == themeId && ok)
+            folder = row.at(1); // a later row wins
+    }
+    return folder;
+}
+
+QString ReadStyleSheet(const QString& path, bool* found)
+{
+    QFile file(path);
+    *found = file.open(QIODevice::ReadOnly);
+    if (!*found)
+        return QString();
+    QByteArray bytes = file.readAll();
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+QString ScaleStyleSheetPx(const QString& text)
+{
+    if (!(g_UiScale > 1.0f))
+        return text;
+    static const QRegularExpression px(QStringLiteral("\\d+px"), QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    int from = 0;
+    for (;;) {
+        const QRegularExpressionMatch m = px.match(out, from);
+        if (!m.hasMatch())
+            break;
+        const int p = m.capturedStart();
+        const int digits = m.capturedLength() - 2;
+        const QString scaled = QString::number(ScaleRound(out.mid(p, digits).toInt()));
+        out.replace(p, digits, scaled);
+        if (p + scaled.size() >= out.size() - 1)
+            break;
+        from = p + scaled.size() + 1;
+    }
+    return out;
+}
+
+void ThemeLoader(int themeId)
+{
+    InitSkinResources();
+    const QString folder = FolderOfTheme(themeId);
+    if (folder.isEmpty())
+        return;
+    const QString root = QStringLiteral(":/Theme/%1/").arg(folder);
+    bool found = false;
+    const QString sheet = ReadStyleSheet(root + QStringLiteral("MainStyle.qss"), &found);
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (found && app)
+        app->setStyleSheet(ScaleStyleSheetPx(sheet));
+    g_ThemeFolders = QStringList{root, root + QStringLiteral("Public/"), root + QStringLiteral("Output/"),
+                      root + QStringLiteral("InputMusic/"), root + QStringLiteral("Button/")};
+}

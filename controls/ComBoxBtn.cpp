@@ -1,0 +1,83 @@
+#include "controls/ComBoxBtn.h"
+
+#include "controls/ComboBoxDelegate.h"
+#include "controls/ControlPictures.h"
+#include "controls/PopupLineEdit.h"
+
+#include <QPainter>
+#include <QWheelEvent>
+
+ComBoxBtn::ComBoxBtn(QWidget* parent) : QComboBox(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    // A wheel turn must not give the box the focus (and so a step).
+    setFocusPolicy(Qt::StrongFocus);
+    m_LineEdit = new PopupLineEdit(this);
+    m_LineEdit->setReadOnly(true);
+    m_LineEdit->setAlignment(Qt::AlignCenter);
+    setLineEdit(m_LineEdit);
+    connect(m_LineEdit, &PopupLineEdit::clicked, this, &ComBoxBtn::popupTop);
+    setItemDelegate(new ComboBoxDelegate(this));
+    setMaxVisibleItems(20);
+}
+
+void ComBoxBtn::popupTop()
+{
+    if (count() >= 2)
+        showPopup();
+}
+
+void ComBoxBtn::SetRadius(int radius)
+{
+    m_LineEdit->setStyleSheet(QString("border-radius:%1px;background:transparent;text-align:center;"
+                                      "padding:0;padding-right:-3px;")
+                                  .arg(radius));
+}
+
+void ComBoxBtn::SetPixmaps(const QString& normal, const QString& hover)
+{
+    m_Normal = LoadScaledPicture(normal);
+    m_HoverPic = LoadScaledPicture(hover);
+    setFixedSize(m_Normal.size());
+    setStyleSheet("QComboBox{background:transparent;padding:0;text-align:center;}");
+    update();
+}
+
+void ComBoxBtn::SetLineEditObjectName(const QString& name)
+{
+    m_LineEdit->setObjectName(name);
+}
+
+void ComBoxBtn::enterEvent(QEvent* event)
+{
+    QComboBox::enterEvent(event);
+    if (!isEnabled())
+        return;
+    m_Hover = 1;
+    update();
+}
+
+void ComBoxBtn::leaveEvent(QEvent* event)
+{
+    QComboBox::leaveEvent(event);
+    m_Hover = 0;
+    update();
+}
+
+void ComBoxBtn::paintEvent(QPaintEvent* event)
+{
+    QComboBox::paintEvent(event);
+    if (m_Normal.isNull())
+        return;
+    QPainter painter(this);
+    const QPixmap& picture = m_Hover ? m_HoverPic : m_Normal;
+    painter.drawPixmap(QRect(0, 0, picture.width(), picture.height()), picture);
+}
+
+void ComBoxBtn::wheelEvent(QWheelEvent* event)
+{
+    if (hasFocus())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();
+}

@@ -1,0 +1,96 @@
+#include "controls/LineButton.h"
+
+#include "model/UiScale.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+LineButton::LineButton(QWidget* parent) : QPushButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFlat(true);
+    setStyleSheet("QPushButton{background:transparent;}");
+}
+
+void LineButton::SetColors(const QColor& normal, const QColor& hover, const QColor& checked)
+{
+    m_NormalColor = normal;
+    m_HoverColor = hover;
+    m_CheckedColor = checked;
+    m_CheckedHoverColor = checked;
+    update();
+}
+
+void LineButton::SetText(const QString& text)
+{
+    m_Text = text;
+    m_SecondText = text;
+    update();
+}
+
+void LineButton::SetTextIndent(int indent) { m_TextIndent = indent; }
+void LineButton::SetTextTopMargin(int margin) { m_TextTop = margin; }
+void LineButton::SetFontPixelSize(int size) { m_FontPixelSize = size; }
+
+void LineButton::SetChecked(bool checked)
+{
+    if (m_Checked == checked)
+        return;
+    m_Checked = checked;
+    update();
+}
+
+void LineButton::enterEvent(QEvent* event)
+{
+    QPushButton::enterEvent(event);
+    if (isEnabled()) {
+        m_Hover = true;
+        update();
+    }
+}
+
+void LineButton::leaveEvent(QEvent* event)
+{
+    QPushButton::leaveEvent(event);
+    m_Hover = false;
+    update();
+}
+
+QColor LineButton::stateColor() const
+{
+    if (m_Checked)
+        return m_Hover ? m_CheckedHoverColor : m_CheckedColor;
+    return m_Hover ? m_HoverColor : m_NormalColor;
+}
+
+void LineButton::paintEvent(QPaintEvent*)
+{
+    {
+        // The base look without its text: the caption is drawn below.
+        QStylePainter base(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        base.drawControl(QStyle::CE_PushButton, option);
+    }
+    const QRect marker(0, height() / 2 - 4, 8, 8);
+    const int top = 2 * m_TextTop;
+    m_TextRect = QRect(QPoint(m_TextIndent, top), QPoint(width(), top + height() - 1));
+    QPainter painter(this);
+    QFont font;
+    font.setPixelSize(qMax(1, ScaleTrunc(m_FontPixelSize)));
+    painter.setFont(font);
+    if (m_Text.isEmpty()) {
+        m_Text = text();
+        m_SecondText = text();
+    }
+    QColor colour = stateColor();
+    if (!colour.isValid())
+        colour = Qt::black;
+    painter.setPen(colour);
+    painter.setBrush(colour);
+    painter.drawText(m_TextRect, Qt::AlignLeft | Qt::AlignVCenter, m_Text);
+    painter.setPen(QColor("#000"));
+    painter.drawEllipse(marker);
+}

@@ -1,0 +1,3 @@
+#include "controls/LinkMenuItem.h"
+
+LinkMenuItem::LinkMenuItem(QWidget* parent) : QWidget(parent) {}

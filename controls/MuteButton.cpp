@@ -1,0 +1,189 @@
+#include "controls/MuteButton.h"
+
+#include "controls/ControlPictures.h"
+#include "model/UiScale.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+const int kClickMs = 200;
+}
+
+MuteButton::MuteButton(QWidget* parent) : QPushButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFlat(true);
+    setFocusPolicy(Qt::NoFocus);
+    setStyleSheet("QPushButton{background:transparent;}");
+    QPixmapCache::setCacheLimit(1);
+    connect(&m_ClickTimer, &QTimer::timeout, this, &MuteButton::slotTimerTimeOut);
+}
+
+void MuteButton::SetIconSize(int w, int h)
+{
+    m_FixedIconSize = true;
+    m_IconSize = QSize(ScaleTrunc(w), ScaleTrunc(h));
+}
+
+QPixmap MuteButton::loadPicture(const QString& path, const QSize& size) const
+{
+    return LoadPictureInto(path, m_FixedIconSize ? m_IconSize : size);
+}
+
+void MuteButton::SetPixmaps(const QString& normal, const QString& hover, const QString& selected,
+                            const QString& mutedNormal, const QString& mutedHover,
+                            const QString& mutedSelected)
+{
+    m_Normal = m_FixedIconSize ? LoadPictureInto(normal, m_IconSize) : LoadScaledPicture(normal);
+    const QSize size = m_Normal.size();
+    m_HoverPic = loadPicture(hover, size);
+    m_Selected = loadPicture(selected, size);
+    m_MutedNormal = loadPicture(mutedNormal, size);
+    m_MutedHover = loadPicture(mutedHover, size);
+    m_MutedSelected = loadPicture(mutedSelected, size);
+    m_SelectedHover = m_Selected;
+    fixSize(size);
+}
+
+void MuteButton::SetDisabledPixmaps(const QString& disabled, const QString& disabledSelected)
+{
+    m_Disabled = QPixmap(disabled);
+    m_DisabledSelected = QPixmap(disabledSelected);
+    if (m_DisabledSelected.isNull())
+        m_DisabledSelected = m_Disabled;
+    fixSize(m_Disabled.size());
+}
+
+void MuteButton::fixSize(const QSize& size)
+{
+    resize(size);
+    setMinimumSize(size);
+    setMaximumSize(size);
+    update();
+}
+
+void MuteButton::SetMuted(bool muted, bool notify)
+{
+    if (m_Muted != muted) {
+        m_Muted = muted;
+        m_MutedSetShown = muted;
+        update();
+    }
+    if (notify)
+        emit mouseEntered();
+}
+
+void MuteButton::SetSelected(bool selected)
+{
+    m_IsSelected = selected;
+    update();
+}
+
+void MuteButton::SetBlank(bool blank)
+{
+    m_Blank = blank;
+    if (blank) {
+        setCursor(Qt::ArrowCursor);
+        setDisabled(true);
+        setStyleSheet("background:transparent;border:none;");
+    } else {
+        setCursor(Qt::PointingHandCursor);
+        setDisabled(false);
+    }
+    update();
+}
+
+void MuteButton::SetText(const QString& text, const QString& checkedText)
+{
+    m_Text = text;
+    m_CheckedText = checkedText.isEmpty() ? text : checkedText;
+}
+
+void MuteButton::SetTextColors(const QColor& normal, const QColor& hover, const QColor& checked,
+                               const QColor& checkedHover)
+{
+    m_NormalColor = normal;
+    m_HoverColor = hover;
+    m_CheckedColor = checked;
+    m_CheckedHoverColor = checkedHover.isValid() ? checkedHover : hover;
+}
+
+void MuteButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_ClickTimer.start(kClickMs);
+}
+
+void MuteButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    QPushButton::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton)
+        emit rightButtonClicked(mapToGlobal(event->pos()));
+}
+
+void MuteButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        m_ClickTimer.stop();
+        emit doubleClicked();
+    }
+}
+
+void MuteButton::slotTimerTimeOut()
+{
+    m_ClickTimer.stop();
+    emit mouseClicked();
+}
+
+void MuteButton::enterEvent(QEvent* event)
+{
+    QPushButton::enterEvent(event);
+    if (isEnabled()) {
+        m_Hover = true;
+        update();
+    }
+}
+
+void MuteButton::leaveEvent(QEvent* event)
+{
+    QPushButton::leaveEvent(event);
+    m_Hover = false;
+    update();
+    emit mouseLeaved();
+}
+
+const QPixmap& MuteButton::currentPicture() const
+{
+    if (m_MutedSetShown)
+        return m_IsSelected ? m_MutedSelected : (m_Hover ? m_MutedHover : m_MutedNormal);
+    return m_IsSelected ? m_Selected : (m_Hover ? m_HoverPic : m_Normal);
+}
+
+void MuteButton::paintEvent(QPaintEvent*)
+{
+    const bool pictures = !m_Normal.isNull() || !m_Disabled.isNull();
+    {
+        // The base look; its text only when there are no pictures to show.
+        QStylePainter base(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        if (pictures && !m_Blank)
+            option.text.clear();
+        base.drawControl(QStyle::CE_PushButton, option);
+    }
+    if (m_Blank || !pictures)
+        return;
+    const QPixmap& placed = m_Normal.isNull() ? m_Disabled : m_Normal;
+    m_ImageX = (width() - placed.width()) / 2;
+    m_ImageY = (height() - placed.height()) / 2;
+    const QPixmap& picture = currentPicture();
+    if (picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(m_ImageX, m_ImageY, picture);
+}

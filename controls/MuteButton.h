@@ -1,0 +1,82 @@
+#pragma once
+// Push button painted from a normal and a muted set of pictures that tells a single
+// click from a double click itself; it never emits clicked().
+#include <QColor>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+class MuteButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit MuteButton(QWidget* parent = nullptr);
+
+    // Scale every picture into w x h design pixels; call before SetPixmaps.
+    void SetIconSize(int w, int h);
+    void SetPixmaps(const QString& normal, const QString& hover, const QString& selected,
+                    const QString& mutedNormal, const QString& mutedHover,
+                    const QString& mutedSelected);
+    void SetDisabledPixmaps(const QString& disabled, const QString& disabledSelected);
+    void SetMuted(bool muted, bool notify = true);
+    bool IsMuted() const { return m_Muted; }
+    void SetSelected(bool selected);
+    void SetBlank(bool blank);
+    bool IsBlank() const { return m_Blank; }
+
+    // Kept for symmetry with the image push button; the button draws no text.
+    void SetText(const QString& text, const QString& checkedText = QString());
+    void SetTextColors(const QColor& normal, const QColor& hover, const QColor& checked,
+                       const QColor& checkedHover = QColor());
+
+    // The output channel the button stands for.
+    int ChannelIndex = -1;
+
+signals:
+    void mouseEntered();
+    void mouseLeaved();
+    void rightButtonClicked(QPoint globalPos);
+    void doubleClicked();
+    void mouseClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private slots:
+    void slotTimerTimeOut();
+
+private:
+    QPixmap loadPicture(const QString& path, const QSize& size) const;
+    const QPixmap& currentPicture() const;
+    void fixSize(const QSize& size);
+
+    bool m_Hover = false;
+    bool m_Muted = false;
+    QString m_Text;
+    QString m_CheckedText;
+    QPixmap m_Normal;
+    QPixmap m_HoverPic;
+    QPixmap m_Selected;
+    QPixmap m_SelectedHover;
+    QPixmap m_Disabled;
+    QPixmap m_DisabledSelected;
+    QPixmap m_MutedNormal;
+    QPixmap m_MutedHover;
+    QPixmap m_MutedSelected;
+    QColor m_NormalColor{"#000"};
+    QColor m_HoverColor{"#F00"};
+    QColor m_CheckedColor{"#FFF"};
+    QColor m_CheckedHoverColor;
+    int m_ImageX = 0;
+    int m_ImageY = 0;
+    bool m_Blank = false;
+    bool m_MutedSetShown = false;
+    bool m_IsSelected = false;
+    bool m_FixedIconSize = false;
+    QSize m_IconSize{-1, -1};
+    QTimer m_ClickTimer;
+};

@@ -1,0 +1,3 @@
+#include "controls/MyMenuItem.h"
+
+MyMenuItem::MyMenuItem(QWidget* parent) : QWidget(parent) {}

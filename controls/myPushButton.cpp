@@ -1,0 +1,200 @@
+#include "controls/myPushButton.h"
+
+#include "controls/ControlPictures.h"
+#include "model/UiScale.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+myPushButton::myPushButton(QWidget* parent) : QPushButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFlat(true);
+    setStyleSheet("QPushButton{background:transparent;}");
+    QPixmapCache::setCacheLimit(1);
+}
+
+void myPushButton::SetPixmaps(const QString& normal, const QString& hover, const QString& checked,
+                              const QString& checkedHover, const QString& disabled,
+                              const QString& disabledChecked)
+{
+    m_Normal = LoadScaledPicture(normal);
+    const QSize size = m_Normal.size();
+    m_HoverPic = LoadPictureInto(hover, size);
+    m_CheckedPic = LoadPictureInto(checked, size);
+    m_Disabled = LoadPictureInto(disabled, size);
+    m_DisabledChecked = LoadPictureInto(disabledChecked, size);
+    m_CheckedHover = checkedHover.isEmpty() ? m_CheckedPic : LoadPictureInto(checkedHover, size);
+    if (m_DisabledChecked.isNull() && !m_Disabled.isNull())
+        m_DisabledChecked = m_Disabled;
+    resize(size);
+    setMinimumSize(size);
+    setMaximumSize(size);
+    update();
+}
+
+void myPushButton::SetText(const QString& text, const QString& checkedText)
+{
+    m_Text = text;
+    m_CheckedText = checkedText.isEmpty() ? text : checkedText;
+    update();
+}
+
+void myPushButton::SetTextColors(const QColor& normal, const QColor& hover, const QColor& checked,
+                                 const QColor& checkedHover)
+{
+    m_NormalColor = normal;
+    m_HoverColor = hover;
+    m_CheckedColor = checked;
+    m_CheckedHoverColor = checkedHover.isValid() ? checkedHover : hover;
+    update();
+}
+
+void myPushButton::SetDisabledTextColor(const QColor& colour) { m_DisabledColor = colour; }
+void myPushButton::SetFontPixelSize(int size) { m_FontPixelSize = size; }
+void myPushButton::SetTextTopMargin(int margin) { m_TextTop = margin; }
+void myPushButton::SetTextLeftMargin(int margin) { m_TextLeft = margin; }
+void myPushButton::SetTextWidthCut(int cut) { m_TextWidthCut = cut; }
+void myPushButton::SetTextBottom(int bottom) { m_TextBottom = bottom; }
+void myPushButton::SetTextAlignLeft() { m_AlignLeft = true; }
+void myPushButton::SetQuietWhenDisabled(bool quiet) { m_QuietWhenDisabled = quiet; }
+
+void myPushButton::SetChecked(bool checked, bool notify)
+{
+    if (m_Checked != checked) {
+        m_Checked = checked;
+        update();
+    }
+    if (notify)
+        emit mouseEntered();
+}
+
+void myPushButton::SetBlank(bool blank)
+{
+    m_Blank = blank;
+    if (blank) {
+        setCursor(Qt::ArrowCursor);
+        setDisabled(true);
+        setStyleSheet("background:transparent;border:none;");
+    } else {
+        setCursor(Qt::PointingHandCursor);
+        setDisabled(false);
+    }
+    update();
+}
+
+void myPushButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && FocusBuddy)
+        FocusBuddy->setFocus(Qt::OtherFocusReason);
+    QPushButton::mousePressEvent(event);
+}
+
+void myPushButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    QPushButton::mouseReleaseEvent(event);
+    if (event->button() == Qt::RightButton)
+        emit rightButtonClicked(mapToGlobal(event->pos()));
+}
+
+void myPushButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+void myPushButton::enterEvent(QEvent* event)
+{
+    QPushButton::enterEvent(event);
+    if (isEnabled()) {
+        m_Hover = true;
+        update();
+        emit mouseEntered();
+    } else if (!m_QuietWhenDisabled) {
+        emit mouseEntered();
+    }
+}
+
+void myPushButton::leaveEvent(QEvent* event)
+{
+    QPushButton::leaveEvent(event);
+    m_Hover = false;
+    update();
+    emit mouseLeaved();
+}
+
+// The base look; without its text when the button draws the text itself.
+void myPushButton::paintBase(bool withLabel)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    if (!withLabel)
+        option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+}
+
+QRect myPushButton::textRect() const
+{
+    const int bottom = m_TextBottom ? m_TextBottom : height();
+    return QRect(QPoint(m_TextLeft, 2 * m_TextTop),
+                 QPoint(m_TextLeft - m_TextWidthCut + width() - 1, bottom));
+}
+
+void myPushButton::paintEvent(QPaintEvent*)
+{
+    const bool pictures = !m_Normal.isNull() || !m_Disabled.isNull();
+    // Without pictures the style sheet's look and the button's text stay as they are.
+    paintBase(!pictures || m_Blank);
+    if (m_Blank || !pictures)
+        return;
+
+    QPainter painter(this);
+    m_TextRect = textRect();
+    const QPixmap& placed = m_Normal.isNull() ? m_Disabled : m_Normal;
+    m_ImageX = (width() - placed.width()) / 2;
+    m_ImageY = (height() - placed.height()) / 2;
+    if (!isEnabled() && !m_Disabled.isNull())
+        painter.drawPixmap(m_ImageX, m_ImageY, m_Checked ? m_DisabledChecked : m_Disabled);
+
+    QFont font;
+    font.setPixelSize(qMax(1, ScaleTrunc(m_FontPixelSize)));
+    painter.setFont(font);
+    if (m_Text.isEmpty()) {
+        m_Text = text();
+        m_CheckedText = text();
+    }
+    drawState(painter);
+}
+
+void myPushButton::drawState(QPainter& painter)
+{
+    const QPixmap* image = nullptr;
+    QColor pen;
+    const QString* caption = &m_Text;
+    if (m_Checked) {
+        image = m_Hover ? &m_CheckedHover : &m_CheckedPic;
+        pen = m_Hover ? m_CheckedHoverColor : m_CheckedColor;
+        caption = &m_CheckedText;
+    } else if (m_Hover) {
+        image = &m_HoverPic;
+        pen = m_HoverColor;
+    } else if (isEnabled()) {
+        image = &m_Normal;
+        pen = m_NormalColor;
+    } else {
+        pen = m_DisabledColor;
+    }
+    if (image && !image->isNull())
+        painter.drawPixmap(m_ImageX, m_ImageY, *image);
+    if (caption->isEmpty())
+        return;
+    // An unset colour draws as opaque black.
+    painter.setPen(pen.isValid() ? pen : QColor(Qt::black));
+    const int align = m_AlignLeft ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
+    painter.drawText(m_TextRect, align, *caption);
+}

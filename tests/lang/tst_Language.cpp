@@ -1,0 +1,371 @@
+// The language switch, start-up language resolution, UI scale and splash.
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSplashScreen>
+#include <QtTest>
+
+#include <cstdio>
+#include <cstring>
+
+#include "LangTestSupport.h"
+#include "app/SetLanguage.h"
+#include "model/GlobalConstants.h"
+#include "model/ParameterModel.h"
+
+int qInitResources_language();
+int qCleanupResources_language();
+
+namespace {
+
+// Which translation is in force, seen through a text every language shows differently.
+int TranslationInForce()
+{
+    const QString ok = QCoreApplication::translate("QMsgBox", "否");
+    if (ok == QLatin1String("No"))
+        return 1;
+    if (ok == QStringLiteral("いいえ"))
+        return 3;
+    return 2;
+}
+
+void StoreLang(const QVariant& value)
+{
+    QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+    if (value.isValid())
+        settings.setValue(g_SettingsKeyLang, value);
+    else
+        settings.remove(g_SettingsKeyLang);
+    settings.sync();
+}
+
+} // namespace
+
+class LanguageTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_Settings;
+
+    void Reach(int lang)
+    {
+        SetLanguage::GetInstance()->ChangeLanguage(lang);
+        QCOMPARE(SetLanguage::GetInstance()->Current(), lang);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_Settings.isValid());
+        UseTestSettings(m_Settings);
+        InitAppResources();
+        QCOMPARE(SetLanguage::GetInstance()->Current(), 0);
+        QCOMPARE(SetLanguage::GetInstance(), SetLanguage::GetInstance());
+    }
+
+    void changeLanguage_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("emitted");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("shown");
+        // from, to, signals, current after, translation shown after
+        const int rows[][5] = {
+            {0, 1, 1, 1, 1}, {0, 2, 1, 2, 2}, {0, 3, 1, 3, 3}, {0, 0, 0, 0, 2},
+            {1, 1, 0, 1, 1}, {1, 2, 1, 2, 2}, {1, 3, 1, 3, 3}, {1, 5, 1, 5, 2},
+            {2, 1, 1, 1, 1}, {2, 2, 0, 2, 2}, {2, 3, 1, 3, 3}, {2, 0, 1, 0, 2},
+            {3, 1, 1, 1, 1}, {3, 2, 1, 2, 2}, {3, 3, 0, 3, 3}, {3, 4, 1, 4, 2},
+            {5, 3, 1, 3, 3}, {5, 5, 0, 5, 2}, {-1, 1, 1, 1, 1},
+        };
+        for (const auto& r : rows)
+            QTest::addRow("%d to %d", r[0], r[1]) << r[0] << r[1] << r[2] << r[3] << r[4];
+    }
+
+    void changeLanguage()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, emitted);
+        QFETCH(int, current);
+        QFETCH(int, shown);
+        Reach(from);
+        SetLanguage* language = SetLanguage::GetInstance();
+        QSignalSpy spy(language, &SetLanguage::LanguageChaned);
+        language->ChangeLanguage(to);
+        QCOMPARE(spy.count(), emitted);
+        QCOMPARE(language->Current(), current);
+        QCOMPARE(TranslationInForce(), shown);
+    }
+
+    void failedLoadChangesNothing_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("Chinese to English") << 2 << 1;
+        QTest::newRow("Chinese to Japanese") << 2 << 3;
+        QTest::newRow("Japanese to English") << 3 << 1;
+    }
+
+    void failedLoadChangesNothing()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        Reach(from);
+        qCleanupResources_language();
+        SetLanguage* language = SetLanguage::GetInstance();
+        QSignalSpy spy(language, &SetLanguage::LanguageChaned);
+        language->ChangeLanguage(to);
+        qInitResources_language();
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(language->Current(), from);
+        // The translator is removed either way: the source texts show.
+        QCOMPARE(TranslationInForce(), 2);
+        // Once the file loads again, the same choice works.
+        language->ChangeLanguage(to);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(TranslationInForce(), to);
+    }
+
+    void resolveStartupLanguage_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("system");
+        QTest::addColumn<int>("expected");
+        const struct {
+            int stored;
+            QLocale::Language system;
+            int expected;
+        } rows[] = {
+            {0, QLocale::Chinese, 2}, {0, QLocale::Japanese, 3}, {0, QLocale::C, 1},
+            {0, QLocale::English, 1}, {0, QLocale::German, 1}, {1, QLocale::Japanese, 1},
+            {2, QLocale::Japanese, 2}, {3, QLocale::Chinese, 3}, {5, QLocale::Chinese, 5},
+        };
+        for (const auto& r : rows)
+            QTest::addRow("stored %d, %s", r.stored, qPrintable(QLocale::languageToString(r.system)))
+                << r.stored << int(r.system) << r.expected;
+    }
+
+    void resolveStartupLanguage()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, system);
+        QFETCH(int, expected);
+        QCOMPARE(ResolveStartupLanguage(stored, QLocale::Language(system)), expected);
+    }
+
+    void readStoredLanguage_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("absent") << QVariant() << 0;
+        QTest::newRow("0") << QVariant(0) << 0;
+        QTest::newRow("1") << QVariant(1) << 1;
+        QTest::newRow("2") << QVariant(2) << 2;
+        QTest::newRow("3 as text") << QVariant(QStringLiteral("3")) << 3;
+        QTest::newRow("garbage") << QVariant(QStringLiteral("jp")) << 0;
+        QTest::newRow("fraction") << QVariant(QStringLiteral("1.5")) << 0;
+    }
+
+    void readStoredLanguage()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, expected);
+        StoreLang(value);
+        QCOMPARE(ReadStoredLanguage(), expected);
+    }
+
+    // Start-up in a child process, with the system language taken from LANG.
+    void startupLanguageFromEnvironment_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("shown");
+        const QString langs[] = {QStringLiteral("zh_CN.UTF-8"), QStringLiteral("ja_JP.UTF-8"), QStringLiteral("C")};
+        const int followed[] = {2, 3, 1};
+        const QVariant stored[] = {QVariant(), QVariant(0), QVariant(1), QVariant(2), QVariant(3),
+                                   QVariant(QStringLiteral("garbage"))};
+        const char* names[] = {"absent", "0", "1", "2", "3", "garbage"};
+        for (int s = 0; s < 6; ++s) {
+            for (int l = 0; l < 3; ++l) {
+                int language = followed[l];
+                if (s >= 2 && s <= 4)
+                    language = s - 1;
+                const int current = language == 2 ? 0 : language;
+                QTest::addRow("Lang %s, LANG=%s", names[s], qPrintable(langs[l]))
+                    << stored[s] << langs[l] << language << current << language;
+            }
+        }
+    }
+
+    void startupLanguageFromEnvironment()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, lang);
+        QFETCH(int, language);
+        QFETCH(int, current);
+        QFETCH(int, shown);
+        StoreLang(stored);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANGUAGE"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LANG"), lang);
+        env.insert(QStringLiteral("ZRV_TEST_SETTINGS"), m_Settings.path());
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup-language")});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        const QString out = QString::fromLatin1(child.readAllStandardOutput()).trimmed();
+        QCOMPARE(out, QStringLiteral("%1 %2 %3").arg(language).arg(current).arg(shown));
+        // The resolved value is not written back.
+        QCOMPARE(QSettings(g_SettingsOrganisation, g_SettingsAppSetting).value(g_SettingsKeyLang), stored);
+    }
+
+    void uiScale_data()
+    {
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<float>("scale");
+        QTest::newRow("96") << 96.0 << 1.0f;
+        QTest::newRow("110") << 110.0 << 1.0f;
+        QTest::newRow("119.6 rounds to 120") << 119.6 << 1.15f;
+        QTest::newRow("120") << 120.0 << 1.15f;
+        QTest::newRow("121") << 121.0 << 121.0f / 96.0f - 0.25f;
+        QTest::newRow("144") << 144.0 << 1.25f;
+        QTest::newRow("143.74") << 143.74 << 1.25f;
+        QTest::newRow("168") << 168.0 << 1.5f;
+        QTest::newRow("192") << 192.0 << 1.75f;
+    }
+
+    void uiScale()
+    {
+        QFETCH(double, dpi);
+        QFETCH(float, scale);
+        QCOMPARE(UiScaleForDpi(dpi), scale);
+    }
+
+    void uiScaleHoldsSinglePrecision()
+    {
+        QCOMPARE(double(UiScaleForDpi(120)), double(1.15f));
+        QVERIFY(double(UiScaleForDpi(120)) != 1.15);
+    }
+
+    void applicationIdentity()
+    {
+        SetApplicationIdentity();
+        QCOMPARE(QCoreApplication::organizationName(), g_MakerAbbrev);
+        QCOMPARE(QCoreApplication::organizationDomain(), g_MakerWebAddress);
+        QCOMPARE(QCoreApplication::applicationName(), g_ModelName);
+    }
+
+    void splashStyle_data()
+    {
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("1.0") << 1.0f << 17 << 214;
+        QTest::newRow("1.15") << 1.15f << 17 << 214;
+        QTest::newRow("1.25") << 1.25f << 22 << 215;
+        QTest::newRow("1.5") << 1.5f << 26 << 215;
+        QTest::newRow("1.75") << 1.75f << 17 << 214;
+    }
+
+    void splashStyle()
+    {
+        QFETCH(float, scale);
+        QFETCH(int, size);
+        QFETCH(int, offset);
+        const SplashTextStyle style = SplashTextStyleFor(scale);
+        QCOMPARE(style.bottomOffset, offset);
+        QCOMPARE(style.style, QStringLiteral("color:#fff;font-weight:bold;font-family:'Arial';font-size:%1px;").arg(size));
+    }
+
+    void splashDurationSetting_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("unset") << QVariant() << 3000;
+        QTest::newRow("0") << QVariant(0) << 0;
+        QTest::newRow("500") << QVariant(500) << 500;
+        QTest::newRow("negative") << QVariant(-5) << 3000;
+        QTest::newRow("garbage") << QVariant(QStringLiteral("x")) << 3000;
+    }
+
+    void splashDurationSetting()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, ms);
+        QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+        if (value.isValid())
+            settings.setValue(g_SettingsKeySplashMs, value);
+        else
+            settings.remove(g_SettingsKeySplashMs);
+        settings.sync();
+        QCOMPARE(SplashDurationMs(), ms);
+    }
+
+    void splashVersionLabel_data()
+    {
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<QRect>("label");
+        QTest::newRow("1.0") << 1.0f << QRect(587, 238, 50, 50);
+        QTest::newRow("1.25") << 1.25f << QRect(733, 296, 62, 62);
+    }
+
+    void splashVersionLabel()
+    {
+        QFETCH(float, scale);
+        QFETCH(QRect, label);
+        UseSkinAtScale(scale);
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).setValue(g_SettingsKeySplashMs, 0);
+        QSplashScreen* splash = ShowSplash();
+        QVERIFY(splash->isVisible());
+        QCOMPARE(splash->pixmap().size(), QSize(ScaleTrunc(751), ScaleTrunc(452)));
+        auto* version = splash->findChild<QLabel*>(QStringLiteral("QLabel_SplashVersion"));
+        QVERIFY(version);
+        QCOMPARE(version->text(), QStringLiteral("2.03"));
+        QCOMPARE(version->geometry(), label);
+        QCOMPARE(version->alignment(), Qt::AlignRight | Qt::AlignTop);
+        QVERIFY(version->isVisible());
+        delete splash;
+        g_UiScale = 1.0f;
+    }
+
+    void splashKeepsTheEventLoopRunning()
+    {
+        UseSkinAtScale(1.0f);
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).setValue(g_SettingsKeySplashMs, 300);
+        bool delivered = false;
+        QTimer::singleShot(50, [&delivered] { delivered = true; });
+        QElapsedTimer clock;
+        clock.start();
+        QSplashScreen* splash = ShowSplash();
+        QVERIFY(clock.elapsed() >= 290);
+        QVERIFY(delivered);
+        delete splash;
+    }
+};
+
+// Child mode of startupLanguageFromEnvironment: start-up language steps, then
+// "g_Language current shown" on standard output.
+static int RunStartupLanguageChild(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qEnvironmentVariable("ZRV_TEST_SETTINGS"));
+    InitAppResources();
+    InitLanguage();
+    std::printf("%d %d %d\n", int(g_Language), SetLanguage::GetInstance()->Current(), TranslationInForce());
+    return 0;
+}
+
+int main(int argc, char* argv[])
+{
+    if (argc == 2 && std::strcmp(argv[1], "--startup-language") == 0)
+        return RunStartupLanguageChild(argc, argv);
+    QApplication app(argc, argv);
+    LanguageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_Language.moc"

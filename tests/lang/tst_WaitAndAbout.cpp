@@ -1,0 +1,264 @@
+// The wait overlay and the about box.
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+#include <cstring>
+
+#include "LangTestSupport.h"
+#include "app/AboutDlg.h"
+#include "app/LoadDisplayDlg.h"
+#include "app/StatusHold.h"
+#include "controls/QCustomProgressbar.h"
+#include "model/GlobalConstants.h"
+#include "model/ParameterModel.h"
+
+namespace {
+
+QTimer* IdleTimer(LoadDisplayDlg& dlg)
+{
+    const QList<QTimer*> timers = dlg.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    return timers.size() == 1 ? timers.first() : nullptr;
+}
+
+void SetSerial(const char* text)
+{
+    uint8_t* serial = g_SystemRecords + kSysId18 + 8;
+    std::memset(serial, 0, 40);
+    std::memcpy(serial, text, qMin<size_t>(std::strlen(text), 40));
+}
+
+} // namespace
+
+class WaitAndAboutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { UseSkinAtScale(1.0f); }
+
+    void construction()
+    {
+        LoadDisplayDlg dlg;
+        QCOMPARE(dlg.objectName(), QStringLiteral("LoadDisplayDlg"));
+        QCOMPARE(dlg.size(), QSize(1280, 720));
+        QCOMPARE(dlg.Progress()->objectName(), QStringLiteral("QLoading_widget"));
+        QCOMPARE(dlg.Progress()->geometry(), QRect(510, 180, 260, 260));
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("数据加载中"));
+        QVERIFY(dlg.testAttribute(Qt::WA_TranslucentBackground));
+        QVERIFY(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(dlg.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(dlg.Maximum(), 0);
+        QVERIFY(dlg.isHidden());
+    }
+
+    void nineteenSteps()
+    {
+        LoadDisplayDlg dlg;
+        dlg.SetOverlayRect(QRect(20, 30, 1280, 720));
+        dlg.setMaxRange(19);
+        QCOMPARE(dlg.Progress()->Maximum(), 19);
+        QSignalSpy over(&dlg, &LoadDisplayDlg::loadOver);
+        g_StatusUpdateHold = true;
+        QTimer* idle = IdleTimer(dlg);
+        QVERIFY(idle);
+        for (int step = 1; step <= 18; ++step) {
+            dlg.setPersent(step);
+            QVERIFY(dlg.isVisible());
+            QCOMPARE(dlg.Progress()->Value(), step);
+            QVERIFY(idle->isActive());
+            QCOMPARE(idle->interval(), LoadDisplayDlg::kIdleHideMs);
+            QVERIFY(g_StatusUpdateHold);
+        }
+        QCOMPARE(over.count(), 0);
+        dlg.setPersent(19);
+        QCOMPARE(over.count(), 1);
+        QVERIFY(!g_StatusUpdateHold);
+        QVERIFY(!idle->isActive());
+        QVERIFY(dlg.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(dlg.isHidden(), 2000);
+        // Hidden again, the overlay is opaque for its next showing.
+        QCOMPARE(dlg.windowOpacity(), 1.0);
+    }
+
+    void idleHideWithoutFadeOrHoldChange()
+    {
+        LoadDisplayDlg dlg;
+        dlg.setMaxRange(19);
+        QSignalSpy over(&dlg, &LoadDisplayDlg::loadOver);
+        g_StatusUpdateHold = true;
+        dlg.setPersent(4);
+        QVERIFY(dlg.isVisible());
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(dlg.isHidden(), 6000);
+        // Coarse timers may fire up to 5 % early.
+        QVERIFY2(clock.elapsed() >= LoadDisplayDlg::kIdleHideMs * 95 / 100 - 10, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(over.count(), 0);
+        QVERIFY(g_StatusUpdateHold);
+        QCOMPARE(dlg.windowOpacity(), 1.0);
+        g_StatusUpdateHold = false;
+    }
+
+    void stepWhileHiddenShowsAgain()
+    {
+        LoadDisplayDlg dlg;
+        dlg.setMaxRange(3);
+        dlg.setPersent(3);
+        QTRY_VERIFY_WITH_TIMEOUT(dlg.isHidden(), 2000);
+        dlg.setPersent(1);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.windowOpacity(), 1.0);
+        dlg.HideWidget();
+        QVERIFY(dlg.isHidden());
+    }
+
+    // A new transfer that starts during the fade-out keeps the overlay up and visible.
+    void stepDuringFadeOutStopsIt()
+    {
+        LoadDisplayDlg dlg;
+        dlg.setMaxRange(2);
+        dlg.setPersent(2);
+        dlg.setMaxRange(19);
+        dlg.setPersent(1);
+        QTest::qWait(LoadDisplayDlg::kFadeOutMs + 150);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.windowOpacity(), 1.0);
+        QVERIFY(IdleTimer(dlg)->isActive());
+    }
+
+    void hiddenEndsModalRun()
+    {
+        LoadDisplayDlg dlg;
+        dlg.setMaxRange(2);
+        QTimer::singleShot(20, &dlg, [&dlg] { dlg.setPersent(1); });
+        QTimer::singleShot(60, &dlg, [&dlg] { dlg.setPersent(2); });
+        QElapsedTimer clock;
+        clock.start();
+        dlg.exec();
+        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(dlg.isHidden());
+    }
+
+    void overlayRect_data()
+    {
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<QRect>("rect");
+        QTest::addColumn<QRect>("indicator");
+        QTest::newRow("1.0") << 1.0f << QRect(10, 20, 1280, 720) << QRect(540, 260, 200, 200);
+        QTest::newRow("1.25") << 1.25f << QRect(0, 0, 1600, 900) << QRect(675, 325, 250, 250);
+        QTest::newRow("1.15 odd") << 1.15f << QRect(5, 5, 1471, 829) << QRect(621, 300, 229, 229);
+    }
+
+    void overlayRect()
+    {
+        QFETCH(float, scale);
+        QFETCH(QRect, rect);
+        QFETCH(QRect, indicator);
+        g_UiScale = scale;
+        LoadDisplayDlg dlg;
+        dlg.SetOverlayRect(rect);
+        QCOMPARE(dlg.OverlayRect(), rect);
+        QCOMPARE(dlg.geometry(), rect);
+        QCOMPARE(dlg.Progress()->geometry(), indicator);
+        g_UiScale = 1.0f;
+    }
+
+    void aboutTexts()
+    {
+        g_DeviceVersion.clear();
+        SetSerial("");
+        AboutDlg about;
+        QCOMPARE(about.objectName(), QStringLiteral("AboutDlg"));
+        QCOMPARE(about.findChild<QLabel*>("QLabel_About_softwareVersion")->text(),
+                 QStringLiteral("PPKV-FV2.03 (Release)"));
+        QCOMPARE(about.findChild<QLabel*>("QLabel_About_DrivceVersion")->text(), QString());
+        QCOMPARE(about.findChild<QLabel*>("label_MacModel")->text(), QStringLiteral("ZRV-K720M"));
+        QCOMPARE(about.findChild<QLabel*>("QWidget_Title_Label")->text(), QStringLiteral("关于"));
+        QCOMPARE(about.findChild<QLabel*>("QLabel_About_softwareTitle")->text(), QStringLiteral("软件版本："));
+        QCOMPARE(about.findChild<QLabel*>("QLabel_About_DrivceTitle")->text(), QStringLiteral("设备版本："));
+        QVERIFY(!about.findChild<QLabel*>("QLabel_About_Notice")->text().isEmpty());
+        QCOMPARE(about.windowTitle(), QStringLiteral("关于"));
+        QVERIFY(about.windowFlags() & Qt::FramelessWindowHint);
+
+        g_DeviceVersion = QStringLiteral("MPKV-FV2.00");
+        AboutDlg linked;
+        QCOMPARE(linked.findChild<QLabel*>("QLabel_About_DrivceVersion")->text(), g_DeviceVersion);
+        g_DeviceVersion.clear();
+    }
+
+    void serialLabel_data()
+    {
+        QTest::addColumn<QByteArray>("serial");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("all zero") << QByteArray() << "ZRV-K720M";
+        QTest::newRow("model and digits") << QByteArray("ZRV-K720M0012345") << "ZRV-K720M (S/N: ZRV-K720M0012345)";
+        QTest::newRow("blanks trimmed") << QByteArray("  ZRV-K720M-77  ") << "ZRV-K720M (S/N: ZRV-K720M-77)";
+        QTest::newRow("model inside") << QByteArray("SN ZRV-K720M 9") << "ZRV-K720M (S/N: SN ZRV-K720M 9)";
+        QTest::newRow("other model") << QByteArray("ZRV-K720X0012345") << "ZRV-K720M";
+        QTest::newRow("lower case") << QByteArray("zrv-k720m001") << "ZRV-K720M";
+        QTest::newRow("text stops at zero") << QByteArray("ABC\0ZRV-K720M", 13) << "ZRV-K720M";
+        QTest::newRow("40 bytes, no zero") << QByteArray("ZRV-K720M-") + QByteArray(30, '7')
+                                           << "ZRV-K720M (S/N: ZRV-K720M-" + QString(30, '7') + ")";
+    }
+
+    void serialLabel()
+    {
+        QFETCH(QByteArray, serial);
+        QFETCH(QString, label);
+        uint8_t record[48];
+        std::memset(record, 0, sizeof record);
+        // Bytes after the serial field must not be read.
+        std::memcpy(record + 8, serial.constData(), size_t(qMin(serial.size(), 40)));
+        QCOMPARE(AboutDlg::ModelLabelText(record), label);
+        SetSerial(serial.constData());
+        AboutDlg about;
+        if (!serial.contains('\0'))
+            QCOMPARE(about.findChild<QLabel*>("label_MacModel")->text(), label);
+        SetSerial("");
+    }
+
+    void aboutSize_data()
+    {
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("model");
+        QTest::newRow("1.0") << 1.0f << QSize(368, 240) << QRect(6, 130, 351, 21);
+        QTest::newRow("1.5") << 1.5f << QSize(552, 360) << QRect(9, 195, 526, 31);
+    }
+
+    void aboutSize()
+    {
+        QFETCH(float, scale);
+        QFETCH(QSize, size);
+        QFETCH(QRect, model);
+        g_UiScale = scale;
+        AboutDlg about;
+        QCOMPARE(about.size(), size);
+        QCOMPARE(about.findChild<QLabel*>("label_MacModel")->geometry(), model);
+        g_UiScale = 1.0f;
+    }
+
+    void aboutCloses()
+    {
+        AboutDlg about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QTest::mouseClick(about.findChild<QPushButton*>("QB_CloseDlg"), Qt::LeftButton);
+        QTRY_VERIFY(!about.isVisible());
+    }
+
+    void aboutScreenshot()
+    {
+        SetSerial("ZRV-K720M0012345");
+        g_DeviceVersion = QStringLiteral("MPKV-FV2.00");
+        AboutDlg about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QVERIFY(about.grab().save(QCoreApplication::applicationDirPath() + "/about.png"));
+        g_DeviceVersion.clear();
+        SetSerial("");
+    }
+};
+
+QTEST_MAIN(WaitAndAboutTest)
+#include "tst_WaitAndAbout.moc"
