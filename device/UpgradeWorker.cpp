@@ -26,6 +26,13 @@ int MsUntil(Clock::time_point t)
     return int(std::max<long long>(0, left));
 }
 
+// Whole milliseconds from now until at least t.
+int MsAfter(Clock::time_point t)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(t - Clock::now()).count();
+    return int(std::max<long long>(0, (left + 999) / 1000));
+}
+
 }  // namespace
 
 UpgradeWorker::UpgradeWorker(std::shared_ptr<LinkSession> session, ReportDevice* device,
@@ -167,16 +174,16 @@ UpgradeWorker::Outcome UpgradeWorker::sendWake()
 {
     post(LinkEvent::UpgradeWaking);
     const QByteArray report = WakeReport();
-    const auto end = Clock::now() + std::chrono::milliseconds(m_timing.wakeLengthMs());
-    auto next = Clock::now();
-    while (Clock::now() < end) {
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::milliseconds(m_timing.wakeLengthMs());
+    const auto interval = std::chrono::milliseconds(m_timing.wakeIntervalMs());
+    for (auto next = start; next < end; next += interval) {
+        if (!m_session->pause(MsAfter(next)))
+            return Outcome::Stopped;
         if (!m_device->writeReport(report, m_settings.writeTimeoutMs))
             return m_session->stopRequested() ? Outcome::Stopped : Outcome::Failed;
-        next += std::chrono::milliseconds(m_timing.wakeIntervalMs());
-        if (!m_session->pause(MsUntil(std::min(next, end))))
-            return Outcome::Stopped;
     }
-    return Outcome::Answered;
+    return m_session->pause(MsAfter(end)) ? Outcome::Answered : Outcome::Stopped;
 }
 
 // The unit boots into its loader; then the GUI thread re-opens it by its USB location.

@@ -5,13 +5,16 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
+#include <mutex>
 
 #include "device/DataCommunication.h"
 #include "device/DeviceGlobals.h"
 #include "device/HID_UsbTool.h"
 #include "device/UpgradeGlobals.h"
+#include "device/UpgradeFrameBuilder.h"
 #include "device/UpgradeTiming.h"
 #include "device/VirtualBackend.h"
 #include "device/VirtualUnit.h"
@@ -47,6 +50,34 @@ FaultSpec Fault(UnitFault kind, int request, int value = 0)
     return f;
 }
 
+// Records what is written and never answers.
+class RecordingDevice : public ReportDevice {
+public:
+    bool writeReport(const QByteArray& report, int) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_written.append(report);
+        return true;
+    }
+    ReadResult readReport(QByteArray&, int timeoutMs) override
+    {
+        QThread::msleep(ulong(std::min(timeoutMs, 5)));
+        return ReadResult::Timeout;
+    }
+    void drain() override {}
+    void close() override {}
+    QString path() const override { return QStringLiteral("recording"); }
+    QVector<QByteArray> written() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_written;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QVector<QByteArray> m_written;
+};
+
 }  // namespace
 
 class TestUpgradeTransfer : public QObject {
@@ -66,6 +97,7 @@ private slots:
     void stopCutsTheReopenWaitShort();
     void stopDuringTheWake();
     void nothingToSend();
+    void wakePatternComesFirst();
 
 private:
     bool open();
@@ -374,3 +406,30 @@ void TestUpgradeTransfer::nothingToSend()
 
 QTEST_GUILESS_MAIN(TestUpgradeTransfer)
 #include "tst_UpgradeTransfer.moc"
+
+void TestUpgradeTransfer::wakePatternComesFirst()
+{
+    RecordingDevice device;
+    DataCommunication link;
+    link.Settings().upgradeTimeScale = kScale;
+    link.Settings().readSliceMs = 10;
+    int closed = 0;
+    connect(&link, &DataCommunication::USB_Closed, this, [&closed] { ++closed; });
+    QVERIFY(link.StartUpgrade(&device, transferOf(SmallFile(4 + 100, -1))));
+    QVERIFY(QTest::qWaitFor([&closed] { return closed > 0; }, 10000));  // the restart is never answered
+    QVERIFY(link.StopSession());
+
+    const QVector<QByteArray> written = device.written();
+    const UpgradeTiming timing(kScale);
+    // One report per interval over the wake length, then the restart command.
+    QCOMPARE(written.size() - 1, timing.wakeLengthMs() / timing.wakeIntervalMs());
+    QByteArray wake(kReportSize, '\0');
+    for (int i = 1; i < kReportSize; i += 2) {
+        wake[i] = char(0x43);
+        wake[i + 1] = char(0x11);
+    }
+    for (int i = 0; i + 1 < written.size(); ++i)
+        QCOMPARE(written.at(i), wake);
+    // Then the restart command alone, in one report.
+    QCOMPARE(written.last().mid(1, 32), UpgradeFrameBuilder::BuildCommand('6', QByteArray(16, '\0')));
+}
