@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegExpValidator>
@@ -18,14 +17,11 @@ const QColor kCentre(26, 33, 39);
 } // namespace
 
 CHGainSpin::CHGainSpin(QWidget* parent)
-    : QSpinBox(parent)
+    : EntrySpin(parent)
 {
     m_validator = new QRegExpValidator(QRegExp(QStringLiteral("-?[0-9]?[0-9]")), this);
     QSpinBox::setRange(m_minimum, m_maximum);
-    setKeyboardTracking(false);
     connect(this, &QWidget::customContextMenuRequested, this, &CHGainSpin::RightButtonMenuClicked);
-    // The box's own display updates come with the line edit's signals blocked.
-    connect(lineEdit(), &QLineEdit::textChanged, this, [this] { m_textEdited = true; });
 }
 
 void CHGainSpin::SetRange(int minimum, int maximum)
@@ -44,18 +40,6 @@ void CHGainSpin::SetValue(int value, bool notify)
     SetValueQuietly(value);
     if (notify)
         emit spinValue_Changed();
-}
-
-void CHGainSpin::StepUp() { Step(1); }
-
-void CHGainSpin::StepDown() { Step(-1); }
-
-void CHGainSpin::ApplyText()
-{
-    if (!m_textEdited)
-        return;
-    SetValueQuietly(ValueFromString(lineEdit()->text()));
-    emit spinValue_Changed();
 }
 
 int CHGainSpin::ValueFromString(const QString& text) const
@@ -85,20 +69,9 @@ QString CHGainSpin::textFromValue(int value) const
     return QString::number(NoOffset ? qint64(shown) : qint64(shown) - m_offset);
 }
 
-int CHGainSpin::valueFromText(const QString& text) const { return ValueFromString(text); }
-
 QValidator::State CHGainSpin::validate(QString& text, int& pos) const
 {
     return m_validator->validate(text, pos);
-}
-
-void CHGainSpin::stepBy(int steps) { Step(steps); }
-
-QAbstractSpinBox::StepEnabled CHGainSpin::stepEnabled() const
-{
-    if (isReadOnly() || !isEnabled())
-        return StepNone;
-    return StepUpEnabled | StepDownEnabled;
 }
 
 void CHGainSpin::paintEvent(QPaintEvent*)
@@ -119,33 +92,9 @@ void CHGainSpin::paintEvent(QPaintEvent*)
     painter.drawEllipse(inner);
 }
 
-void CHGainSpin::wheelEvent(QWheelEvent* event)
-{
-    if (!hasFocus()) {
-        event->ignore();
-        return;
-    }
-    QSpinBox::wheelEvent(event);
-}
+void CHGainSpin::ReportValue() { emit spinValue_Changed(); }
 
-void CHGainSpin::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        ApplyText();
-        selectAll();
-        event->ignore();
-        emit editingFinished();
-        return;
-    }
-    QSpinBox::keyPressEvent(event);
-}
-
-void CHGainSpin::focusInEvent(QFocusEvent* event)
-{
-    if (hasFocus())
-        emit spinClicked();
-    QSpinBox::focusInEvent(event);
-}
+void CHGainSpin::FocusGained() { emit spinClicked(); }
 
 void CHGainSpin::focusOutEvent(QFocusEvent* event)
 {
@@ -157,16 +106,10 @@ void CHGainSpin::Step(int count)
 {
     if (count == 0)
         return;
-    const qint64 base = m_textEdited ? ValueFromString(lineEdit()->text()) : value();
+    const qint64 base = IsTextEdited() ? ValueFromString(lineEdit()->text()) : value();
     const qint64 step = qint64(m_step) * count;
     const qint64 next = count > 0 ? std::min<qint64>(base + step, m_maximum)
                                   : std::max<qint64>(base + step, m_minimum);
     SetValueQuietly(int(std::max<qint64>(INT32_MIN, std::min<qint64>(next, INT32_MAX))));
-    emit spinValue_Changed();
-}
-
-void CHGainSpin::SetValueQuietly(int value)
-{
-    QSpinBox::setValue(value);
-    m_textEdited = false;
+    ReportValue();
 }

@@ -5,21 +5,14 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
 namespace {
 const int kClickMs = 200;
 }
 
-MuteButton::MuteButton(QWidget* parent) : QPushButton(parent)
+MuteButton::MuteButton(QWidget* parent) : PictureButton(parent)
 {
-    setCursor(Qt::PointingHandCursor);
-    setFlat(true);
     setFocusPolicy(Qt::NoFocus);
-    setStyleSheet("QPushButton{background:transparent;}");
-    QPixmapCache::setCacheLimit(1);
     connect(&m_ClickTimer, &QTimer::timeout, this, &MuteButton::slotTimerTimeOut);
 }
 
@@ -46,7 +39,7 @@ void MuteButton::SetPixmaps(const QString& normal, const QString& hover, const Q
     m_MutedHover = loadPicture(mutedHover, size);
     m_MutedSelected = loadPicture(mutedSelected, size);
     m_SelectedHover = m_Selected;
-    fixSize(size);
+    FixSize(size);
 }
 
 void MuteButton::SetDisabledPixmaps(const QString& disabled, const QString& disabledSelected)
@@ -55,15 +48,7 @@ void MuteButton::SetDisabledPixmaps(const QString& disabled, const QString& disa
     m_DisabledSelected = QPixmap(disabledSelected);
     if (m_DisabledSelected.isNull())
         m_DisabledSelected = m_Disabled;
-    fixSize(m_Disabled.size());
-}
-
-void MuteButton::fixSize(const QSize& size)
-{
-    resize(size);
-    setMinimumSize(size);
-    setMaximumSize(size);
-    update();
+    FixSize(m_Disabled.size());
 }
 
 void MuteButton::SetMuted(bool muted, bool notify)
@@ -80,20 +65,6 @@ void MuteButton::SetMuted(bool muted, bool notify)
 void MuteButton::SetSelected(bool selected)
 {
     m_IsSelected = selected;
-    update();
-}
-
-void MuteButton::SetBlank(bool blank)
-{
-    m_Blank = blank;
-    if (blank) {
-        setCursor(Qt::ArrowCursor);
-        setDisabled(true);
-        setStyleSheet("background:transparent;border:none;");
-    } else {
-        setCursor(Qt::PointingHandCursor);
-        setDisabled(false);
-    }
     update();
 }
 
@@ -118,13 +89,6 @@ void MuteButton::mousePressEvent(QMouseEvent* event)
         m_ClickTimer.start(kClickMs);
 }
 
-void MuteButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    QPushButton::mouseReleaseEvent(event);
-    if (event->button() == Qt::RightButton)
-        emit rightButtonClicked(mapToGlobal(event->pos()));
-}
-
 void MuteButton::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QWidget::mouseDoubleClickEvent(event);
@@ -140,50 +104,18 @@ void MuteButton::slotTimerTimeOut()
     emit mouseClicked();
 }
 
-void MuteButton::enterEvent(QEvent* event)
-{
-    QPushButton::enterEvent(event);
-    if (isEnabled()) {
-        m_Hover = true;
-        update();
-    }
-}
-
-void MuteButton::leaveEvent(QEvent* event)
-{
-    QPushButton::leaveEvent(event);
-    m_Hover = false;
-    update();
-    emit mouseLeaved();
-}
-
 const QPixmap& MuteButton::currentPicture() const
 {
     if (m_MutedSetShown)
-        return m_IsSelected ? m_MutedSelected : (m_Hover ? m_MutedHover : m_MutedNormal);
-    return m_IsSelected ? m_Selected : (m_Hover ? m_HoverPic : m_Normal);
+        return m_IsSelected ? m_MutedSelected : (IsHovered() ? m_MutedHover : m_MutedNormal);
+    return m_IsSelected ? m_Selected : (IsHovered() ? m_HoverPic : m_Normal);
 }
 
-void MuteButton::paintEvent(QPaintEvent*)
+void MuteButton::PaintPictures(const QPoint& origin)
 {
-    const bool pictures = !m_Normal.isNull() || !m_Disabled.isNull();
-    {
-        // The base look; its text only when there are no pictures to show.
-        QStylePainter base(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        if (pictures && !m_Blank)
-            option.text.clear();
-        base.drawControl(QStyle::CE_PushButton, option);
-    }
-    if (m_Blank || !pictures)
-        return;
-    const QPixmap& placed = m_Normal.isNull() ? m_Disabled : m_Normal;
-    m_ImageX = (width() - placed.width()) / 2;
-    m_ImageY = (height() - placed.height()) / 2;
     const QPixmap& picture = currentPicture();
     if (picture.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(m_ImageX, m_ImageY, picture);
+    painter.drawPixmap(origin, picture);
 }

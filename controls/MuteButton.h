@@ -2,11 +2,11 @@
 // Push button painted from a normal and a muted set of pictures that tells a single
 // click from a double click itself; it never emits clicked().
 #include <QColor>
-#include <QPixmap>
-#include <QPushButton>
 #include <QTimer>
 
-class MuteButton : public QPushButton {
+#include "controls/PictureButton.h"
+
+class MuteButton : public PictureButton {
     Q_OBJECT
 public:
     explicit MuteButton(QWidget* parent = nullptr);
@@ -20,8 +20,6 @@ public:
     void SetMuted(bool muted, bool notify = true);
     bool IsMuted() const { return m_Muted; }
     void SetSelected(bool selected);
-    void SetBlank(bool blank);
-    bool IsBlank() const { return m_Blank; }
 
     // Kept for symmetry with the image push button; the button draws no text.
     void SetText(const QString& text, const QString& checkedText = QString());
@@ -32,19 +30,12 @@ public:
     int ChannelIndex = -1;
 
 signals:
-    void mouseEntered();
-    void mouseLeaved();
-    void rightButtonClicked(QPoint globalPos);
-    void doubleClicked();
     void mouseClicked();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void enterEvent(QEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void PaintPictures(const QPoint& origin) override;
 
 private slots:
     void slotTimerTimeOut();
@@ -52,17 +43,13 @@ private slots:
 private:
     QPixmap loadPicture(const QString& path, const QSize& size) const;
     const QPixmap& currentPicture() const;
-    void fixSize(const QSize& size);
 
-    bool m_Hover = false;
     bool m_Muted = false;
     QString m_Text;
     QString m_CheckedText;
-    QPixmap m_Normal;
     QPixmap m_HoverPic;
     QPixmap m_Selected;
     QPixmap m_SelectedHover;
-    QPixmap m_Disabled;
     QPixmap m_DisabledSelected;
     QPixmap m_MutedNormal;
     QPixmap m_MutedHover;
@@ -71,9 +58,6 @@ private:
     QColor m_HoverColor{"#F00"};
     QColor m_CheckedColor{"#FFF"};
     QColor m_CheckedHoverColor;
-    int m_ImageX = 0;
-    int m_ImageY = 0;
-    bool m_Blank = false;
     bool m_MutedSetShown = false;
     bool m_IsSelected = false;
     bool m_FixedIconSize = false;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegExpValidator>
 #include <QTimer>
@@ -19,19 +18,14 @@ int ToInt(double x) { return int(std::trunc(std::max(-1e9, std::min(x, 1e9)))); 
 } // namespace
 
 NumSpin::NumSpin(QWidget* parent)
-    : QSpinBox(parent)
+    : EntrySpin(parent)
 {
     setAlignment(Qt::AlignCenter);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setFocusPolicy(Qt::ClickFocus);
-    // Typed text stays pending until it is applied.
-    setKeyboardTracking(false);
     m_validator = new QRegExpValidator(QRegExp(QStringLiteral("-?[0-9]{0,9}([.,][0-9]{0,9})?")), this);
     m_minimum = minimum();
     m_maximum = maximum();
-    // The box's own display updates come with the line edit's signals blocked, so every
-    // text change seen here is an edit.
-    connect(lineEdit(), &QLineEdit::textChanged, this, [this] { m_textEdited = true; });
 }
 
 void NumSpin::SetKind(int kind, bool refresh)
@@ -72,18 +66,6 @@ void NumSpin::SetValueChecked(int value)
     SetValueQuietly(value);
 }
 
-void NumSpin::StepUp() { Step(1); }
-
-void NumSpin::StepDown() { Step(-1); }
-
-void NumSpin::ApplyText()
-{
-    if (!m_textEdited)
-        return;
-    SetValueQuietly(ValueFromString(lineEdit()->text()));
-    emit spinValue_Changed(value(), RouteIndex);
-}
-
 int NumSpin::ValueFromString(const QString& text) const
 {
     const QString special = specialValueText();
@@ -98,8 +80,6 @@ QString NumSpin::WarningText(int value) const
 }
 
 QString NumSpin::textFromValue(int value) const { return KindText(Settings(), value); }
-
-int NumSpin::valueFromText(const QString& text) const { return ValueFromString(text); }
 
 QValidator::State NumSpin::validate(QString& text, int& pos) const
 {
@@ -126,46 +106,14 @@ QValidator::State NumSpin::validate(QString& text, int& pos) const
     return m_validator->validate(body, at);
 }
 
-void NumSpin::stepBy(int steps) { Step(steps); }
+void NumSpin::ReportValue() { emit spinValue_Changed(value(), RouteIndex); }
 
-QAbstractSpinBox::StepEnabled NumSpin::stepEnabled() const
+void NumSpin::FocusGained()
 {
-    // Every way of stepping runs the kind's rule, which knows its own ends.
-    if (isReadOnly() || !isEnabled())
-        return StepNone;
-    return StepUpEnabled | StepDownEnabled;
-}
-
-void NumSpin::wheelEvent(QWheelEvent* event)
-{
-    if (!hasFocus()) {
-        event->ignore();
-        return;
-    }
-    QSpinBox::wheelEvent(event);
-}
-
-void NumSpin::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        ApplyText();
-        selectAll();
-        event->ignore();
-        emit editingFinished();
-        return;
-    }
-    QSpinBox::keyPressEvent(event);
-}
-
-void NumSpin::focusInEvent(QFocusEvent* event)
-{
-    if (hasFocus()) {
-        if (m_labelLinked && m_linkedLabel)
-            m_linkedLabel->Highlight();
-        QTimer::singleShot(kSelectAllDelayMs, Qt::PreciseTimer, this, &NumSpin::SelectAllIfFocused);
-        emit spinClicked(RouteIndex);
-    }
-    QSpinBox::focusInEvent(event);
+    if (m_labelLinked && m_linkedLabel)
+        m_linkedLabel->Highlight();
+    QTimer::singleShot(kSelectAllDelayMs, Qt::PreciseTimer, this, &NumSpin::SelectAllIfFocused);
+    emit spinClicked(RouteIndex);
 }
 
 void NumSpin::focusOutEvent(QFocusEvent* event)
@@ -206,7 +154,7 @@ QString NumSpin::StripAffixes(const QString& text) const
 
 int NumSpin::BaseValue() const
 {
-    return m_textEdited ? ValueFromString(lineEdit()->text()) : value();
+    return IsTextEdited() ? ValueFromString(lineEdit()->text()) : value();
 }
 
 void NumSpin::Step(int count)
@@ -226,13 +174,7 @@ void NumSpin::Step(int count)
         v = next;
     }
     SetValueQuietly(v);
-    emit spinValue_Changed(value(), RouteIndex);
-}
-
-void NumSpin::SetValueQuietly(int value)
-{
-    QSpinBox::setValue(value);
-    m_textEdited = false;
+    ReportValue();
 }
 
 void NumSpin::SelectAllIfFocused()

@@ -4,14 +4,13 @@
 // while the box has the focus. Typed text reaches the model only through ApplyText,
 // and only when the user edited the text.
 #include <QPointer>
-#include <QSpinBox>
-
+#include "controls/EntrySpin.h"
 #include "controls/NumSpinKind.h"
 
 class NumLabel;
 class QRegExpValidator;
 
-class NumSpin : public QSpinBox {
+class NumSpin : public EntrySpin {
     Q_OBJECT
 public:
     explicit NumSpin(QWidget* parent = nullptr);
@@ -27,16 +26,10 @@ public:
     // is set limited to the range. Emits no spinValue_Changed.
     void SetValueChecked(int value);
 
-    // One step by the kind's rule (from the typed text when it was edited), then
-    // spinValue_Changed, also when the value did not change.
-    void StepUp();
-    void StepDown();
-    // Takes the edited text as the value and emits spinValue_Changed; does nothing when
-    // the text was not edited since the value was last set.
-    void ApplyText();
-
+    // StepUp and StepDown step by the kind's rule, then emit spinValue_Changed, also when
+    // the value did not change; ApplyText reports through spinValue_Changed too.
     // Raw value of a text read by the kind, limited to the range.
-    int ValueFromString(const QString& text) const;
+    int ValueFromString(const QString& text) const override;
     // The range warning line for a value: the kind's label, "Pos数据错误：", the value.
     QString WarningText(int value) const;
 
@@ -45,7 +38,6 @@ public:
     int Offset() const { return m_offset; }
     int LastValue() const { return m_lastValue; }
     bool LastStepWasUp() const { return m_stepUp; }
-    bool IsTextEdited() const { return m_textEdited; }
 
     // Route argument of the signals; owners driving several boxes through one slot set it.
     int RouteIndex = -1;
@@ -57,22 +49,17 @@ signals:
 
 protected:
     QString textFromValue(int value) const override;
-    int valueFromText(const QString& text) const override;
     QValidator::State validate(QString& text, int& pos) const override;
-    void stepBy(int steps) override;
-    StepEnabled stepEnabled() const override;
 
-    void wheelEvent(QWheelEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void ReportValue() override;
+    void FocusGained() override;
 
 private:
     KindSettings Settings() const;
     QString StripAffixes(const QString& text) const;
     int BaseValue() const;
-    void Step(int count);
-    void SetValueQuietly(int value);
+    void Step(int count) override;
     void SelectAllIfFocused();
 
     QRegExpValidator* m_validator = nullptr;
@@ -85,5 +72,4 @@ private:
     int m_offset = 0;
     bool m_stepUp = false;
     bool m_labelLinked = false;
-    bool m_textEdited = false;
 };

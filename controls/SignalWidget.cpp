@@ -1,50 +1,11 @@
 #include "controls/SignalWidget.h"
 
 #include <QPainter>
-#include <QTimer>
 
 namespace {
 const int kFrameMs = 160;
 }
 
-SignalWidget::SignalWidget(QWidget* parent) : QWidget(parent), m_Timer(new QTimer(this))
-{
-    connect(m_Timer, &QTimer::timeout, this, &SignalWidget::nextAnimationFrame);
-}
+SignalWidget::SignalWidget(QWidget* parent) : PulseWidget(kFrameMs, QColor("#05ff01"), parent) {}
 
-void SignalWidget::SetAnimating(bool on)
-{
-    if (on)
-        m_Timer->start(kFrameMs);
-    else
-        m_Timer->stop();
-}
-
-bool SignalWidget::IsAnimating() const { return m_Timer->isActive(); }
-
-// Ping-pong between 10 and 2 tenths, holding one tick at each end.
-void SignalWidget::nextAnimationFrame()
-{
-    if (!m_Falling) {
-        if (m_Counter > 9)
-            m_Falling = true;
-        else
-            ++m_Counter;
-    } else {
-        if (m_Counter > 2)
-            --m_Counter;
-        else
-            m_Falling = false;
-    }
-    update();
-}
-
-void SignalWidget::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor("#05ff01"));
-    painter.setOpacity(m_Counter * 0.1);
-    painter.drawEllipse(rect());
-}
+void SignalWidget::DrawShape(QPainter& painter) { painter.drawEllipse(rect()); }

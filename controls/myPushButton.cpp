@@ -5,17 +5,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
-myPushButton::myPushButton(QWidget* parent) : QPushButton(parent)
-{
-    setCursor(Qt::PointingHandCursor);
-    setFlat(true);
-    setStyleSheet("QPushButton{background:transparent;}");
-    QPixmapCache::setCacheLimit(1);
-}
+myPushButton::myPushButton(QWidget* parent) : PictureButton(parent) {}
 
 void myPushButton::SetPixmaps(const QString& normal, const QString& hover, const QString& checked,
                               const QString& checkedHover, const QString& disabled,
@@ -30,10 +21,7 @@ void myPushButton::SetPixmaps(const QString& normal, const QString& hover, const
     m_CheckedHover = checkedHover.isEmpty() ? m_CheckedPic : LoadPictureInto(checkedHover, size);
     if (m_DisabledChecked.isNull() && !m_Disabled.isNull())
         m_DisabledChecked = m_Disabled;
-    resize(size);
-    setMinimumSize(size);
-    setMaximumSize(size);
-    update();
+    FixSize(size);
 }
 
 void myPushButton::SetText(const QString& text, const QString& checkedText)
@@ -72,32 +60,11 @@ void myPushButton::SetChecked(bool checked, bool notify)
         emit mouseEntered();
 }
 
-void myPushButton::SetBlank(bool blank)
-{
-    m_Blank = blank;
-    if (blank) {
-        setCursor(Qt::ArrowCursor);
-        setDisabled(true);
-        setStyleSheet("background:transparent;border:none;");
-    } else {
-        setCursor(Qt::PointingHandCursor);
-        setDisabled(false);
-    }
-    update();
-}
-
 void myPushButton::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && FocusBuddy)
         FocusBuddy->setFocus(Qt::OtherFocusReason);
     QPushButton::mousePressEvent(event);
-}
-
-void myPushButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    QPushButton::mouseReleaseEvent(event);
-    if (event->button() == Qt::RightButton)
-        emit rightButtonClicked(mapToGlobal(event->pos()));
 }
 
 void myPushButton::mouseDoubleClickEvent(QMouseEvent* event)
@@ -109,33 +76,9 @@ void myPushButton::mouseDoubleClickEvent(QMouseEvent* event)
 
 void myPushButton::enterEvent(QEvent* event)
 {
-    QPushButton::enterEvent(event);
-    if (isEnabled()) {
-        m_Hover = true;
-        update();
+    PictureButton::enterEvent(event);
+    if (isEnabled() || !m_QuietWhenDisabled)
         emit mouseEntered();
-    } else if (!m_QuietWhenDisabled) {
-        emit mouseEntered();
-    }
-}
-
-void myPushButton::leaveEvent(QEvent* event)
-{
-    QPushButton::leaveEvent(event);
-    m_Hover = false;
-    update();
-    emit mouseLeaved();
-}
-
-// The base look; without its text when the button draws the text itself.
-void myPushButton::paintBase(bool withLabel)
-{
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    if (!withLabel)
-        option.text.clear();
-    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 QRect myPushButton::textRect() const
@@ -145,19 +88,12 @@ QRect myPushButton::textRect() const
                  QPoint(m_TextLeft - m_TextWidthCut + width() - 1, bottom));
 }
 
-void myPushButton::paintEvent(QPaintEvent*)
+void myPushButton::PaintPictures(const QPoint& origin)
 {
-    const bool pictures = !m_Normal.isNull() || !m_Disabled.isNull();
-    // Without pictures the style sheet's look and the button's text stay as they are.
-    paintBase(!pictures || m_Blank);
-    if (m_Blank || !pictures)
-        return;
-
     QPainter painter(this);
     m_TextRect = textRect();
-    const QPixmap& placed = m_Normal.isNull() ? m_Disabled : m_Normal;
-    m_ImageX = (width() - placed.width()) / 2;
-    m_ImageY = (height() - placed.height()) / 2;
+    m_ImageX = origin.x();
+    m_ImageY = origin.y();
     if (!isEnabled() && !m_Disabled.isNull())
         painter.drawPixmap(m_ImageX, m_ImageY, m_Checked ? m_DisabledChecked : m_Disabled);
 
@@ -177,10 +113,10 @@ void myPushButton::drawState(QPainter& painter)
     QColor pen;
     const QString* caption = &m_Text;
     if (m_Checked) {
-        image = m_Hover ? &m_CheckedHover : &m_CheckedPic;
-        pen = m_Hover ? m_CheckedHoverColor : m_CheckedColor;
+        image = IsHovered() ? &m_CheckedHover : &m_CheckedPic;
+        pen = IsHovered() ? m_CheckedHoverColor : m_CheckedColor;
         caption = &m_CheckedText;
-    } else if (m_Hover) {
+    } else if (IsHovered()) {
         image = &m_HoverPic;
         pen = m_HoverColor;
     } else if (isEnabled()) {

@@ -2,11 +2,11 @@
 // Push button drawn from up to six state pictures and its own text, with a checked
 // state of its own that clicks do not change.
 #include <QColor>
-#include <QPixmap>
-#include <QPushButton>
 #include <QRect>
 
-class myPushButton : public QPushButton {
+#include "controls/PictureButton.h"
+
+class myPushButton : public PictureButton {
     Q_OBJECT
 public:
     explicit myPushButton(QWidget* parent = nullptr);
@@ -27,40 +27,26 @@ public:
     void SetChecked(bool checked, bool notify = true);
     bool IsChecked() const { return m_Checked; }
     void SetQuietWhenDisabled(bool quiet);
-    void SetBlank(bool blank);
-    bool IsBlank() const { return m_Blank; }
 
     // Receives the keyboard focus when the button is pressed with the left button.
     QWidget* FocusBuddy = nullptr;
 
-signals:
-    void mouseEntered();
-    void mouseLeaved();
-    void rightButtonClicked(QPoint globalPos);
-    void doubleClicked();
-
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void PaintPictures(const QPoint& origin) override;
 
 private:
-    void paintBase(bool withLabel);
     QRect textRect() const;
     void drawState(QPainter& painter);
 
-    bool m_Hover = false;
     bool m_Checked = false;
     QString m_Text;
     QString m_CheckedText;
-    QPixmap m_Normal;
     QPixmap m_HoverPic;
     QPixmap m_CheckedPic;
     QPixmap m_CheckedHover;
-    QPixmap m_Disabled;
     QPixmap m_DisabledChecked;
     QColor m_NormalColor{"#000"};
     QColor m_HoverColor{"#F00"};
@@ -70,7 +56,6 @@ private:
     QRect m_TextRect;
     int m_ImageX = 0;
     int m_ImageY = 0;
-    bool m_Blank = false;
     bool m_AlignLeft = false;
     int m_TextTop = 0;
     int m_TextLeft = 0;
