@@ -61,7 +61,6 @@ void SideResponse(const CrossoverSections& sections, double* out)
 
 EQFilter::EQFilter(QObject* parent)
     : QObject(parent)
-    , m_offText(tr("关闭"))
 {
     for (int& key : m_bandKeyIndex)
         key = -1;

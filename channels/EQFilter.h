@@ -147,5 +147,4 @@ private:
     int m_gripY = 0;
     bool m_graphic = true;
     bool m_bypass = false;
-    QString m_offText;
 };

@@ -120,7 +120,7 @@ QString EQFilter::BandText(int point) const
     if (point == m_hpIndex || point == m_lpIndex) {
         const uint8_t* x = CrossoverItem(g_LiveProgram, m_channel) + (point == m_lpIndex ? 4 : 0);
         if (x[3] == 8)
-            return m_offText;
+            return tr("关闭");
         return QString::number(ReadS16(x)) + QStringLiteral("Hz");
     }
     if (!ValidBand(point))

@@ -33,6 +33,18 @@ bool MoveCrossoverTo(EQFilter& e, int point, int plotX)
     const int limit = point == e.HighPassIndex() ? e.LowPassFrequency() : e.HighPassFrequency();
     return e.MoveCrossover(plotX + 40, c.y() + 3, limit, point);
 }
+// Translates only the engine's off text, as the English translation does.
+class EnglishOffText : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr,
+                      int = -1) const override
+    {
+        if (qstrcmp(context, "EQFilter") == 0 && QString::fromUtf8(source) == QStringLiteral("关闭"))
+            return QStringLiteral("OFF");
+        return QString();
+    }
+};
 } // namespace
 
 class TestEqEditing : public QObject {
@@ -473,6 +485,20 @@ private slots:
         SetBand(0, 2, 32, 480, 0);
         SetCrossover(0, 5000, 0, 1, 20000, 0, 8);
         QCOMPARE(Engine().BandText(point), text);
+    }
+
+    // A language switch after the engine was made shows the off text in the new language.
+    void offTextFollowsTheLanguage()
+    {
+        SetCrossover(0, 20, 0, 8, 20000, 0, 8);
+        EQFilter& e = Engine();
+        QCOMPARE(e.BandText(e.HighPassIndex()), QStringLiteral("关闭"));
+        EnglishOffText english;
+        QVERIFY(QCoreApplication::installTranslator(&english));
+        QCOMPARE(e.BandText(e.HighPassIndex()), QStringLiteral("OFF"));
+        QCOMPARE(e.BandText(e.LowPassIndex()), QStringLiteral("OFF"));
+        QCoreApplication::removeTranslator(&english);
+        QCOMPARE(e.BandText(e.LowPassIndex()), QStringLiteral("关闭"));
     }
 
     void invalidPointsDoNothing()
