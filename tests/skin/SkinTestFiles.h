@@ -49,6 +49,17 @@ inline QSet<QString> SelectedObjectNames(const QString& sheet)
     return names;
 }
 
+// Names of the widgets a Designer form creates (layouts and spacers are not widgets).
+inline QStringList FormWidgetNames(const QString& ui)
+{
+    static const QRegularExpression widget(QStringLiteral("<widget\\s+class=\"[^\"]*\"\\s+name=\"([^\"]+)\""));
+    QStringList names;
+    auto it = widget.globalMatch(ui);
+    while (it.hasNext())
+        names << it.next().captured(1);
+    return names;
+}
+
 // Object names of the forms, kept beside the style sheet.
 inline QStringList ObjectNames()
 {

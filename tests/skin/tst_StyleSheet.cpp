@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,6 +130,49 @@ private slots:
             QVERIFY2(!seen.contains(name), qPrintable(name));
             seen.insert(name);
         }
+    }
+
+    void formWidgetNames_data()
+    {
+        QTest::addColumn<QString>("ui");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("nested widgets") << "<widget class=\"QDialog\" name=\"QMsgBox\">"
+                                           "<widget class=\"QLabel\" name=\"QMSG_content\"/></widget>"
+                                        << QStringList{"QMsgBox", "QMSG_content"};
+        QTest::newRow("layouts and spacers are not widgets")
+            << "<widget class=\"QWidget\" name=\"layoutWidget\"><layout class=\"QHBoxLayout\" "
+               "name=\"horizontalLayout\"><item><spacer name=\"horizontalSpacer\"/></item></layout></widget>"
+            << QStringList{"layoutWidget"};
+        QTest::newRow("promoted widget") << "<widget class=\"myPushButton\" name=\"QB_CloseDlg\">"
+                                         << QStringList{"QB_CloseDlg"};
+    }
+    void formWidgetNames()
+    {
+        QFETCH(QString, ui);
+        QFETCH(QStringList, names);
+        QCOMPARE(skintest::FormWidgetNames(ui), names);
+    }
+
+    // The forms name their widgets from the list, so the sheet's selectors reach them.
+    void formObjectNamesAreListed()
+    {
+        const QStringList list = skintest::ObjectNames();
+        const QSet<QString> known(list.cbegin(), list.cend());
+        QStringList forms;
+        QStringList unlisted;
+        for (const char* dir : {"app", "controls", "forms", "channels", "delay", "input", "presets", "upgrade"}) {
+            QDirIterator it(QStringLiteral(ZRV_SOURCE_DIR "/") + QLatin1String(dir), {QStringLiteral("*.ui")},
+                            QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                forms << file;
+                for (const QString& name : skintest::FormWidgetNames(skintest::ReadResourceText(file)))
+                    if (!known.contains(name))
+                        unlisted << file + QStringLiteral(": ") + name;
+            }
+        }
+        QVERIFY2(forms.size() >= 2, qPrintable(forms.join(QLatin1Char(' '))));
+        QVERIFY2(unlisted.isEmpty(), qPrintable(unlisted.join(QLatin1Char('\n'))));
     }
 
     // Every listed object gets a widget, is polished and painted under the sheet, at
