@@ -302,6 +302,7 @@ void TestLinkEndToEnd::faults_data()
     row("stray frame", UnitFault::StrayFrame, 0, false, true);
     row("late reply", UnitFault::LateReply, 0, false, false);
     row("unplugged", UnitFault::RemoveAt, 0, false, false);
+    row("answer to another request only", UnitFault::WrongEcho, 0, false, false);
     row("wrong version text", UnitFault::WrongVersion, 0, false, false, QByteArray("MPKV-FV1.00"), 1);
     row("version differing in its last two characters", UnitFault::WrongVersion, 0, false, true,
         QByteArray("MPKV-FV2.42"), 1);
