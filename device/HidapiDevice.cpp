@@ -45,16 +45,24 @@ ReadResult HidapiDevice::readReport(QByteArray& report, int timeoutMs)
         if (n > 0)
             return ReadResult::Ok;
         if (n < 0)
-            return failedRead();
+            return ClassifyFailedRead(path_);
         if (left <= kReadSliceMs || QThread::currentThread()->isInterruptionRequested())
             return ReadResult::Timeout;
     }
 }
 
-ReadResult HidapiDevice::failedRead() const
+ReadResult HidapiDevice::ClassifyFailedRead(const QString& node, int graceMs)
 {
     // hidapi gives no error code; a vanished node means the unit was unplugged.
-    return QFileInfo::exists(path_) ? ReadResult::Error : ReadResult::Removed;
+    constexpr int kPollMs = 10;
+    QElapsedTimer clock;
+    clock.start();
+    while (QFileInfo::exists(node)) {
+        if (clock.elapsed() >= graceMs)
+            return ReadResult::Error;
+        QThread::msleep(kPollMs);
+    }
+    return ReadResult::Removed;
 }
 
 void HidapiDevice::drain()

@@ -24,9 +24,13 @@ public:
     void close() override;
     QString path() const override { return path_; }
 
-private:
-    ReadResult failedRead() const;
+    // A failed read on node: Removed once the node is gone, Error when it is still there
+    // after graceMs. hidraw wakes a blocked reader of an unplugged unit before it removes
+    // the node, so the node is given a moment to go.
+    static ReadResult ClassifyFailedRead(const QString& node, int graceMs = kRemovalGraceMs);
+    static constexpr int kRemovalGraceMs = 250;
 
+private:
     std::atomic<hid_device*> handle_;
     const QString path_;
 };

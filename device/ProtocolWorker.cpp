@@ -53,18 +53,18 @@ int ProtocolWorker::remainingMs() const
 ProtocolWorker::Outcome ProtocolWorker::exchange(const QueuedRequest& request)
 {
     m_start = std::chrono::steady_clock::now();
-    const Outcome written = writeRequest(request);
+    if (!m_chunker.setFrame(request.frame)) {
+        m_session->removeHead();  // empty or too long: cannot be sent, so nothing answers it
+        return Outcome::Done;
+    }
+    const Outcome written = writeRequest();
     if (written != Outcome::Done)
         return written;
     return readReply(request);
 }
 
-ProtocolWorker::Outcome ProtocolWorker::writeRequest(const QueuedRequest& request)
+ProtocolWorker::Outcome ProtocolWorker::writeRequest()
 {
-    if (!m_chunker.setFrame(request.frame)) {
-        m_session->removeHead();  // empty or too long: cannot be sent at all
-        return Outcome::Done;
-    }
     while (m_chunker.nextReport(m_report)) {
         if (m_session->stopRequested())
             return Outcome::Stopped;

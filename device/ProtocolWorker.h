@@ -25,7 +25,7 @@ public:
 
 private:
     void loop();
-    Outcome writeRequest(const QueuedRequest& request);
+    Outcome writeRequest();
     Outcome readReply(const QueuedRequest& request);
     int remainingMs() const;
 

@@ -344,6 +344,7 @@ private slots:
         QTest::newRow("stray frame") << Fault(UnitFault::StrayFrame) << 3 << "Q!S";
         QTest::newRow("late reply") << Fault(UnitFault::LateReply) << 3 << "";
         QTest::newRow("removal") << Fault(UnitFault::RemoveAt) << 3 << "<removed>";
+        QTest::newRow("wrong echo") << Fault(UnitFault::WrongEcho) << 3 << "S!";
     }
     void faults()
     {

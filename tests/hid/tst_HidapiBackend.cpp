@@ -1,6 +1,9 @@
 // What can be checked of the hidapi backend without a unit, and the claim lock itself.
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -10,6 +13,7 @@
 #include "device/DeviceClaim.h"
 #include "device/DeviceGlobals.h"
 #include "device/HidapiBackend.h"
+#include "device/HidapiDevice.h"
 #include "device/UdevHotplug.h"
 
 Q_DECLARE_METATYPE(OpenError)
@@ -24,6 +28,7 @@ private slots:
     void usbLocationFromSysfs_data();
     void usbLocationFromSysfs();
     void hotplugStartsOrFailsCleanly();
+    void failedReadTellsRemovalFromError();
 
     void claimIsExclusive();
     void claimOfAMissingNodeSaysNotFound();
@@ -103,6 +108,27 @@ void TestHidapiBackend::hotplugStartsOrFailsCleanly()
     QSignalSpy arrived(&hotplug, &UdevHotplug::deviceArrived);
     QCoreApplication::processEvents();
     QCOMPARE(arrived.count(), 0);
+}
+
+// On unplug hidraw fails the blocked read first and removes the node just after.
+void TestHidapiBackend::failedReadTellsRemovalFromError()
+{
+    QTemporaryDir dir;
+    const QString node = dir.filePath(QStringLiteral("hidraw9"));
+    QFile file(node);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QCOMPARE(HidapiDevice::ClassifyFailedRead(dir.filePath(QStringLiteral("gone")), 0), ReadResult::Removed);
+    QCOMPARE(HidapiDevice::ClassifyFailedRead(node, 30), ReadResult::Error);
+
+    std::thread remover([node] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        QFile::remove(node);
+    });
+    const ReadResult result = HidapiDevice::ClassifyFailedRead(node);
+    remover.join();
+    QCOMPARE(result, ReadResult::Removed);
 }
 
 void TestHidapiBackend::claimIsExclusive()

@@ -6,6 +6,7 @@
 #include "LinkFixture.h"
 #include "device/DeviceGlobals.h"
 #include "device/HID_UsbTool.h"
+#include "device/ProtocolWorker.h"
 #include "device/VirtualBackend.h"
 #include "model/TextHelpers.h"
 
@@ -56,6 +57,7 @@ private slots:
     void acknowledgedVersionReadClosesTheLink();
     void modalWaitInAHandlerKeepsTheOrder();
     void deadUnitIsReportedWithinTheLimit();
+    void refusedFrameIsDroppedWithoutAReply();
     void stopDuringAPendingReadAndReconnect();
     void oldSessionSignalsAreDropped();
     void sessionOnTheClaimedDevice();
@@ -300,6 +302,7 @@ void TestLinkEndToEnd::faults_data()
     row("stray frame", UnitFault::StrayFrame, 0, false, true);
     row("late reply", UnitFault::LateReply, 0, false, false);
     row("unplugged", UnitFault::RemoveAt, 0, false, false);
+    row("answer to another request only", UnitFault::WrongEcho, 0, false, false);
     row("wrong version text", UnitFault::WrongVersion, 0, false, false, QByteArray("MPKV-FV1.00"), 1);
     row("version differing in its last two characters", UnitFault::WrongVersion, 0, false, true,
         QByteArray("MPKV-FV2.42"), 1);
@@ -427,6 +430,30 @@ void TestLinkEndToEnd::deadUnitIsReportedWithinTheLimit()
     QVERIFY2(timer.elapsed() < 5600, qPrintable(QString::number(timer.elapsed())));
     QTest::qWait(50);
     QCOMPARE(f.closed, 1);
+}
+
+// A frame the send buffer cannot hold is dropped; no answer is awaited for it.
+void TestLinkEndToEnd::refusedFrameIsDroppedWithoutAReply()
+{
+    VirtualUnit unit;
+    QVERIFY(unit.open());
+    auto session = std::make_shared<LinkSession>();
+    LinkSettings settings;
+    settings.replyTimeoutMs = 300;
+    settings.readSliceMs = 20;
+    ProtocolWorker worker(session, &unit, settings);
+    const QueuedRequest tooLong{QByteArray(kSendBufferSize + 1, '\x11'), 0};
+    session->append({tooLong, QueuedRequest{BuildReadRequest(kClassSystem, kSysIdStatus), 0}});
+
+    QCOMPARE(worker.exchange(tooLong), ProtocolWorker::Outcome::Done);
+    QCOMPARE(session->size(), 1);
+    QCOMPARE(unit.requestCount(), 0);
+
+    QueuedRequest poll;
+    QVERIFY(session->head(poll));
+    QCOMPARE(worker.exchange(poll), ProtocolWorker::Outcome::Done);
+    QCOMPARE(session->size(), 0);
+    QCOMPARE(unit.requestCount(), 1);
 }
 
 void TestLinkEndToEnd::stopDuringAPendingReadAndReconnect()
