@@ -93,6 +93,7 @@ bool DataCommunication::StartSession(ReportDevice* device)
     QueueRead(kClassSystem, 4, 0, 0, 0);
     if (!device)
         return false;
+    m_device = device;
     m_worker = std::thread(ProtocolWorker::Run, m_session, device, m_settings);
     return true;
 }
@@ -111,11 +112,15 @@ bool DataCommunication::StopSession()
         ended = m_session->waitFinished(m_settings.stopJoinMs);
         if (ended)
             m_worker.join();
-        else
+        else {
+            if (m_device && m_device == HID_UsbTool::Device())
+                m_session->adoptDevice(HID_UsbTool::ReleaseDevice());
             m_worker.detach();
+        }
     }
     ClearPendingRequests();
     m_readAllRunning = false;
+    m_device = nullptr;
     m_session = std::make_shared<LinkSession>();
     return ended;
 }
@@ -130,6 +135,7 @@ bool DataCommunication::StartUpgrade(ReportDevice* device, const FirmwareTransfe
     if (!device)
         return false;
     const UpgradeTiming timing(m_settings.upgradeTimeScale, HID_UsbTool::ReopenTimeLimit());
+    m_device = device;
     m_worker = std::thread(UpgradeWorker::Run, m_session, device, m_settings, transfer, timing);
     return true;
 }
@@ -142,6 +148,7 @@ bool DataCommunication::StartUpgrade()
 
 void DataCommunication::AnswerReopen(ReportDevice* device)
 {
+    m_device = device;
     m_session->answerReopen(device);
 }
 

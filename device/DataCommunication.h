@@ -108,6 +108,7 @@ private:
     LinkSettings m_settings;
     std::shared_ptr<LinkSession> m_session;
     std::thread m_worker;
+    ReportDevice* m_device = nullptr; // the device the worker runs on
     std::vector<QueuedRequest> m_block;  // frames of the slot now running
     int m_blockDepth = 0;
     int m_progress = 0;

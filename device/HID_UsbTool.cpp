@@ -191,6 +191,12 @@ bool HID_UsbTool::CloseUSB()
     return true;
 }
 
+std::unique_ptr<ReportDevice> HID_UsbTool::ReleaseDevice()
+{
+    g_DeviceOpen = false;
+    return std::move(s_device);
+}
+
 bool HID_UsbTool::ReopenDevice()
 {
     RemoveClaimedPath();

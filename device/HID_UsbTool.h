@@ -10,6 +10,7 @@
 // stop; close and re-open only after the worker has stopped using it (during a firmware
 // upgrade the worker waits in its blocking re-open request).
 #include <QObject>
+#include <memory>
 #include <QString>
 
 #include "device/DeviceBackend.h"
@@ -48,6 +49,8 @@ public:
     // The open unit, or nullptr. Owned here: valid until CloseUSB(), ReopenDevice() or
     // the next successful open; never closed or deleted by its users.
     static ReportDevice* Device();
+    // Hands the open unit over to the caller, who closes it; the tool no longer holds one.
+    static std::unique_ptr<ReportDevice> ReleaseDevice();
     // Why the last open failed (None after a success).
     static OpenError LastOpenError();
     static int ReopenTimeLimit();

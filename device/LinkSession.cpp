@@ -2,9 +2,22 @@
 
 #include <QMetaObject>
 
+#include "device/ReportDevice.h"
+
 #include <chrono>
 
 LinkSession::LinkSession(QObject* target) : m_target(target) {}
+
+LinkSession::~LinkSession()
+{
+    if (m_adopted)
+        m_adopted->close();
+}
+
+void LinkSession::adoptDevice(std::unique_ptr<ReportDevice> device)
+{
+    m_adopted = std::move(device);
+}
 
 void LinkSession::append(const std::vector<QueuedRequest>& block)
 {

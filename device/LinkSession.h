@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -36,6 +37,10 @@ class LinkSession {
 public:
     // target receives "onLinkNotify" queued whenever there is something for the GUI thread.
     explicit LinkSession(QObject* target = nullptr);
+    ~LinkSession();
+    // A worker that outlived the stop keeps its device: the session closes it when the
+    // worker, its last user, lets the session go.
+    void adoptDevice(std::unique_ptr<ReportDevice> device);
 
     // Queue (either thread).
     void append(const std::vector<QueuedRequest>& block);
@@ -78,6 +83,7 @@ public:
     bool waitFinished(int ms);
 
 private:
+    std::unique_ptr<ReportDevice> m_adopted;
     void notifyLocked();
     bool askLocked();
 

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <chrono>
+
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -61,6 +63,7 @@ private slots:
     void stopDuringAPendingReadAndReconnect();
     void oldSessionSignalsAreDropped();
     void sessionOnTheClaimedDevice();
+    void workerStuckPastTheStopKeepsItsDevice();
 };
 
 void TestLinkEndToEnd::connectReadsTheWholeUnit()
@@ -511,6 +514,33 @@ void TestLinkEndToEnd::sessionOnTheClaimedDevice()
     hid.CloseUSB();
     QVERIFY(!g_DeviceOpen);
     QCOMPARE(f.closed, 0);
+    SetDeviceBackend(nullptr);
+}
+
+void TestLinkEndToEnd::workerStuckPastTheStopKeepsItsDevice()
+{
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    VirtualBackend backend;
+    SetDeviceBackend(&backend);
+    HID_UsbTool hid;
+    {
+        LinkFixture f;
+        f.link->Settings().stopJoinMs = 50;
+        QVERIFY(hid.ConnectDevice());
+        QVERIFY(f.link->StartSession());
+        QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, 5000));
+        // Every report now takes 600 ms on the wire: the stop cannot wait for the worker.
+        backend.unit(0)->setReportTime(std::chrono::milliseconds(600));
+        QTest::qWait(100);
+        QVERIFY(!f.link->StopSession());
+        hid.CloseUSB();
+        QVERIFY(!HID_UsbTool::Device());
+        // The device is not closed under the worker: it closes when the worker ends.
+        QVERIFY(backend.unit(0)->isOpen());
+        QVERIFY(QTest::qWaitFor([&] { return !backend.unit(0)->isOpen(); }, 5000));
+        QTest::qWait(200);
+    }
     SetDeviceBackend(nullptr);
 }
 
