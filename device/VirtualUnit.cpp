@@ -839,9 +839,7 @@ void VirtualUnit::scheduleRestart()
     ++m_restarts;
     const auto base = m_pending.empty() ? Clock::now() : m_pending.back().readyAt;
     const auto gone = base + std::chrono::milliseconds(std::max(0, m_loaderTiming.removeAfterMs));
-    m_timed.push_back({gone, false});
-    if (m_loaderTiming.bootMs >= 0)
-        m_timed.push_back({gone + std::chrono::milliseconds(m_loaderTiming.bootMs), true});
+    m_timed.push_back({gone, false, m_loaderTiming.bootMs, gone + std::chrono::seconds(1)});
     if (!m_timer.joinable())
         m_timer = std::thread([this] { timerLoop(); });
     m_timerWake.notify_all();
@@ -861,8 +859,16 @@ void VirtualUnit::timerLoop()
             m_timerWake.wait_until(lock, next->at);
             continue;
         }
-        const bool plugIn = next->plugIn;
+        // The unit restarts once the host has taken its answer (or gave up reading it).
+        if (!next->plugIn && m_open && !m_pending.empty() && Clock::now() < next->latest) {
+            next->at = Clock::now() + std::chrono::milliseconds(1);
+            continue;
+        }
+        const Timed due = *next;
+        const bool plugIn = due.plugIn;
         m_timed.erase(next);
+        if (!plugIn && due.bootMs >= 0)
+            m_timed.push_back({Clock::now() + std::chrono::milliseconds(due.bootMs), true});
         if (plugIn == m_plugged)
             continue;
         if (plugIn) {

@@ -62,7 +62,8 @@ struct FaultSpec {
 // the bus and comes back in loader mode after its boot time.
 struct LoaderTiming {
     bool answerRestart = true;  // false: the unit leaves without answering the restart
-    int removeAfterMs = 5;      // from the answer's last report (or the request) to the removal
+    int removeAfterMs = 5;      // from the answer's last report (or the request) to the removal,
+                                // and not before the host has read the answer (1 s at most)
     int bootMs = 200;           // time off the bus; negative: the unit never comes back
     int eraseMs = 0;            // extra time before the erase command is answered
 };
@@ -201,7 +202,9 @@ private:
     // Loader.
     struct Timed {
         Clock::time_point at;
-        bool plugIn;  // false: leave the bus
+        bool plugIn;       // false: leave the bus
+        int bootMs = -1;   // leaving: time off the bus from the moment it leaves
+        Clock::time_point latest{};  // leaving: at the latest, read or not
     };
     LoaderTiming m_loaderTiming;
     QString m_restartPath;
