@@ -25,7 +25,16 @@ void QCustomProgressbar::SetMaximum(int maximum) { m_Maximum = maximum; }
 void QCustomProgressbar::SetThemeRoot(const QString& root)
 {
     m_ThemeRoot = root;
+    m_PicturesLoaded = false;
     update();
+}
+
+// Loaded at the first paint after the root is set, when the skin and the scale are in place.
+void QCustomProgressbar::loadPictures()
+{
+    m_PicturesLoaded = true;
+    m_Back = LoadScaledPicture(m_ThemeRoot + "Processbar/progress_back");
+    m_Front = LoadScaledPicture(m_ThemeRoot + "Processbar/progress_front");
 }
 
 void QCustomProgressbar::ResetPersent()
@@ -45,18 +54,18 @@ void QCustomProgressbar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    m_Angle = Angle();
+    const int angle = Angle();
     const int side = qMin(width(), height());
     const QRect outer(0, 0, side, side);
     const QRectF caption(ScaleF(20), ScaleF(20), side - ScaleF(40), side - ScaleF(40));
 
     painter.setPen(Qt::NoPen);
-    const QPixmap back = LoadScaledPicture(m_ThemeRoot + "Processbar/progress_back");
-    painter.drawPixmap(outer, back, outer);
-    const QPixmap front = LoadScaledPicture(m_ThemeRoot + "Processbar/progress_front");
-    if (!front.isNull()) {
-        painter.setBrush(QBrush(front));
-        painter.drawPie(outer, (90 - m_Angle) * 16, m_Angle * 16);
+    if (!m_PicturesLoaded)
+        loadPictures();
+    painter.drawPixmap(outer, m_Back, outer);
+    if (!m_Front.isNull()) {
+        painter.setBrush(QBrush(m_Front));
+        painter.drawPie(outer, (90 - angle) * 16, angle * 16);
     }
 
     QFont font("Microsoft YaHei");

@@ -1,6 +1,7 @@
 #pragma once
 // Round progress indicator: a background picture with a front picture revealed as a
 // clockwise pie from 12 o'clock, and a fixed caption.
+#include <QPixmap>
 #include <QWidget>
 
 class QCustomProgressbar : public QWidget {
@@ -27,8 +28,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int m_Angle = 0;
+    void loadPictures();
+
     int m_Value = 0;
     int m_Maximum = 100;
     QString m_ThemeRoot = QStringLiteral(":/Theme/Default/");
+    QPixmap m_Back;
+    QPixmap m_Front;
+    bool m_PicturesLoaded = false;
 };
