@@ -38,7 +38,6 @@ void MuteButton::SetPixmaps(const QString& normal, const QString& hover, const Q
     m_MutedNormal = loadPicture(mutedNormal, size);
     m_MutedHover = loadPicture(mutedHover, size);
     m_MutedSelected = loadPicture(mutedSelected, size);
-    m_SelectedHover = m_Selected;
     FixSize(size);
 }
 
@@ -55,7 +54,6 @@ void MuteButton::SetMuted(bool muted, bool notify)
 {
     if (m_Muted != muted) {
         m_Muted = muted;
-        m_MutedSetShown = muted;
         update();
     }
     if (notify)
@@ -106,7 +104,7 @@ void MuteButton::slotTimerTimeOut()
 
 const QPixmap& MuteButton::currentPicture() const
 {
-    if (m_MutedSetShown)
+    if (m_Muted)
         return m_IsSelected ? m_MutedSelected : (IsHovered() ? m_MutedHover : m_MutedNormal);
     return m_IsSelected ? m_Selected : (IsHovered() ? m_HoverPic : m_Normal);
 }

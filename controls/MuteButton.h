@@ -49,7 +49,6 @@ private:
     QString m_CheckedText;
     QPixmap m_HoverPic;
     QPixmap m_Selected;
-    QPixmap m_SelectedHover;
     QPixmap m_DisabledSelected;
     QPixmap m_MutedNormal;
     QPixmap m_MutedHover;
@@ -58,7 +57,6 @@ private:
     QColor m_HoverColor{"#F00"};
     QColor m_CheckedColor{"#FFF"};
     QColor m_CheckedHoverColor;
-    bool m_MutedSetShown = false;
     bool m_IsSelected = false;
     bool m_FixedIconSize = false;
     QSize m_IconSize{-1, -1};
