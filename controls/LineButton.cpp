@@ -25,7 +25,6 @@ void LineButton::SetColors(const QColor& normal, const QColor& hover, const QCol
 void LineButton::SetText(const QString& text)
 {
     m_Text = text;
-    m_SecondText = text;
     update();
 }
 
@@ -76,21 +75,19 @@ void LineButton::paintEvent(QPaintEvent*)
     }
     const QRect marker(0, height() / 2 - 4, 8, 8);
     const int top = 2 * m_TextTop;
-    m_TextRect = QRect(QPoint(m_TextIndent, top), QPoint(width(), top + height() - 1));
+    const QRect textRect(QPoint(m_TextIndent, top), QPoint(width(), top + height() - 1));
     QPainter painter(this);
     QFont font;
     font.setPixelSize(qMax(1, ScaleTrunc(m_FontPixelSize)));
     painter.setFont(font);
-    if (m_Text.isEmpty()) {
+    if (m_Text.isEmpty())
         m_Text = text();
-        m_SecondText = text();
-    }
     QColor colour = stateColor();
     if (!colour.isValid())
         colour = Qt::black;
     painter.setPen(colour);
     painter.setBrush(colour);
-    painter.drawText(m_TextRect, Qt::AlignLeft | Qt::AlignVCenter, m_Text);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, m_Text);
     painter.setPen(QColor("#000"));
     painter.drawEllipse(marker);
 }

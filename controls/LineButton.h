@@ -3,7 +3,6 @@
 // state (normal, hover, checked), with a checked state of its own.
 #include <QColor>
 #include <QPushButton>
-#include <QRect>
 
 class LineButton : public QPushButton {
     Q_OBJECT
@@ -36,12 +35,10 @@ private:
     bool m_Hover = false;
     bool m_Checked = false;
     QString m_Text;
-    QString m_SecondText;
     QColor m_NormalColor{"#9aa3b3"};
     QColor m_HoverColor{"#3798f2"};
     QColor m_CheckedColor{"#FFF"};
     QColor m_CheckedHoverColor;
-    QRect m_TextRect;
     int m_TextTop = 0;
     int m_TextIndent = 0;
     int m_FontPixelSize = 12;

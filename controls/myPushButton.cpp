@@ -91,11 +91,8 @@ QRect myPushButton::textRect() const
 void myPushButton::PaintPictures(const QPoint& origin)
 {
     QPainter painter(this);
-    m_TextRect = textRect();
-    m_ImageX = origin.x();
-    m_ImageY = origin.y();
     if (!isEnabled() && !m_Disabled.isNull())
-        painter.drawPixmap(m_ImageX, m_ImageY, m_Checked ? m_DisabledChecked : m_Disabled);
+        painter.drawPixmap(origin, m_Checked ? m_DisabledChecked : m_Disabled);
 
     QFont font;
     font.setPixelSize(qMax(1, ScaleTrunc(m_FontPixelSize)));
@@ -104,10 +101,10 @@ void myPushButton::PaintPictures(const QPoint& origin)
         m_Text = text();
         m_CheckedText = text();
     }
-    drawState(painter);
+    drawState(painter, origin);
 }
 
-void myPushButton::drawState(QPainter& painter)
+void myPushButton::drawState(QPainter& painter, const QPoint& origin)
 {
     const QPixmap* image = nullptr;
     QColor pen;
@@ -126,11 +123,11 @@ void myPushButton::drawState(QPainter& painter)
         pen = m_DisabledColor;
     }
     if (image && !image->isNull())
-        painter.drawPixmap(m_ImageX, m_ImageY, *image);
+        painter.drawPixmap(origin, *image);
     if (caption->isEmpty())
         return;
     // An unset colour draws as opaque black.
     painter.setPen(pen.isValid() ? pen : QColor(Qt::black));
     const int align = m_AlignLeft ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
-    painter.drawText(m_TextRect, align, *caption);
+    painter.drawText(textRect(), align, *caption);
 }

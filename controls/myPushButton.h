@@ -39,7 +39,7 @@ protected:
 
 private:
     QRect textRect() const;
-    void drawState(QPainter& painter);
+    void drawState(QPainter& painter, const QPoint& origin);
 
     bool m_Checked = false;
     QString m_Text;
@@ -53,9 +53,6 @@ private:
     QColor m_CheckedColor{"#FFF"};
     QColor m_CheckedHoverColor;
     QColor m_DisabledColor{"#000"};
-    QRect m_TextRect;
-    int m_ImageX = 0;
-    int m_ImageY = 0;
     bool m_AlignLeft = false;
     int m_TextTop = 0;
     int m_TextLeft = 0;
