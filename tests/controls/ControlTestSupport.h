@@ -97,6 +97,19 @@ inline bool SameColour(const QColor& a, const QColor& b, int tolerance = 8)
         && qAbs(a.blue() - b.blue()) <= tolerance && qAbs(a.alpha() - b.alpha()) <= tolerance;
 }
 
+// A parent that counts the wheel steps its children pass on.
+class WheelCounter : public QWidget {
+public:
+    int wheels = 0;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        ++wheels;
+        event->accept();
+    }
+};
+
 // A wheel turn as the system delivers it (spontaneous: it may move the focus and
 // propagates to the parent when ignored).
 inline void SendWheel(QWidget* widget, int delta)

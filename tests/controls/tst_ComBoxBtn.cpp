@@ -11,21 +11,6 @@
 #include <QWheelEvent>
 #include <QtTest>
 
-namespace {
-class WheelCounter : public QWidget {
-public:
-    int wheels = 0;
-
-protected:
-    void wheelEvent(QWheelEvent* event) override
-    {
-        ++wheels;
-        event->accept();
-    }
-};
-
-} // namespace
-
 class ComBoxBtnTest : public QObject {
     Q_OBJECT
     TestPictures pics;

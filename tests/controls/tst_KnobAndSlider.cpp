@@ -13,21 +13,6 @@
 #include <QWidgetAction>
 #include <QtTest>
 
-namespace {
-class WheelCounter : public QWidget {
-public:
-    int wheels = 0;
-
-protected:
-    void wheelEvent(QWheelEvent* event) override
-    {
-        ++wheels;
-        event->accept();
-    }
-};
-
-} // namespace
-
 class KnobAndSliderTest : public QObject {
     Q_OBJECT
 
