@@ -33,8 +33,6 @@ void PixmapSlider::SetHandlePixmaps(const QString& normal, const QString& active
 {
     m_Handle = LoadScaledPicture(normal);
     m_ActiveHandle = LoadPictureInto(active, m_Handle.size());
-    m_HandleHeight = m_Handle.height();
-    m_HandleWidth = m_Handle.width();
     update();
 }
 
@@ -89,13 +87,13 @@ void PixmapSlider::SetLocked(bool locked)
 int PixmapSlider::travel() const
 {
     if (m_Vertical)
-        return m_GrooveRect.height() - m_Top - m_Bottom - m_HandleHeight;
-    return m_GrooveRect.width() - m_Left - m_Right - m_HandleWidth;
+        return m_GrooveRect.height() - m_Top - m_Bottom - m_Handle.height();
+    return m_GrooveRect.width() - m_Left - m_Right - m_Handle.width();
 }
 
 int PixmapSlider::PositionOfValue(int v) const
 {
-    const int start = m_Vertical ? m_Top + m_HandleHeight / 2 : m_Left + m_HandleWidth / 2;
+    const int start = m_Vertical ? m_Top + m_Handle.height() / 2 : m_Left + m_Handle.width() / 2;
     const double span = double(m_Maximum) - double(m_Minimum);
     if (span == 0)
         return start;
@@ -105,7 +103,7 @@ int PixmapSlider::PositionOfValue(int v) const
 
 int PixmapSlider::ValueOfPosition(int p) const
 {
-    const int start = m_Vertical ? m_Top + m_HandleHeight / 2 : m_Left + m_HandleWidth / 2;
+    const int start = m_Vertical ? m_Top + m_Handle.height() / 2 : m_Left + m_Handle.width() / 2;
     const int length = travel();
     if (length == 0)
         return m_Minimum;
@@ -131,11 +129,11 @@ int PixmapSlider::handleCentre() const
 
 int PixmapSlider::clampCoordinate(int p) const
 {
-    int low = m_Left + m_HandleWidth / 2;
-    int high = m_GrooveRect.width() - m_Right - m_HandleWidth / 2;
+    int low = m_Left + m_Handle.width() / 2;
+    int high = m_GrooveRect.width() - m_Right - m_Handle.width() / 2;
     if (m_Vertical) {
-        low = m_Top + m_HandleHeight / 2;
-        high = m_GrooveRect.height() - m_Bottom - m_HandleHeight / 2;
+        low = m_Top + m_Handle.height() / 2;
+        high = m_GrooveRect.height() - m_Bottom - m_Handle.height() / 2;
     }
     return std::max(low, std::min(p, high));
 }
@@ -167,12 +165,11 @@ void PixmapSlider::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_StepMode = true;
-    updateRects();
     const QPoint pos = event->pos();
-    m_Dragging = m_HandleRect.contains(pos);
+    m_Dragging = handleRect().contains(pos);
     const int along = axisCoordinate(pos);
     const int d = along - handleCentre();
-    const int half = m_Vertical ? m_HandleHeight / 2 : m_HandleWidth / 2;
+    const int half = m_Vertical ? m_Handle.height() / 2 : m_Handle.width() / 2;
     m_DragOffset = std::abs(d) > half ? 0 : d;
     stepTowards(along);
     m_Active = true;
@@ -211,26 +208,32 @@ void PixmapSlider::focusOutEvent(QFocusEvent* event)
     QWidget::focusOutEvent(event);
 }
 
-void PixmapSlider::updateRects()
+QRect PixmapSlider::handleRect() const
+{
+    const int c = handleCentre();
+    const int w = m_Handle.width();
+    const int h = m_Handle.height();
+    if (m_Vertical)
+        return QRect(m_Left, c - h / 2, w, h);
+    return QRect(c - w / 2, m_Top, w, h);
+}
+
+// The part of the groove the filled picture covers.
+QRect PixmapSlider::filledRect() const
 {
     const int c = handleCentre();
     const QRect& g = m_GrooveRect;
-    if (m_Vertical) {
-        m_FilledRect = QRect(g.topLeft(), QPoint(g.right(), g.bottom() + c - g.height()));
-        m_HandleRect = QRect(m_Left, c - m_HandleHeight / 2, m_HandleWidth, m_HandleHeight);
-    } else {
-        m_FilledRect = QRect(g.topLeft(), QPoint(g.right() + c - g.width(), g.bottom()));
-        m_HandleRect = QRect(c - m_HandleWidth / 2, m_Top, m_HandleWidth, m_HandleHeight);
-    }
+    if (m_Vertical)
+        return QRect(g.topLeft(), QPoint(g.right(), g.bottom() + c - g.height()));
+    return QRect(g.topLeft(), QPoint(g.right() + c - g.width(), g.bottom()));
 }
 
 void PixmapSlider::paintEvent(QPaintEvent*)
 {
-    updateRects();
-    const QRect& g = m_GrooveRect;
+    const QRect filled = filledRect();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawPixmap(g, m_Groove);
-    painter.drawPixmap(m_FilledRect, m_Filled, m_FilledRect);
-    painter.drawPixmap(m_HandleRect, m_Active ? m_ActiveHandle : m_Handle);
+    painter.drawPixmap(m_GrooveRect, m_Groove);
+    painter.drawPixmap(filled, m_Filled, filled);
+    painter.drawPixmap(handleRect(), m_Active ? m_ActiveHandle : m_Handle);
 }

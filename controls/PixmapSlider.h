@@ -50,7 +50,8 @@ private:
     int valueFromCoordinate(int p) const;
     void stepTowards(int p);
     void takeFocus();
-    void updateRects();
+    QRect handleRect() const;
+    QRect filledRect() const;
     int reversed(int v) const;
     int stepped(int delta) const;
 
@@ -64,8 +65,6 @@ private:
     int m_Value = 0;
     int m_Maximum = 0;
     int m_Minimum = 0;
-    int m_HandleHeight = 0;
-    int m_HandleWidth = 0;
     bool m_BuddyEnabled = false;
     QWidget* m_Buddy = nullptr;
     QPixmap m_Groove;
@@ -73,8 +72,6 @@ private:
     QPixmap m_Handle;
     QPixmap m_ActiveHandle;
     QRect m_GrooveRect;
-    QRect m_HandleRect;
-    QRect m_FilledRect;
     int m_Left = 0;
     int m_Right = 0;
     int m_Top = 0;
