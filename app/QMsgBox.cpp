@@ -7,8 +7,8 @@
 
 #include "app/FormScaling.h"
 #include "app/ThemeLoader.h"
-#include "controls/ControlPictures.h"
 #include "model/ParameterModel.h"
+#include "model/TextHelpers.h"
 #include "model/UiScale.h"
 #include "ui_QMsgBox.h"
 
@@ -59,7 +59,7 @@ QString QMsgBox::KindIcon(int kind)
 
 void QMsgBox::ApplyKind()
 {
-    ui->QMsg_ICON->setPixmap(LoadScaledPicture(g_ThemeFolders.value(ThemeRoot) + KindIcon(m_Kind)));
+    ui->QMsg_ICON->setPixmap(ScaledPixmap(g_ThemeFolders.value(ThemeRoot) + KindIcon(m_Kind)));
     const QString title = KindTitle(m_Kind);
     ui->QWidget_Title_Label->setText(title);
     setWindowTitle(title);

@@ -14,6 +14,7 @@
 #include "app/ThemeLoader.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
+#include "model/TextHelpers.h"
 #include "model/UiScale.h"
 #include "resources/Language/LanguageResources.h"
 #include "resources/SkinResources.h"
@@ -97,10 +98,7 @@ int SplashDurationMs()
 
 QSplashScreen* ShowSplash()
 {
-    QPixmap picture(g_ThemeFolders.value(ThemePublic) + QStringLiteral("Start_Pic"));
-    if (!picture.isNull())
-        picture = picture.scaled(ScaleTrunc(picture.width()), ScaleTrunc(picture.height()),
-                                 Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QPixmap picture = ScaledPixmap(g_ThemeFolders.value(ThemePublic) + QStringLiteral("Start_Pic"));
     auto* splash = new QSplashScreen(picture);
     const SplashTextStyle text = SplashTextStyleFor(g_UiScale);
     auto* label = new QLabel(splash);

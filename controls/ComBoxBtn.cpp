@@ -1,8 +1,8 @@
 #include "controls/ComBoxBtn.h"
 
 #include "controls/ComboBoxDelegate.h"
-#include "controls/ControlPictures.h"
 #include "controls/PopupLineEdit.h"
+#include "model/TextHelpers.h"
 
 #include <QPainter>
 #include <QWheelEvent>
@@ -36,8 +36,8 @@ void ComBoxBtn::SetRadius(int radius)
 
 void ComBoxBtn::SetPixmaps(const QString& normal, const QString& hover)
 {
-    m_Normal = LoadScaledPicture(normal);
-    m_HoverPic = LoadScaledPicture(hover);
+    m_Normal = ScaledPixmap(normal);
+    m_HoverPic = ScaledPixmap(hover);
     setFixedSize(m_Normal.size());
     setStyleSheet("QComboBox{background:transparent;padding:0;text-align:center;}");
     update();

@@ -1,6 +1,7 @@
 #include "controls/MuteButton.h"
 
 #include "controls/ControlPictures.h"
+#include "model/TextHelpers.h"
 #include "model/UiScale.h"
 
 #include <QMouseEvent>
@@ -31,7 +32,7 @@ void MuteButton::SetPixmaps(const QString& normal, const QString& hover, const Q
                             const QString& mutedNormal, const QString& mutedHover,
                             const QString& mutedSelected)
 {
-    m_Normal = m_FixedIconSize ? LoadPictureInto(normal, m_IconSize) : LoadScaledPicture(normal);
+    m_Normal = m_FixedIconSize ? LoadPictureInto(normal, m_IconSize) : ScaledPixmap(normal);
     const QSize size = m_Normal.size();
     m_HoverPic = loadPicture(hover, size);
     m_Selected = loadPicture(selected, size);

@@ -1,6 +1,7 @@
 #include "controls/PixmapSlider.h"
 
 #include "controls/ControlPictures.h"
+#include "model/TextHelpers.h"
 #include "model/UiScale.h"
 
 #include <QMouseEvent>
@@ -21,7 +22,7 @@ PixmapSlider::PixmapSlider(QWidget* parent) : QWidget(parent), m_GrooveRect(rect
 
 void PixmapSlider::SetGroovePixmaps(const QString& groove, const QString& filled)
 {
-    m_Groove = LoadScaledPicture(groove);
+    m_Groove = ScaledPixmap(groove);
     m_Filled = LoadPictureInto(filled, m_Groove.size());
     m_GrooveRect.setSize(m_Groove.size());
     setFixedSize(m_GrooveRect.size());
@@ -31,7 +32,7 @@ void PixmapSlider::SetGroovePixmaps(const QString& groove, const QString& filled
 
 void PixmapSlider::SetHandlePixmaps(const QString& normal, const QString& active)
 {
-    m_Handle = LoadScaledPicture(normal);
+    m_Handle = ScaledPixmap(normal);
     m_ActiveHandle = LoadPictureInto(active, m_Handle.size());
     update();
 }

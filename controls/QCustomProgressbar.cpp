@@ -1,6 +1,6 @@
 #include "controls/QCustomProgressbar.h"
 
-#include "controls/ControlPictures.h"
+#include "model/TextHelpers.h"
 #include "model/UiScale.h"
 
 #include <QPainter>
@@ -33,8 +33,8 @@ void QCustomProgressbar::SetThemeRoot(const QString& root)
 void QCustomProgressbar::loadPictures()
 {
     m_PicturesLoaded = true;
-    m_Back = LoadScaledPicture(m_ThemeRoot + "Processbar/progress_back");
-    m_Front = LoadScaledPicture(m_ThemeRoot + "Processbar/progress_front");
+    m_Back = ScaledPixmap(m_ThemeRoot + "Processbar/progress_back");
+    m_Front = ScaledPixmap(m_ThemeRoot + "Processbar/progress_front");
 }
 
 void QCustomProgressbar::ResetPersent()

@@ -1,6 +1,7 @@
 #include "controls/myPushButton.h"
 
 #include "controls/ControlPictures.h"
+#include "model/TextHelpers.h"
 #include "model/UiScale.h"
 
 #include <QMouseEvent>
@@ -12,7 +13,7 @@ void myPushButton::SetPixmaps(const QString& normal, const QString& hover, const
                               const QString& checkedHover, const QString& disabled,
                               const QString& disabledChecked)
 {
-    m_Normal = LoadScaledPicture(normal);
+    m_Normal = ScaledPixmap(normal);
     const QSize size = m_Normal.size();
     m_HoverPic = LoadPictureInto(hover, size);
     m_CheckedPic = LoadPictureInto(checked, size);

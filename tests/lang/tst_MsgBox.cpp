@@ -10,8 +10,8 @@
 #include "LangTestSupport.h"
 #include "app/MsgBoxPresenter.h"
 #include "app/QMsgBox.h"
-#include "controls/ControlPictures.h"
 #include "model/ParameterModel.h"
+#include "model/TextHelpers.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ private slots:
             QCOMPARE(Label(box, "QWidget_Title_Label")->text(), expected);
             QCOMPARE(box.windowTitle(), expected);
             const QPixmap shown = Label(box, "QMsg_ICON")->pixmap(Qt::ReturnByValue);
-            const QPixmap picture = LoadScaledPicture(QStringLiteral(":/Theme/Default/") + icon);
+            const QPixmap picture = ScaledPixmap(QStringLiteral(":/Theme/Default/") + icon);
             QVERIFY(!picture.isNull());
             QCOMPARE(shown.toImage(), picture.toImage());
         }
