@@ -70,16 +70,7 @@ void FillSystemPayload(const FrameHeader& h, const PayloadSources& src, uint8_t*
         CopyClipped(out, L, p ? p->name : nullptr, kNameFieldSize - 1, 0);
         return;
     }
-    int offset = -1;
-    switch (h.id) {
-    case kSysIdSources: offset = kSysId2; break;
-    case kSysIdVolume: offset = kSysId5; break;
-    case kSysIdSpeakers: offset = kSysId6; break;
-    case kSysIdProgramAlias:
-    case kSysIdProgram: offset = kSysId52; break;
-    case kSysIdEffects: offset = kSysId8; break;
-    default: break;
-    }
+    const int offset = SystemRecordOffset(h.id);
     CopyClipped(out, L, offset < 0 ? nullptr : src.sentSystem, offset + kItemSize, offset);
 }
 
@@ -112,6 +103,19 @@ QByteArray BuildFrame(const FrameHeader& h, const uint8_t* payload)
     f[14 + L] = FrameCheckByte(f, L);
     f[15 + L] = kFrameEnd;
     return frame;
+}
+
+int SystemRecordOffset(int id)
+{
+    switch (id) {
+    case kSysIdSources: return kSysId2;
+    case kSysIdVolume: return kSysId5;
+    case kSysIdSpeakers: return kSysId6;
+    case kSysIdProgramAlias:
+    case kSysIdProgram: return kSysId52;
+    case kSysIdEffects: return kSysId8;
+    default: return -1;
+    }
 }
 
 int WritePayloadLength(int cls, int id, bool wholeRecord)
