@@ -22,19 +22,6 @@ constexpr int kReadAllCount = 19;
 constexpr int kVersionLength = 11;
 constexpr int kCustomNameField = 14;
 
-int SystemRecordOffset(int id)
-{
-    switch (id) {
-    case 2: return kSysId2;
-    case 5: return kSysId5;
-    case 6: return kSysId6;
-    case 7:
-    case 52: return kSysId52;
-    case 8: return kSysId8;
-    default: return -1;
-    }
-}
-
 ProgramBlock* ProgramOfGroup(int group)
 {
     if (group == 0)

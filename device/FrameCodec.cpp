@@ -26,40 +26,37 @@ const ProgramBlock* StoredProgram(const PayloadSources& src, int group)
     return &src.user[group - 1];
 }
 
-void FillOutputPayload(const FrameHeader& h, const PayloadSources& src, uint8_t* out)
+// Group 0 sends the whole sent record or one item of it by `sub`; a stored program
+// always sends its record from the start.
+void FillRecordPayload(const FrameHeader& h, const uint8_t* record, int recordSize, int itemCount,
+                       uint8_t* out)
 {
     const int L = h.length;
-    const bool validChannel = h.id < kOutputCount;
-    if (h.group == 0) {
-        const uint8_t* rec = (src.sent && validChannel) ? src.sent->outputs[h.id].bytes : nullptr;
-        if (L == kOutputRecordSize)
-            CopyClipped(out, L, rec, kOutputRecordSize, 0);
-        else if (h.sub < kOutputItemCount)
-            CopyClipped(out, L, rec, kOutputRecordSize, kItemSize * h.sub);
-        else
-            CopyClipped(out, L, nullptr, 0, 0);
-        return;
-    }
-    const ProgramBlock* p = StoredProgram(src, h.group);
-    CopyClipped(out, L, (p && validChannel) ? p->outputs[h.id].bytes : nullptr, kOutputRecordSize, 0);
+    if (h.group != 0 || L == recordSize)
+        CopyClipped(out, L, record, recordSize, 0);
+    else if (h.sub < itemCount)
+        CopyClipped(out, L, record, recordSize, kItemSize * h.sub);
+    else
+        CopyClipped(out, L, nullptr, 0, 0);
+}
+
+const ProgramBlock* SourceProgram(const PayloadSources& src, int group)
+{
+    return group == 0 ? src.sent : StoredProgram(src, group);
+}
+
+void FillOutputPayload(const FrameHeader& h, const PayloadSources& src, uint8_t* out)
+{
+    const ProgramBlock* p = SourceProgram(src, h.group);
+    const uint8_t* record = (p && h.id < kOutputCount) ? p->outputs[h.id].bytes : nullptr;
+    FillRecordPayload(h, record, kOutputRecordSize, kOutputItemCount, out);
 }
 
 void FillMusicPayload(const FrameHeader& h, const PayloadSources& src, uint8_t* out)
 {
-    const int L = h.length;
-    const bool validBlock = h.id == 0;
-    if (h.group == 0) {
-        const uint8_t* rec = (src.sent && validBlock) ? src.sent->music.bytes : nullptr;
-        if (L == kMusicRecordSize)
-            CopyClipped(out, L, rec, kMusicRecordSize, 0);
-        else if (h.sub < kMusicItemCount)
-            CopyClipped(out, L, rec, kMusicRecordSize, kItemSize * h.sub);
-        else
-            CopyClipped(out, L, nullptr, 0, 0);
-        return;
-    }
-    const ProgramBlock* p = StoredProgram(src, h.group);
-    CopyClipped(out, L, (p && validBlock) ? p->music.bytes : nullptr, kMusicRecordSize, 0);
+    const ProgramBlock* p = SourceProgram(src, h.group);
+    const uint8_t* record = (p && h.id == 0) ? p->music.bytes : nullptr;
+    FillRecordPayload(h, record, kMusicRecordSize, kMusicItemCount, out);
 }
 
 void FillSystemPayload(const FrameHeader& h, const PayloadSources& src, uint8_t* out)
@@ -70,16 +67,7 @@ void FillSystemPayload(const FrameHeader& h, const PayloadSources& src, uint8_t*
         CopyClipped(out, L, p ? p->name : nullptr, kNameFieldSize - 1, 0);
         return;
     }
-    int offset = -1;
-    switch (h.id) {
-    case kSysIdSources: offset = kSysId2; break;
-    case kSysIdVolume: offset = kSysId5; break;
-    case kSysIdSpeakers: offset = kSysId6; break;
-    case kSysIdProgramAlias:
-    case kSysIdProgram: offset = kSysId52; break;
-    case kSysIdEffects: offset = kSysId8; break;
-    default: break;
-    }
+    const int offset = SystemRecordOffset(h.id);
     CopyClipped(out, L, offset < 0 ? nullptr : src.sentSystem, offset + kItemSize, offset);
 }
 
@@ -112,6 +100,19 @@ QByteArray BuildFrame(const FrameHeader& h, const uint8_t* payload)
     f[14 + L] = FrameCheckByte(f, L);
     f[15 + L] = kFrameEnd;
     return frame;
+}
+
+int SystemRecordOffset(int id)
+{
+    switch (id) {
+    case kSysIdSources: return kSysId2;
+    case kSysIdVolume: return kSysId5;
+    case kSysIdSpeakers: return kSysId6;
+    case kSysIdProgramAlias:
+    case kSysIdProgram: return kSysId52;
+    case kSysIdEffects: return kSysId8;
+    default: return -1;
+    }
 }
 
 int WritePayloadLength(int cls, int id, bool wholeRecord)

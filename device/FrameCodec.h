@@ -80,6 +80,9 @@ uint8_t FrameCheckByte(const uint8_t* frame, int payloadLength);
 // Header + payload (header.length bytes; null gives zeros) -> L + 16 frame bytes.
 QByteArray BuildFrame(const FrameHeader& header, const uint8_t* payload);
 
+// Offset in the system records of the item a class-9 id carries; -1 for ids without one.
+int SystemRecordOffset(int id);
+
 // Payload length of a write request of this class and id.
 int WritePayloadLength(int cls, int id, bool wholeRecord);
 

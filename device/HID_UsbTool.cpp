@@ -155,10 +155,7 @@ bool HID_UsbTool::ConnectDevice()
         return true;
     auto walk = [this] {
         for (const QString& path : QStringList(g_DevicePaths)) {
-            if (!IsPathFree(path))
-                continue;
-            g_DevicePath = path;
-            if (OpenDevice())
+            if (OpenPath(path))
                 return true;
         }
         return false;

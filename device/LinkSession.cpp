@@ -183,12 +183,6 @@ void LinkSession::enableDetector()
     m_wake.notify_all();
 }
 
-bool LinkSession::detectorEnabled() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_detectorOn;
-}
-
 void LinkSession::requestStop()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -74,7 +74,6 @@ public:
     bool takeAsk();
     void answered();
     void enableDetector();
-    bool detectorEnabled() const;
     // Answers the worker's re-open request; ignored when none is waiting.
     void answerReopen(ReportDevice* device);
     // Stops posting to the GUI thread and tells the worker to end.

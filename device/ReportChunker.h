@@ -15,8 +15,6 @@ public:
     bool setFrame(const QByteArray& frame);
     // Fills `report` (resized to 65 bytes) with the next chunk; false once the frame is out.
     bool nextReport(QByteArray& report);
-    int frameLength() const { return m_length; }
-    int position() const { return m_position; }
 
 private:
     uint8_t m_buffer[kSendBufferSize] = {};

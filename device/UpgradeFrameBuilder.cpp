@@ -41,14 +41,18 @@ QByteArray UpgradeFrameBuilder::take(QByteArray& image, int n)
     return head;
 }
 
-// A 48-byte chunk; the last one (48 bytes or fewer left) is padded with 0xFF.
-void UpgradeFrameBuilder::queueChunk(std::deque<UpgradeFrame>& q, int command, QByteArray& image, bool& last)
+// A 48-byte chunk; the last one (48 bytes or fewer left) is padded with 0xFF. True once
+// the image is out.
+bool UpgradeFrameBuilder::queueChunk(std::deque<UpgradeFrame>& q, int command, QByteArray& image)
 {
-    last = image.size() <= kChunkSize;
+    if (image.isEmpty())
+        return true;
+    const bool last = image.size() <= kChunkSize;
     QByteArray payload(kChunkSize, char(0xFF));
     const QByteArray data = take(image, kChunkSize);
     payload.replace(0, data.size(), data);
     queue(q, command, payload);
+    return last;
 }
 
 bool UpgradeFrameBuilder::BuildNext(std::deque<UpgradeFrame>& q)
@@ -89,15 +93,11 @@ void UpgradeFrameBuilder::BuildPanelFrames(std::deque<UpgradeFrame>& q)
             queue(q, kCmdPanelStart, take(m_t.panel, kHeaderSize).leftJustified(kHeaderSize, '\0'));
             state = kPanelChunks;
             break;
-        case kPanelChunks: {
-            bool last = true;
-            if (!m_t.panel.isEmpty())
-                queueChunk(q, kCmdPanelChunk, m_t.panel, last);
-            if (!last)
+        case kPanelChunks:
+            if (!queueChunk(q, kCmdPanelChunk, m_t.panel))
                 return;
             state = kPanelCheck;
             break;
-        }
         case kPanelCheck:
             queue(q, kCmdPanelEnd, Byte(m_t.session.panelCheck));
             if (!m_t.mcu.isEmpty() || !m_t.dsp.isEmpty()) {
@@ -169,15 +169,11 @@ void UpgradeFrameBuilder::BuildMcuFrames(std::deque<UpgradeFrame>& q)
             queue(q, kCmdMcuStart, take(m_t.mcu, kHeaderSize).leftJustified(kHeaderSize, '\0'));
             state = kMcuChunks;
             break;
-        case kMcuChunks: {
-            bool last = true;
-            if (!m_t.mcu.isEmpty())
-                queueChunk(q, kCmdMcuChunk, m_t.mcu, last);
-            if (!last)
+        case kMcuChunks:
+            if (!queueChunk(q, kCmdMcuChunk, m_t.mcu))
                 return;
             state = kMcuFinish;
             break;
-        }
         case kMcuFinish:
             queue(q, kCmdFinish, Byte(m_t.session.mcuCheck));
             state = kMcuDone;

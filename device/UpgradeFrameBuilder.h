@@ -51,7 +51,7 @@ public:
 private:
     void queue(std::deque<UpgradeFrame>& q, int command, const QByteArray& payload);
     QByteArray take(QByteArray& image, int n);
-    void queueChunk(std::deque<UpgradeFrame>& q, int command, QByteArray& image, bool& last);
+    bool queueChunk(std::deque<UpgradeFrame>& q, int command, QByteArray& image);
 
     FirmwareTransfer m_t;
 };

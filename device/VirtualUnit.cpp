@@ -4,6 +4,8 @@
 #include <cstring>
 #include <thread>
 
+#include "model/ByteOrder.h"
+
 namespace {
 
 // The unit's view of the wire format.
@@ -29,19 +31,6 @@ constexpr int kMusicSize = 112;
 constexpr int kStatusSize = 30;
 constexpr int kVersionSize = 11;
 constexpr int kMaxVolume = 35;
-
-void Put16(uint8_t* p, int v)
-{
-    p[0] = uint8_t(v & 0xFF);
-    p[1] = uint8_t((v >> 8) & 0xFF);
-}
-
-int Get16(const uint8_t* p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
-
-uint32_t Get32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 QByteArray Bytes(const uint8_t* p, int n) { return QByteArray(reinterpret_cast<const char*>(p), n); }
 
@@ -71,19 +60,19 @@ void FactoryOutput(uint8_t* r, bool subwoofer)
                                   12500, 16000, 20000};
     std::memset(r, 0, kOutSize);
     for (int b = 0; b < 31; ++b) {
-        Put16(r + 8 * b, freqs[b]);
-        Put16(r + 8 * b + 2, 600);
-        Put16(r + 8 * b + 4, 133);
+        WriteS16(r + 8 * b, freqs[b]);
+        WriteS16(r + 8 * b + 2, 600);
+        WriteS16(r + 8 * b + 4, 133);
     }
     r[248] = 1;
-    Put16(r + 250, subwoofer ? 360 : 600);
-    Put16(r + 256, 20);
-    Put16(r + 260, 20000);
+    WriteS16(r + 250, subwoofer ? 360 : 600);
+    WriteS16(r + 256, 20);
+    WriteS16(r + 260, 20000);
     r[264] = 100;
     r[270] = 100;
     r[272] = 100;
-    Put16(r + 280, 20);
-    Put16(r + 282, 45);
+    WriteS16(r + 280, 20);
+    WriteS16(r + 282, 45);
     std::memset(r + 288, 0x20, 7);
 }
 
@@ -92,14 +81,14 @@ void FactoryMusic(uint8_t* r)
     static const int freqs[10] = {31, 65, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
     std::memset(r, 0, kMusicSize);
     for (int b = 0; b < 10; ++b) {
-        Put16(r + 8 * b, freqs[b]);
-        Put16(r + 8 * b + 2, 600);
-        Put16(r + 8 * b + 4, 52);
+        WriteS16(r + 8 * b, freqs[b]);
+        WriteS16(r + 8 * b + 2, 600);
+        WriteS16(r + 8 * b + 4, 52);
     }
     r[80] = 1;
-    Put16(r + 82, 400);
-    Put16(r + 88, 20);
-    Put16(r + 92, 20000);
+    WriteS16(r + 82, 400);
+    WriteS16(r + 88, 20);
+    WriteS16(r + 92, 20000);
     std::memset(r + 104, 0x20, 7);
 }
 
@@ -343,7 +332,7 @@ QByteArray VirtualUnit::statusPayload() const
 QByteArray VirtualUnit::statusPayloadLocked() const
 {
     QByteArray s = Bytes(m_system, kStatusSize);
-    const int volume = Get16(m_system + 8);
+    const int volume = ReadS16(m_system + 8);
     s[8] = char((volume >> 8) & 0xFF);
     s[9] = char(volume & 0xFF);
     return s;
@@ -364,19 +353,19 @@ void VirtualUnit::setVersionText(const QString& text)
 void VirtualUnit::turnVolume(int steps)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Put16(m_system + 8, std::clamp(Get16(m_system + 8) + steps, 0, kMaxVolume));
+    WriteS16(m_system + 8, std::clamp(ReadS16(m_system + 8) + steps, 0, kMaxVolume));
 }
 
 void VirtualUnit::setVolume(int volume)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Put16(m_system + 8, std::clamp(volume, 0, kMaxVolume));
+    WriteS16(m_system + 8, std::clamp(volume, 0, kMaxVolume));
 }
 
 int VirtualUnit::volume() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return Get16(m_system + 8);
+    return ReadS16(m_system + 8);
 }
 
 void VirtualUnit::selectSource(int source)
@@ -514,7 +503,7 @@ void VirtualUnit::takeOutputBytes(const uint8_t* data, int count)
     m_incoming.insert(m_incoming.end(), data + i, data + count);
     if (m_incoming.size() < 14)
         return;
-    const int total = (m_incoming[12] | (m_incoming[13] << 8)) + 16;
+    const int total = ReadU16(m_incoming.data() + 12) + 16;
     if (total > kUnitBuffer) {
         m_incoming.clear();
         return;
@@ -798,7 +787,7 @@ uint8_t VirtualUnit::loaderCommand(const Request& req)
             m_dspImage.append(Bytes(p, left));
             return 'Q';
         }
-        const uint32_t address = Get32(p);
+        const uint32_t address = ReadU32(p);
         if (address != uint32_t(m_dspImage.size()))
             return kLoaderError;
         m_dspAddresses.append(address);
