@@ -180,8 +180,7 @@ int EQFilter::DragBand(int x, int y, int band)
         if (m_kind == kOutputKind && delta != 0)
             ShiftLinkedGains(band, delta);
     }
-    for (int b = 0; b < m_bandCount; ++b)
-        LayoutBandHandles(b);
+    LayoutBandHandles(band);
     Recompute();
     return changed ? 1 : 0;
 }
