@@ -166,20 +166,20 @@ int EQFilter::DragBand(int x, int y, int band)
     }
     m_bypass = false;
 
-    const bool changed = freq != oldFreq || gain != oldGain;
-    if (changed) {
-        m_bandFreq[band] = freq;
-        m_bandGain[band] = gain;
-        uint8_t* item = BandItem(g_LiveProgram, m_channel, band);
-        const int delta = gain - ReadS16(item + kBandGain);
-        WriteS16(item + kBandGain, gain);
-        WriteS16(item + kBandFreq, freq);
-        if (m_kind == kOutputKind && delta != 0)
-            ShiftLinkedGains(band, delta);
-    }
+    // Handles and response already match an unchanged band.
+    if (freq == oldFreq && gain == oldGain)
+        return 0;
+    m_bandFreq[band] = freq;
+    m_bandGain[band] = gain;
+    uint8_t* item = BandItem(g_LiveProgram, m_channel, band);
+    const int delta = gain - ReadS16(item + kBandGain);
+    WriteS16(item + kBandGain, gain);
+    WriteS16(item + kBandFreq, freq);
+    if (m_kind == kOutputKind && delta != 0)
+        ShiftLinkedGains(band, delta);
     LayoutBandHandles(band);
     Recompute();
-    return changed ? 1 : 0;
+    return 1;
 }
 
 void EQFilter::ShiftLinkedGains(int band, int delta)
