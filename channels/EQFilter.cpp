@@ -103,14 +103,14 @@ uint8_t* EQFilter::BandItem(ProgramBlock& p, int channel, int band) const
 {
     if (m_kind == kInputKind)
         return p.music.bytes + kItemSize * band;
-    return p.outputs[channel].bytes + kItemSize * band;
+    return BandBytes(p, channel, band);
 }
 
 uint8_t* EQFilter::CrossoverItem(ProgramBlock& p, int channel) const
 {
     if (m_kind == kInputKind)
         return p.music.bytes + kMusicHpFreq;
-    return p.outputs[channel].bytes + kOutHpFreq;
+    return OutputBytes(p, channel) + kOutHpFreq;
 }
 
 // Values from the unit or a file may be anything: frequencies and bandwidth indices are

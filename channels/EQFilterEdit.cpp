@@ -4,6 +4,7 @@
 #include "channels/EQFilter.h"
 #include "channels/EqPlotMaps.h"
 #include "model/ByteOrder.h"
+#include "model/SpeakerRules.h"
 
 namespace {
 
@@ -13,11 +14,6 @@ constexpr int kMaxBandGain = 720;
 int Clamp(int v, int lo, int hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
-}
-
-double RawToDb(int rawGain)
-{
-    return (rawGain - 600) / 10.0;
 }
 
 bool IsLinked(int a, int b)
@@ -36,7 +32,7 @@ QPoint EQFilter::HandleCentre(int point) const
 QPoint EQFilter::BandPoint(int band) const
 {
     return QPoint(FreqToX(m_bandFreq[band], m_w) + kPlotLeft,
-                  GainToY(RawToDb(m_bandGain[band]), m_h) + kPlotTop);
+                  GainToY(RawGainToDb(m_bandGain[band]), m_h) + kPlotTop);
 }
 
 void EQFilter::LayoutBandHandles(int band)
@@ -44,7 +40,7 @@ void EQFilter::LayoutBandHandles(int band)
     if (!ValidBand(band))
         return;
     const int x = FreqToX(m_bandFreq[band], m_w);
-    const int y = GainToY(RawToDb(m_bandGain[band]), m_h);
+    const int y = GainToY(RawGainToDb(m_bandGain[band]), m_h);
     int top = qMax(y - 8, 0);
     int bottom = top + 16;
     if (bottom > m_h) {
@@ -78,7 +74,7 @@ void EQFilter::LayoutQHandles(int band)
     const double f = m_bandFreq[band];
     const double half = (0.01 * m_bandWidth[band] + 0.05) / 2;
     double cy = m_handle[band].y() + 8.5;
-    cy += RawToDb(m_bandGain[band]) >= 0 ? 18 : -18;
+    cy += RawGainToDb(m_bandGain[band]) >= 0 ? 18 : -18;
     const int yTop = int(cy - 3);
     const int yBottom = int(cy + 3);
     const int xr = FreqToX(int(f * std::pow(2.0, half)), m_w) + 47;
@@ -125,7 +121,8 @@ QString EQFilter::BandText(int point) const
     }
     if (!ValidBand(point))
         return QString();
-    const QString db = m_bypass ? QStringLiteral("0.0") : QString::number(RawToDb(m_bandGain[point]), 'f', 1);
+    const double gain = double(RawGainToDb(m_bandGain[point]));
+    const QString db = m_bypass ? QStringLiteral("0.0") : QString::number(gain, 'f', 1);
     return QString::number(m_bandFreq[point]) + QStringLiteral("Hz  ")
         + QString::number(g_QTable[m_bandWidth[point]], 'f', 3) + QStringLiteral("Q  ") + db
         + QStringLiteral("dB");
@@ -163,27 +160,26 @@ int EQFilter::DragBand(int x, int y, int band)
     // The pointer on the band's own row keeps the gain; any other row gives the row's gain
     // to 0.1 dB, so that the whole range -12..+12 dB is reachable.
     int gain = oldGain;
-    if (row != GainToY(RawToDb(oldGain), m_h)) {
+    if (row != GainToY(RawGainToDb(oldGain), m_h)) {
         const double v = double(YToGain(row, m_h));
         gain = Clamp(int(std::lround(v * 10.0)) + 600, kMinBandGain, kMaxBandGain);
     }
     m_bypass = false;
 
-    const bool changed = freq != oldFreq || gain != oldGain;
-    if (changed) {
-        m_bandFreq[band] = freq;
-        m_bandGain[band] = gain;
-        uint8_t* item = BandItem(g_LiveProgram, m_channel, band);
-        const int delta = gain - ReadS16(item + kBandGain);
-        WriteS16(item + kBandGain, gain);
-        WriteS16(item + kBandFreq, freq);
-        if (m_kind == kOutputKind && delta != 0)
-            ShiftLinkedGains(band, delta);
-    }
-    for (int b = 0; b < m_bandCount; ++b)
-        LayoutBandHandles(b);
+    // Handles and response already match an unchanged band.
+    if (freq == oldFreq && gain == oldGain)
+        return 0;
+    m_bandFreq[band] = freq;
+    m_bandGain[band] = gain;
+    uint8_t* item = BandItem(g_LiveProgram, m_channel, band);
+    const int delta = gain - ReadS16(item + kBandGain);
+    WriteS16(item + kBandGain, gain);
+    WriteS16(item + kBandFreq, freq);
+    if (m_kind == kOutputKind && delta != 0)
+        ShiftLinkedGains(band, delta);
+    LayoutBandHandles(band);
     Recompute();
-    return changed ? 1 : 0;
+    return 1;
 }
 
 void EQFilter::ShiftLinkedGains(int band, int delta)

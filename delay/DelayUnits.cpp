@@ -16,7 +16,8 @@ constexpr Wide kInchPerMetre10k = 393696;
 constexpr double kTypedScale = 1e6;
 constexpr double kTypedLimit = 1e9;
 
-// Five times the speed of sound: an integer for every temperature setting.
+// Five times the speed of sound, 331 + 0.6 * (temperature - 50) m/s: an integer for every
+// temperature setting.
 Wide SpeedTimesFive(int temperature)
 {
     return Wide(1655) + Wide(3) * (Wide(temperature) - 50);
@@ -42,11 +43,6 @@ int StepsFromTime(Wide p, Wide q)
 }
 
 } // namespace
-
-double SpeedOfSound(int temperature)
-{
-    return 331.0 + 0.6 * (double(temperature) - 50.0);
-}
 
 double DelayStepsToUnit(int steps, int unit, int temperature)
 {

@@ -12,9 +12,6 @@ enum DelayUnitCode { kDelayUnitMs = 4, kDelayUnitCm = 5, kDelayUnitInch = 6 };
 // The largest delay an editor sets; it counts as exactly 7.354 ms.
 constexpr int kDelayMaxSteps = 353;
 
-// Speed of sound in m/s for a temperature setting (degrees Celsius + 50).
-double SpeedOfSound(int temperature = g_Temperature);
-
 // Steps in a unit: ms rounded to 3 decimals, cm and inch to whole numbers, half up
 // (negative values are cut toward zero); 0 for any other unit code.
 double DelayStepsToUnit(int steps, int unit, int temperature = g_Temperature);

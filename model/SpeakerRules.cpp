@@ -85,7 +85,7 @@ const QList<MixDefault>& MixDefaults(int mixerType)
     return mixerType == 0 ? passive : active;
 }
 
-uint8_t* Out(int output) { return g_LiveProgram.outputs[output].bytes; }
+uint8_t* Out(int output) { return OutputBytes(g_LiveProgram, output); }
 
 bool InGroup(int group, int type) { return g_SpeakerPositionGroups[group].contains(type); }
 
@@ -369,8 +369,7 @@ bool IsEqBypassBackupModified(int index, int kind) { return EqModifiedIn(g_EqByp
 
 int ClampBandFrequency(int output, int band, int frequency)
 {
-    const uint8_t* p = Out(output);
-    auto freqOf = [p](int b) { return int(ReadS16(p + kItemSize * b + kBandFreq)); };
+    auto freqOf = [output](int b) { return int(ReadS16(BandBytes(g_LiveProgram, output, b) + kBandFreq)); };
     if (band <= 0)
         return std::min(frequency, freqOf(1));
     if (band >= kOutputBandCount - 1)
