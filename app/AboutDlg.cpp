@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-#include "app/FormScaling.h"
+#include "controls/FormScaling.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/UiScale.h"
@@ -40,16 +40,9 @@ void AboutDlg::on_QB_CloseDlg_clicked() { close(); }
 
 void AboutDlg::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && event->pos().y() < ScaleF(25)) {
-        m_Dragging = true;
-        m_DragOffset = event->globalPos() - pos();
-    }
+    m_Frameless.Press(event, FramelessHelper::InTopStrip(event, 25));
 }
 
-void AboutDlg::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_Dragging && event->buttons() != Qt::NoButton)
-        move(event->globalPos() - m_DragOffset);
-}
+void AboutDlg::mouseMoveEvent(QMouseEvent* event) { m_Frameless.Move(event); }
 
-void AboutDlg::mouseReleaseEvent(QMouseEvent*) { m_Dragging = false; }
+void AboutDlg::mouseReleaseEvent(QMouseEvent*) { m_Frameless.Release(); }

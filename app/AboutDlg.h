@@ -1,5 +1,6 @@
 #pragma once
 // The about box: model and serial number, PC software and unit firmware versions.
+#include "controls/FramelessHelper.h"
 #include <QDialog>
 #include <QPoint>
 #include <cstdint>
@@ -29,6 +30,5 @@ protected:
 
 private:
     std::unique_ptr<Ui::AboutDlg> ui;
-    bool m_Dragging = false;
-    QPoint m_DragOffset;
+    FramelessHelper m_Frameless{this};
 };

@@ -1,6 +1,8 @@
 #include "app/MsgBoxPresenter.h"
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QMenu>
 
 #include "app/QMsgBox.h"
 
@@ -12,6 +14,23 @@ int MsgBoxPresenter::showMessage(const QString& text, int kind, int mode, int au
 int MsgBoxPresenter::execDialog(QDialog* dialog)
 {
     return dialog ? dialog->exec() : QDialog::Rejected;
+}
+
+QAction* MsgBoxPresenter::execMenu(QMenu* menu, const QPoint& globalPos)
+{
+    return menu ? menu->exec(globalPos) : nullptr;
+}
+
+QString MsgBoxPresenter::openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString MsgBoxPresenter::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                      const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
 void MsgBoxPresenter::Install()

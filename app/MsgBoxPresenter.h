@@ -1,11 +1,17 @@
 #pragma once
-// The program's presenter: messages through ShowMsgBox, dialogs through exec().
+// The program's presenter: messages through ShowMsgBox, dialogs through exec(), menus
+// through QMenu::exec and file choosers through QFileDialog.
 #include "controls/MessagePresenter.h"
 
 class MsgBoxPresenter : public MessagePresenter {
 public:
     int showMessage(const QString& text, int kind, int mode, int autoCloseMs) override;
     int execDialog(QDialog* dialog) override;
+    QAction* execMenu(QMenu* menu, const QPoint& globalPos) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override;
 
     // Makes the one program-wide instance the presenter in force.
     static void Install();

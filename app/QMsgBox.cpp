@@ -5,7 +5,7 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include "app/FormScaling.h"
+#include "controls/FormScaling.h"
 #include "app/ThemeLoader.h"
 #include "model/ParameterModel.h"
 #include "model/TextHelpers.h"
@@ -148,19 +148,12 @@ void QMsgBox::on_QB_cancel_clicked()
 
 void QMsgBox::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && event->pos().y() < ScaleF(25)) {
-        m_Dragging = true;
-        m_DragOffset = event->globalPos() - pos();
-    }
+    m_Frameless.Press(event, FramelessHelper::InTopStrip(event, 25));
 }
 
-void QMsgBox::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_Dragging && event->buttons() != Qt::NoButton)
-        move(event->globalPos() - m_DragOffset);
-}
+void QMsgBox::mouseMoveEvent(QMouseEvent* event) { m_Frameless.Move(event); }
 
-void QMsgBox::mouseReleaseEvent(QMouseEvent*) { m_Dragging = false; }
+void QMsgBox::mouseReleaseEvent(QMouseEvent*) { m_Frameless.Release(); }
 
 int MsgBoxResult(int mode, int dialogResult, int choice)
 {

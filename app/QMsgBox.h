@@ -1,5 +1,6 @@
 #pragma once
 // The program's frameless, skinned message dialog and the call that runs it.
+#include "controls/FramelessHelper.h"
 #include <QDialog>
 #include <QPoint>
 #include <memory>
@@ -51,8 +52,7 @@ private:
     int m_Mode;
     int m_AutoCloseMs;
     int m_Choice = 0;
-    bool m_Dragging = false;
-    QPoint m_DragOffset;
+    FramelessHelper m_Frameless{this};
 };
 
 // The result ShowMsgBox gives for a finished dialog: the choice for mode 5, otherwise 1

@@ -15,8 +15,6 @@ QList<QStringList> g_ThemeTable = {
     {QStringLiteral("1"), QStringLiteral("KV"), QStringLiteral("KV Classic"), QStringLiteral(":/Theme/Default/ThumbPic")},
 };
 
-QStringList g_ThemeFolders = {QStringLiteral(":/Theme/"), QString(), QString(), QString(), QString()};
-
 namespace {
 
 QString FolderOfTheme(int themeId)

@@ -5,15 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/GlobalConstants.h"
+
 // Skin in force; never written, so skin 0 ("Default") is used.
 extern int g_ThemeId;
 // One row per skin: id (text), folder, display name, thumbnail path.
 extern QList<QStringList> g_ThemeTable;
-// Picture prefixes of the skin in force: root, then its Public/, Output/, InputMusic/
-// and Button/ folders. Before a skin is loaded: ":/Theme/" and four empty strings.
-extern QStringList g_ThemeFolders;
-
-enum ThemeFolder { ThemeRoot = 0, ThemePublic, ThemeOutput, ThemeInputMusic, ThemeButton };
 
 // Loads the style sheet of the skin with this id, scales its px sizes to g_UiScale,
 // applies it to the application and sets g_ThemeFolders.

@@ -36,6 +36,7 @@ function(zrv_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt5::Test)
   zrv_apply_flags(${name})
+  target_compile_definitions(${name} PRIVATE ZRV_SCREENSHOT_ROOT="${PROJECT_BINARY_DIR}/screenshots")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp"

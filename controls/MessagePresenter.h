@@ -1,8 +1,13 @@
 #pragma once
-// Every modal message and dialog run goes through the presenter, so tests can replace it.
+// Every modal message, dialog run, menu popup and file chooser goes through the presenter,
+// so tests can replace it.
+#include <QPoint>
 #include <QString>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QWidget;
 
 class MessagePresenter {
 public:
@@ -11,6 +16,13 @@ public:
     virtual int showMessage(const QString& text, int kind, int mode, int autoCloseMs) = 0;
     // Runs a modal dialog and returns its result code.
     virtual int execDialog(QDialog* dialog) = 0;
+    // Pops a menu up at a global position and returns the chosen action, or null.
+    virtual QAction* execMenu(QMenu* menu, const QPoint& globalPos) = 0;
+    // Asks for a file to open or to save; an empty text when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
 
     // The presenter in force; the program installs the real one at start-up.
     static MessagePresenter* instance() { return s_instance; }
@@ -25,4 +37,32 @@ inline int PresentMessage(const QString& text, int kind, int mode, int autoClose
 {
     MessagePresenter* p = MessagePresenter::instance();
     return p ? p->showMessage(text, kind, mode, autoCloseMs) : 0;
+}
+
+// Runs a dialog through the presenter in force; rejected when none is installed.
+inline int PresentDialog(QDialog* dialog)
+{
+    MessagePresenter* p = MessagePresenter::instance();
+    return p ? p->execDialog(dialog) : 0;
+}
+
+// Pops a menu up through the presenter in force; null when none is installed.
+inline QAction* PresentMenu(QMenu* menu, const QPoint& globalPos)
+{
+    MessagePresenter* p = MessagePresenter::instance();
+    return p ? p->execMenu(menu, globalPos) : nullptr;
+}
+
+inline QString PresentOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                   const QString& filter)
+{
+    MessagePresenter* p = MessagePresenter::instance();
+    return p ? p->openFileName(parent, caption, dir, filter) : QString();
+}
+
+inline QString PresentSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                   const QString& filter)
+{
+    MessagePresenter* p = MessagePresenter::instance();
+    return p ? p->saveFileName(parent, caption, dir, filter) : QString();
 }

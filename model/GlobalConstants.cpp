@@ -40,3 +40,6 @@ QStringList g_SpeakerTypeNames = [] {
         names << QString();
     return names;
 }();
+
+QStringList g_ThemeFolders = {QStringLiteral(":/Theme/"), QString(), QString(), QString(), QString()};
+bool g_ReturnKeyEnabled = false;

@@ -35,3 +35,14 @@ extern QString g_DevicePath;
 extern QString g_FirmwareFileName;
 extern QString g_FirmwareDir;
 extern QStringList g_SpeakerTypeNames; // 32 translated names, filled by the main window
+
+// Picture prefixes of the skin in force: root, then its Public/, Output/, InputMusic/
+// and Button/ folders, filled by the skin loader. Before a skin is loaded: ":/Theme/"
+// and four empty strings.
+extern QStringList g_ThemeFolders;
+
+enum ThemeFolder { ThemeRoot = 0, ThemePublic, ThemeOutput, ThemeInputMusic, ThemeButton };
+
+// Set while a dialog takes Return and Escape itself (the data-lock entry); the main
+// window then swallows Escape, Return and Enter instead of acting on them.
+extern bool g_ReturnKeyEnabled;

@@ -9,7 +9,7 @@
 // The line edit inside a spin box.
 static QLineEdit* Edit(const QWidget& box) { return box.findChild<QLineEdit*>(); }
 
-#include "RecordingPresenter.h"
+#include "tests/support/ScriptedPresenter.h"
 #include "controls/NumLabel.h"
 #include "controls/NumSpin.h"
 #include "controls/RangeWarnings.h"
@@ -79,7 +79,7 @@ class TestNumSpin : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<Window> window;
-    std::unique_ptr<RecordingPresenter> presenter;
+    std::unique_ptr<ScriptedPresenter> presenter;
 
     void Focus(QWidget* w)
     {
@@ -101,7 +101,7 @@ private:
 private slots:
     void init()
     {
-        presenter = std::make_unique<RecordingPresenter>();
+        presenter = std::make_unique<ScriptedPresenter>();
         window = std::make_unique<Window>();
         window->show();
         QApplication::setActiveWindow(window.get());

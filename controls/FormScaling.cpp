@@ -1,4 +1,4 @@
-#include "app/FormScaling.h"
+#include "controls/FormScaling.h"
 
 #include <QWidget>
 

@@ -1,0 +1,35 @@
+#pragma once
+// Moving a frameless window by its title strip. The window forwards its mouse events;
+// the owner decides where the strip is. On Wayland, where a client cannot place its own
+// window, the press hands the move to the compositor instead.
+#include <QPoint>
+#include <QString>
+
+class QMouseEvent;
+class QWidget;
+
+class FramelessHelper {
+public:
+    explicit FramelessHelper(QWidget* window) : m_Window(window) {}
+
+    // A left press inside the strip starts a move; returns whether one started.
+    bool Press(const QMouseEvent* event, bool inStrip);
+    // Follows the pointer while the left button is held.
+    void Move(const QMouseEvent* event);
+    void Release() { m_Dragging = false; }
+    bool IsDragging() const { return m_Dragging; }
+
+    // The press is inside a strip of the given design height (times g_UiScale when scaled).
+    static bool InTopStrip(const QMouseEvent* event, double height, bool scaled = true);
+
+    // True on Wayland: moves and resizes go to the compositor.
+    static bool UsesSystemMove();
+    // Platform name used instead of the running one (tests); empty restores it.
+    static void SetPlatformNameOverride(const QString& name);
+    static QString PlatformName();
+
+private:
+    QWidget* m_Window;
+    bool m_Dragging = false;
+    QPoint m_DragOffset;
+};
