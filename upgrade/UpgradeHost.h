@@ -1,0 +1,16 @@
+#pragma once
+// What the firmware dialog asks of the main window.
+// The main window implements it; pages never include app/. Tests install a fake.
+
+class UpgradeHost {
+public:
+    virtual ~UpgradeHost() = default;
+    // Ends the normal link to the unit before an upgrade searches for units.
+    virtual void EndNormalLink() = 0;
+
+    static UpgradeHost* instance() { return s_instance; }
+    static void setInstance(UpgradeHost* host) { s_instance = host; }
+
+private:
+    static inline UpgradeHost* s_instance = nullptr;
+};
