@@ -20,6 +20,19 @@
 #include "resources/SkinResources.h"
 
 const QString g_SettingsKeySplashMs = QStringLiteral("SplashMs");
+const QString g_SettingsKeyAutoConnectMs = QStringLiteral("AutoConnectMs");
+const QString g_SettingsKeyCloseFadeMs = QStringLiteral("CloseFadeMs");
+
+namespace {
+// A duration under "Setting"; the default when unset, not a number or negative.
+int ReadDurationSetting(const QString& key, int defaultMs)
+{
+    QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+    bool ok = false;
+    const int ms = settings.value(key, defaultMs).toInt(&ok);
+    return ok && ms >= 0 ? ms : defaultMs;
+}
+} // namespace
 
 void InitAppResources()
 {
@@ -88,13 +101,9 @@ SplashTextStyle SplashTextStyleFor(float scale)
     return {base.arg(17), 214};
 }
 
-int SplashDurationMs()
-{
-    QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
-    bool ok = false;
-    const int ms = settings.value(g_SettingsKeySplashMs, kDefaultSplashMs).toInt(&ok);
-    return ok && ms >= 0 ? ms : kDefaultSplashMs;
-}
+int SplashDurationMs() { return ReadDurationSetting(g_SettingsKeySplashMs, kDefaultSplashMs); }
+int AutoConnectDelayMs() { return ReadDurationSetting(g_SettingsKeyAutoConnectMs, kDefaultAutoConnectMs); }
+int CloseFadeDurationMs() { return ReadDurationSetting(g_SettingsKeyCloseFadeMs, kDefaultCloseFadeMs); }
 
 QSplashScreen* ShowSplash()
 {

@@ -7,9 +7,16 @@
 
 class QSplashScreen;
 
-// "SplashMs" under "Setting": how long the splash stays, in milliseconds (3000 when unset).
+// Timings under "Setting", in milliseconds; tests set them to 0.
+// "SplashMs": how long the splash stays (3000 when unset).
 extern const QString g_SettingsKeySplashMs;
 constexpr int kDefaultSplashMs = 3000;
+// "AutoConnectMs": from the start of the event loop to the first silent connection attempt.
+extern const QString g_SettingsKeyAutoConnectMs;
+constexpr int kDefaultAutoConnectMs = 1000;
+// "CloseFadeMs": the main window's fade-out after its close button.
+extern const QString g_SettingsKeyCloseFadeMs;
+constexpr int kDefaultCloseFadeMs = 1000;
 
 // Registers the built-in skin and translation resources.
 void InitAppResources();
@@ -38,6 +45,8 @@ struct SplashTextStyle {
 // Style and bottom offset of the splash's version label at a scale.
 SplashTextStyle SplashTextStyleFor(float scale);
 int SplashDurationMs();
+int AutoConnectDelayMs();
+int CloseFadeDurationMs();
 // Shows the splash with its version label, keeps it up for SplashDurationMs while events
 // are processed (so it paints), and returns it for the caller to finish on the main window.
 QSplashScreen* ShowSplash();
