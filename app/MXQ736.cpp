@@ -292,6 +292,14 @@ void MXQ736::RefreshFromModel(bool) {}
 void MXQ736::RefreshStrip(int) {}
 void MXQ736::RememberFreqs(int) {}
 void MXQ736::RefreshGainForm() {}
+void MXQ736::SpeakerSelectChannel(int) {}
+void MXQ736::SpeakerRebuildButtons() {}
+void MXQ736::SpeakerRefreshMuteState() {}
+// No time-alignment window yet.
+bool MXQ736::DelayDlgOpen() const { return false; }
+void MXQ736::DelayRebuildSpeakerButtons() {}
+void MXQ736::DelayRefreshMuteState() {}
+void MXQ736::DelayRefreshGainPhaseForm(int) {}
 void MXQ736::RefreshAudioMix() {}
 void MXQ736::ResetLinks() {}
 void MXQ736::ShowCurEffName() {}

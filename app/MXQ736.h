@@ -47,6 +47,13 @@ public:
     void RefreshStrip(int channel) override;
     void RememberFreqs(int channel) override;
     void RefreshGainForm() override;
+    void SpeakerSelectChannel(int channel) override;
+    void SpeakerRebuildButtons() override;
+    void SpeakerRefreshMuteState() override;
+    bool DelayDlgOpen() const override;
+    void DelayRebuildSpeakerButtons() override;
+    void DelayRefreshMuteState() override;
+    void DelayRefreshGainPhaseForm(int channel) override;
     void RefreshAudioMix() override;
     void ResetLinks() override;
     void ShowCurEffName() override;

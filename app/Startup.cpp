@@ -14,6 +14,7 @@
 #include "app/ThemeLoader.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
+#include "model/SettingsNumber.h"
 #include "model/TextHelpers.h"
 #include "model/UiScale.h"
 #include "resources/Language/LanguageResources.h"
@@ -24,13 +25,10 @@ const QString g_SettingsKeyAutoConnectMs = QStringLiteral("AutoConnectMs");
 const QString g_SettingsKeyCloseFadeMs = QStringLiteral("CloseFadeMs");
 
 namespace {
-// A duration under "Setting"; the default when unset, not a number or negative.
-int ReadDurationSetting(const QString& key, int defaultMs)
+int ReadTiming(const QString& key, int defaultMs, int maxMs)
 {
-    QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
-    bool ok = false;
-    const int ms = settings.value(key, defaultMs).toInt(&ok);
-    return ok && ms >= 0 ? ms : defaultMs;
+    const QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+    return ReadIntSetting(settings, key, defaultMs, 0, maxMs);
 }
 } // namespace
 
@@ -66,10 +64,8 @@ void SetApplicationIdentity()
 
 int ReadStoredLanguage()
 {
-    QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
-    bool ok = false;
-    const int value = settings.value(g_SettingsKeyLang).toInt(&ok);
-    return ok ? value : 0;
+    const QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+    return ReadIntSetting(settings, g_SettingsKeyLang, 0, 0, 3);
 }
 
 int ResolveStartupLanguage(int stored, QLocale::Language systemLanguage)
@@ -101,9 +97,9 @@ SplashTextStyle SplashTextStyleFor(float scale)
     return {base.arg(17), 214};
 }
 
-int SplashDurationMs() { return ReadDurationSetting(g_SettingsKeySplashMs, kDefaultSplashMs); }
-int AutoConnectDelayMs() { return ReadDurationSetting(g_SettingsKeyAutoConnectMs, kDefaultAutoConnectMs); }
-int CloseFadeDurationMs() { return ReadDurationSetting(g_SettingsKeyCloseFadeMs, kDefaultCloseFadeMs); }
+int SplashDurationMs() { return ReadTiming(g_SettingsKeySplashMs, kDefaultSplashMs, kMaxSplashMs); }
+int AutoConnectDelayMs() { return ReadTiming(g_SettingsKeyAutoConnectMs, kDefaultAutoConnectMs, kMaxAutoConnectMs); }
+int CloseFadeDurationMs() { return ReadTiming(g_SettingsKeyCloseFadeMs, kDefaultCloseFadeMs, kMaxCloseFadeMs); }
 
 QSplashScreen* ShowSplash()
 {

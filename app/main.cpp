@@ -30,5 +30,8 @@ int main(int argc, char* argv[])
     splash->deleteLater();
     if (stopSignals.HasReceived())
         window.ShutDown();
+    // Ended while starting up: no event loop to leave.
+    if (window.IsShutDown())
+        return 0;
     return app.exec();
 }
