@@ -53,7 +53,7 @@ void LoadDisplayDlg::setPersent(int mPos)
     if (mPos != m_Maximum)
         return;
     emit loadOver();
-    g_StatusUpdateHold = false;
+    StatusHold::Instance().Clear();
     auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
     fade->setDuration(kFadeOutMs);
     fade->setStartValue(1.0);

@@ -72,6 +72,7 @@ MXQ736::MXQ736(QWidget* parent) : QDialog(parent), ui(new Ui::MXQ736)
 {
     ui->setupUi(this);
     InitDialog();
+    RefreshFromModel(false);
     OutputHost::setInstance(this);
     DelayHost::setInstance(this);
     InputHost::setInstance(this);
@@ -136,6 +137,8 @@ void MXQ736::InitWindow()
 void MXQ736::StartDeviceMonitor()
 {
     m_DeviceMonitor = new DeviceMonitor(this);
+    connect(m_DeviceMonitor, &DeviceMonitor::deviceArrived, this, &MXQ736::OnDeviceArrival);
+    connect(m_DeviceMonitor, &DeviceMonitor::deviceRemoved, this, &MXQ736::OnDeviceRemoval);
     m_DeviceMonitor->start();
 }
 
@@ -274,12 +277,6 @@ bool MXQ736::eventFilter(QObject* watched, QEvent* event)
     return confirmKey && g_ReturnKeyEnabled;
 }
 
-void MXQ736::HoldStatusUpdate(int ms)
-{
-    g_StatusUpdateHold = true;
-    QTimer::singleShot(ms, this, [] { g_StatusUpdateHold = false; });
-}
-
 void MXQ736::SelectOutputChannel(int channel)
 {
     if (channel >= 0 && channel < kOutputCount)
@@ -301,8 +298,6 @@ void MXQ736::DelayRebuildSpeakerButtons() {}
 void MXQ736::DelayRefreshMuteState() {}
 void MXQ736::DelayRefreshGainPhaseForm(int) {}
 void MXQ736::RefreshAudioMix() {}
-void MXQ736::ResetLinks() {}
-void MXQ736::ShowCurEffName() {}
 void MXQ736::EndNormalLink() {}
 
 void MXQ736::on_btnMenu_Min_clicked() { showMinimized(); }
@@ -348,8 +343,6 @@ void MXQ736::closeEvent(QCloseEvent* event)
     ShutDown();
     event->accept();
 }
-
-void MXQ736::EndLink() { m_UsbTool.CloseUSB(); }
 
 void MXQ736::ShutDown()
 {

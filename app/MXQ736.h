@@ -11,11 +11,13 @@
 #include "controls/FramelessWindowFrame.h"
 #include "delay/DelayHost.h"
 #include "device/HID_UsbTool.h"
+#include "device/LinkSettings.h"
 #include "input/InputHost.h"
 #include "presets/PresetHost.h"
 #include "upgrade/UpgradeHost.h"
 
 class CHGainSpin;
+class DataCommunication;
 class DeviceMonitor;
 class LoadDisplayDlg;
 class QLabel;
@@ -84,7 +86,36 @@ public:
 
     static constexpr int kCentreDelayMs = 50;
 
+    // Connection to the unit.
+    // One attempt to find, claim and open the unit and start a link; silent shows nothing
+    // when no unit is there.
+    void ConnectUSB(bool silent);
+    void StartLink();
+    void StopCommunication();
+    // The link now running (normal or upgrade), or null.
+    DataCommunication* Link() const { return m_Link; }
+    // Settings every new link gets (tests shorten the time limits).
+    LinkSettings& LinkSettingsForLinks() { return m_LinkSettings; }
+    void SetConfigLock(bool locked);
+    // Shows the upgrade progress and opens the upgrade link after "UpgradeOpenMs".
+    void ShowUpgradeProcess();
+    static int JoinHexBytes(int high, int low) { return high * 256 + low; }
+
 public slots:
+    void SLOT_AutoConnectUSB();
+    void SLOT_LinkUSB_Func(bool mFlag);
+    void SLOT_showProcessBar();
+    void SLOT_PresetFile_Func(bool mFlag);
+    void SLOT_ReDataOver();
+    void SLOT_ReLampDataOver();
+    void SLOT_USB_UnLink(bool mShowDlg = true);
+    void OnDeviceArrival();
+    void OnDeviceRemoval(const QString& path);
+    void OpenUpdateHex_Usb_Connect();
+    void SLOT_SetHexPersent(int mPos);
+    void SLOT_SetHexProcess(QString str);
+    void SLOT_UpData_ReOpenUSB();
+    void SLOT_Close_UpdateHex_Func();
     void on_btnMenu_Min_clicked();
     void on_btnMenu_Max_clicked();
     void on_btnMenu_Close_clicked();
@@ -112,6 +143,14 @@ private:
     void InitDataLockLabel();
     void PlaceDataLockLabel();
     void EndLink();
+    void ConnectLinkSignals(DataCommunication* link);
+    void ConnectUpgradeSignals(DataCommunication* link);
+    void TellPagesLinked(bool linked);
+    void ApplyStatusSources();
+    void ApplyStatusVolume();
+    bool ConfirmUpgradeDevice(const QString& path);
+    void FailUpgradeOpen();
+    void RetryReopen();
 
     std::unique_ptr<Ui::MXQ736> ui;
     HID_UsbTool m_UsbTool;
@@ -123,6 +162,13 @@ private:
     FramelessWindowFrame m_Frame{this};
     QRect m_CurveRect;
     bool m_ShutDown = false;
+    DataCommunication* m_Link = nullptr;
+    LinkSettings m_LinkSettings;
+    // USB location of the device that answered the version read in this run.
+    QString m_VerifiedLocation;
+    QString m_VerifiedPath;
+    QTimer* m_ReopenTimer = nullptr;
+    qint64 m_ReopenStarted = 0;
 };
 
 // The one main window, set during its construction.

@@ -22,6 +22,8 @@
 
 const QString g_SettingsKeySplashMs = QStringLiteral("SplashMs");
 const QString g_SettingsKeyAutoConnectMs = QStringLiteral("AutoConnectMs");
+const QString g_SettingsKeyUpgradeOpenMs = QStringLiteral("UpgradeOpenMs");
+const QString g_SettingsKeyLinkDrainMs = QStringLiteral("LinkDrainMs");
 const QString g_SettingsKeyCloseFadeMs = QStringLiteral("CloseFadeMs");
 
 namespace {
@@ -100,6 +102,8 @@ SplashTextStyle SplashTextStyleFor(float scale)
 int SplashDurationMs() { return ReadTiming(g_SettingsKeySplashMs, kDefaultSplashMs, kMaxSplashMs); }
 int AutoConnectDelayMs() { return ReadTiming(g_SettingsKeyAutoConnectMs, kDefaultAutoConnectMs, kMaxAutoConnectMs); }
 int CloseFadeDurationMs() { return ReadTiming(g_SettingsKeyCloseFadeMs, kDefaultCloseFadeMs, kMaxCloseFadeMs); }
+int UpgradeOpenDelayMs() { return ReadTiming(g_SettingsKeyUpgradeOpenMs, kDefaultUpgradeOpenMs, kMaxUpgradeOpenMs); }
+int LinkDrainMs() { return ReadTiming(g_SettingsKeyLinkDrainMs, kDefaultLinkDrainMs, kMaxLinkDrainMs); }
 
 QSplashScreen* ShowSplash()
 {

@@ -23,6 +23,17 @@ extern const QString g_SettingsKeyCloseFadeMs;
 constexpr int kDefaultCloseFadeMs = 1000;
 constexpr int kMaxCloseFadeMs = 10000;
 
+// "UpgradeOpenMs": from showing the upgrade progress to opening the upgrade link
+// (1000; 0 to 10000).
+extern const QString g_SettingsKeyUpgradeOpenMs;
+constexpr int kDefaultUpgradeOpenMs = 1000;
+constexpr int kMaxUpgradeOpenMs = 10000;
+// "LinkDrainMs": at shutdown, how long the link may still send changes not yet sent
+// (1000; 0 to 10000).
+extern const QString g_SettingsKeyLinkDrainMs;
+constexpr int kDefaultLinkDrainMs = 1000;
+constexpr int kMaxLinkDrainMs = 10000;
+
 // Registers the built-in skin and translation resources.
 void InitAppResources();
 
@@ -52,6 +63,8 @@ SplashTextStyle SplashTextStyleFor(float scale);
 int SplashDurationMs();
 int AutoConnectDelayMs();
 int CloseFadeDurationMs();
+int UpgradeOpenDelayMs();
+int LinkDrainMs();
 // Shows the splash with its version label, keeps it up for SplashDurationMs while events
 // are processed (so it paints), and returns it for the caller to finish on the main window.
 QSplashScreen* ShowSplash();

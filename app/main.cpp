@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSplashScreen>
+#include <QTimer>
 
 #include "app/MXQ736.h"
 #include "app/ShutdownSignals.h"
@@ -33,5 +34,6 @@ int main(int argc, char* argv[])
     // Ended while starting up: no event loop to leave.
     if (window.IsShutDown())
         return 0;
+    QTimer::singleShot(AutoConnectDelayMs(), &window, &MXQ736::SLOT_AutoConnectUSB);
     return app.exec();
 }

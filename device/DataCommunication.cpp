@@ -162,6 +162,18 @@ QList<QueuedRequest> DataCommunication::QueuedRequests() const
     return m_session->snapshot();
 }
 
+bool DataCommunication::IsIdle() const
+{
+    if (m_detector->HasPendingChange())
+        return false;
+    for (const QueuedRequest& r : m_session->snapshot()) {
+        FrameHeader h;
+        if (!ReadFrameHeader(r.frame, h) || h.kind != kKindRead || h.cls != kClassSystem || h.id != kSysIdStatus)
+            return false;
+    }
+    return true;
+}
+
 void DataCommunication::commitBlock()
 {
     std::vector<QueuedRequest> block;
@@ -461,7 +473,7 @@ void DataCommunication::OnSystemReply(const ReplyFrame& reply)
             ApplyReplyName(reply, program->name);
         return;
     case kSysIdStatus:
-        ReplyStatusValues(reply, g_DeviceStatus, kDeviceStatusCount);
+        g_DeviceStatusCount = ReplyStatusValues(reply, g_DeviceStatus, kDeviceStatusCount);
         emit reLampDataOver();
         return;
     case kSysIdVersion:

@@ -55,6 +55,8 @@ public:
     // Applies one checked reply in the GUI thread, as the worker's hand-over does.
     void HandleReply(const ReplyFrame& reply, int progress);
 
+    // No model change waits to be sent and only status polls are queued.
+    bool IsIdle() const;
     // Requests not yet answered, head first.
     QList<QueuedRequest> QueuedRequests() const;
     BufDataProce* ChangeDetector() const { return m_detector; }

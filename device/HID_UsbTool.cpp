@@ -196,34 +196,59 @@ std::unique_ptr<ReportDevice> HID_UsbTool::ReleaseDevice()
 
 bool HID_UsbTool::ReopenDevice()
 {
-    RemoveClaimedPath();
-    DropDevice();
-    g_DeviceOpen = false;
-    if (g_UpgradeDeviceIndex < 0 || g_UpgradeDeviceIndex >= g_UpgradeDevicePaths.size())
+    if (!BeginReopen())
         return false;
-    const QString oldPath = g_UpgradeDevicePaths.at(g_UpgradeDeviceIndex);
-    HidDeviceInfo wanted = s_knownDevices.value(oldPath);
-    wanted.path = oldPath;
-
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        const QString path = PickUnitAgain(EnumerateUnits(), wanted, *this);
-        if (!path.isEmpty()) {
-            g_DevicePath = path;
-            if (OpenDevice()) {
-                g_UpgradeDevicePaths[g_UpgradeDeviceIndex] = path;
-                return true;
-            }
-        }
+        if (TryReopenOnce())
+            return true;
         const qint64 left = s_reopenTimeLimitMs - clock.elapsed();
         if (left <= 0)
             break;
         QThread::msleep(static_cast<unsigned long>(qMin<qint64>(left, kReopenPollMs)));
     }
+    EndReopenFailed();
+    return false;
+}
+
+bool HID_UsbTool::BeginReopen()
+{
+    RemoveClaimedPath();
+    DropDevice();
+    g_DeviceOpen = false;
+    return g_UpgradeDeviceIndex >= 0 && g_UpgradeDeviceIndex < g_UpgradeDevicePaths.size();
+}
+
+bool HID_UsbTool::TryReopenOnce()
+{
+    if (g_UpgradeDeviceIndex < 0 || g_UpgradeDeviceIndex >= g_UpgradeDevicePaths.size())
+        return false;
+    const QString oldPath = g_UpgradeDevicePaths.at(g_UpgradeDeviceIndex);
+    HidDeviceInfo wanted = s_knownDevices.value(oldPath);
+    wanted.path = oldPath;
+    const QString path = PickUnitAgain(EnumerateUnits(), wanted, *this);
+    if (path.isEmpty())
+        return false;
+    g_DevicePath = path;
+    if (!OpenDevice())
+        return false;
+    g_UpgradeDevicePaths[g_UpgradeDeviceIndex] = path;
+    return true;
+}
+
+void HID_UsbTool::EndReopenFailed()
+{
+    if (g_UpgradeDeviceIndex < 0 || g_UpgradeDeviceIndex >= g_UpgradeDevicePaths.size())
+        return;
+    const QString oldPath = g_UpgradeDevicePaths.at(g_UpgradeDeviceIndex);
     qWarning().noquote() << "The unit did not come back after its restart:" << oldPath;
     g_DevicePath = oldPath;
-    return false;
+}
+
+HidDeviceInfo HID_UsbTool::KnownDevice(const QString& path)
+{
+    return s_knownDevices.value(path);
 }
 
 void HID_UsbTool::ResetClaimSettings()

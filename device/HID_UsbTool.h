@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "device/DeviceBackend.h"
+#include "device/HidDeviceInfo.h"
 #include "device/ReportDevice.h"
 
 class HID_UsbTool : public QObject {
@@ -41,6 +42,14 @@ public:
     // then serial, then old path, waiting up to ReopenTimeLimit() for it to appear.
     // On success g_DevicePath and the upgrade entry hold the new path.
     bool ReopenDevice();
+    // ReopenDevice in steps, for a caller that must not block: BeginReopen closes the
+    // device (false when no upgrade unit is chosen), TryReopenOnce makes one attempt,
+    // EndReopenFailed gives up.
+    bool BeginReopen();
+    bool TryReopenOnce();
+    void EndReopenFailed();
+    // The enumeration record of a device seen by this process (empty fields when unseen).
+    static HidDeviceInfo KnownDevice(const QString& path);
 
     void ResetClaimSettings();
     bool StoreClaimedPath();

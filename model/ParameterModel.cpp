@@ -15,6 +15,7 @@ ProgramBlock g_EqBypassBackup;
 uint8_t g_SystemRecords[kSystemRecordSize];
 uint8_t g_SentSystemRecords[kSystemRecordSize];
 int32_t g_DeviceStatus[kDeviceStatusCount];
+int g_DeviceStatusCount = 0;
 
 int32_t g_CurrentChannel = 0;
 uint8_t g_OutputConfigLocked = 0;
@@ -240,6 +241,7 @@ void InitParameterModel()
         p.name[15] = 0;
     }
     std::memset(g_DeviceStatus, 0, sizeof g_DeviceStatus);
+    g_DeviceStatusCount = 0;
     InitSystemRecords();
     FillPresetNames();
     std::memset(g_SystemRecords + kSysId18, 0, 48);

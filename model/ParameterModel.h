@@ -130,6 +130,8 @@ extern uint8_t g_SystemRecords[kSystemRecordSize];
 extern uint8_t g_SentSystemRecords[kSystemRecordSize];
 // Unit status reply bytes (system id 3).
 extern int32_t g_DeviceStatus[kDeviceStatusCount];
+// How many of g_DeviceStatus the last status reply carried.
+extern int g_DeviceStatusCount;
 
 // Editing state.
 extern int32_t g_CurrentChannel;

@@ -1,0 +1,418 @@
+// The main window's side of the link to the unit: connecting, the initial read, status
+// replies, ending the link, hot-plug and the hand-over to a firmware upgrade.
+#include "app/MXQ736.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QTimer>
+
+#include "app/LoadDisplayDlg.h"
+#include "app/StatusHold.h"
+#include "app/Startup.h"
+#include "controls/MessagePresenter.h"
+#include "device/DataCommunication.h"
+#include "device/DeviceGlobals.h"
+#include "device/DeviceMonitor.h"
+#include "device/HidDeviceInfo.h"
+#include "device/LinkGlobals.h"
+#include "device/UpgradeGlobals.h"
+#include "model/ByteOrder.h"
+#include "model/GlobalConstants.h"
+#include "model/ParameterModel.h"
+#include "model/SpeakerRules.h"
+#include "model/TextHelpers.h"
+#include "ui_MXQ736.h"
+
+namespace {
+
+constexpr int kMsgNotConnected = 2;
+constexpr int kMsgError = 3;
+constexpr int kMsgUpgradeFailed = 4;
+constexpr int kMsgUpgradeDone = 5;
+constexpr int kMsgDisconnected = 6;
+constexpr int kModeAutoClose = 7;
+constexpr int kModeOk = 0;
+constexpr int kModeYesNo = 1;
+constexpr int kReopenRetryMs = 100;
+constexpr uint8_t kCommandRestart = '6';
+constexpr uint8_t kCommandWake = 0xFF;
+
+bool StatusCarries(int byte) { return byte < g_DeviceStatusCount; }
+
+bool ValidSource(int v) { return v >= 1 && v <= 3; }
+bool ValidMixerSource(int v) { return ValidSource(v) || v == 255; }
+bool ValidVolume(int v) { return v >= 0 && v <= 35; }
+bool ValidOnByte(int v) { return v == 0 || v == 1; }
+
+qint64 NowMs()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+void WriteBothSystem(int offset, uint8_t value)
+{
+    g_SystemRecords[offset] = value;
+    g_SentSystemRecords[offset] = value;
+}
+
+} // namespace
+
+void MXQ736::SLOT_AutoConnectUSB() { ConnectUSB(true); }
+
+void MXQ736::SLOT_LinkUSB_Func(bool mFlag)
+{
+    if (mFlag)
+        ConnectUSB(false);
+    else
+        SLOT_USB_UnLink(true);
+}
+
+void MXQ736::ConnectUSB(bool silent)
+{
+    if (g_UsbLinked || m_ShutDown)
+        return;
+    if (m_UsbTool.ConnectDevice()) {
+        StartLink();
+        return;
+    }
+    if (silent)
+        return;
+    if (HID_UsbTool::LastOpenError() == OpenError::PermissionDenied)
+        PresentMessage(tr("无法打开设备：没有访问权限"), kMsgError, kModeAutoClose, 2200);
+    else
+        PresentMessage(tr("未连接设备"), kMsgNotConnected, kModeAutoClose, 2000);
+}
+
+void MXQ736::StartLink()
+{
+    g_UsbLinked = true;
+    TellPagesLinked(true);
+    m_Link = new DataCommunication;
+    m_Link->Settings() = m_LinkSettings;
+    ConnectLinkSignals(m_Link);
+    if (m_Link->StartSession())
+        m_WaitDlg->setMaxRange(m_Link->GetProgress());
+}
+
+void MXQ736::ConnectLinkSignals(DataCommunication* link)
+{
+    connect(link, &DataCommunication::USB_Closed, this, [this] { SLOT_USB_UnLink(true); });
+    connect(link, &DataCommunication::reDataOver, this, &MXQ736::SLOT_ReDataOver);
+    connect(link, &DataCommunication::reLampDataOver, this, &MXQ736::SLOT_ReLampDataOver);
+    connect(link, &DataCommunication::updateEffName, this, &MXQ736::ShowCurEffName);
+    connect(link, &DataCommunication::showProcessBar, this, &MXQ736::SLOT_showProcessBar, Qt::QueuedConnection);
+    connect(link, &DataCommunication::submitPersent, m_WaitDlg, &LoadDisplayDlg::setPersent, Qt::QueuedConnection);
+    connect(link, &DataCommunication::sendDownPresetFile, this, &MXQ736::SLOT_PresetFile_Func, Qt::QueuedConnection);
+}
+
+void MXQ736::ConnectUpgradeSignals(DataCommunication* link)
+{
+    connect(link, &DataCommunication::USB_Closed, this, [this] { SLOT_USB_UnLink(true); });
+    connect(link, &DataCommunication::submitPersent, this, &MXQ736::SLOT_SetHexPersent);
+    connect(link, &DataCommunication::showHexProcess, this, &MXQ736::SLOT_SetHexProcess);
+    // The worker waits for AnswerReopen, so no blocking connection is needed.
+    connect(link, &DataCommunication::ReOpenUSB, this, &MXQ736::SLOT_UpData_ReOpenUSB, Qt::QueuedConnection);
+    connect(link, &DataCommunication::closeUpDateHex, this, &MXQ736::SLOT_Close_UpdateHex_Func);
+}
+
+void MXQ736::StopCommunication()
+{
+    if (!m_Link)
+        return;
+    DataCommunication* link = m_Link;
+    m_Link = nullptr;
+    link->StopSession();
+    link->disconnect(this);
+    link->deleteLater();
+}
+
+// Pages that show whether a unit is linked.
+void MXQ736::TellPagesLinked(bool) {}
+
+void MXQ736::SLOT_showProcessBar()
+{
+    if (!m_Link || !m_WaitDlg)
+        return;
+    m_WaitDlg->setMaxRange(m_Link->GetProgress());
+    m_WaitDlg->SetOverlayRect(geometry());
+    auto* fade = new QPropertyAnimation(m_WaitDlg, "windowOpacity", m_WaitDlg);
+    fade->setDuration(300);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    PresentDialog(m_WaitDlg);
+}
+
+void MXQ736::SLOT_PresetFile_Func(bool mFlag)
+{
+    SLOT_showProcessBar();
+    if (mFlag)
+        RefreshFromModel(false);
+}
+
+void MXQ736::SLOT_ReDataOver()
+{
+    m_VerifiedPath = g_DevicePath;
+    m_VerifiedLocation = HID_UsbTool::KnownDevice(g_DevicePath).usbLocation;
+    ResetLinks();
+    SetConfigLock(false);
+    RefreshFromModel(false);
+    ShowCurEffName();
+    setWindowTitle(g_ModelName);
+}
+
+void MXQ736::SLOT_ReLampDataOver()
+{
+    if (g_StatusUpdateHold)
+        return;
+    ApplyStatusSources();
+    ApplyStatusVolume();
+}
+
+// Status bytes 0 and 1: main and mixer source, written into both record copies so the
+// change detector does not send them back.
+void MXQ736::ApplyStatusSources()
+{
+    if (StatusCarries(0) && ValidSource(g_DeviceStatus[0])
+        && g_SystemRecords[kSysMainSource] != g_DeviceStatus[0]) {
+        WriteBothSystem(kSysMainSource, uint8_t(g_DeviceStatus[0]));
+        RefreshAudioMix();
+    }
+    if (StatusCarries(1) && ValidMixerSource(g_DeviceStatus[1])
+        && g_SystemRecords[kSysMixerSource] != g_DeviceStatus[1])
+        WriteBothSystem(kSysMixerSource, uint8_t(g_DeviceStatus[1]));
+}
+
+// Status bytes 8, 9 (volume, high byte first) and 14 (main on/mute); each applies only
+// when the reply carried it and it is in range.
+void MXQ736::ApplyStatusVolume()
+{
+    bool changed = false;
+    if (StatusCarries(9)) {
+        const int volume = JoinHexBytes(g_DeviceStatus[8], g_DeviceStatus[9]);
+        if (ValidVolume(volume) && ReadS16(g_SystemRecords + kSysMainVolume) != volume) {
+            WriteS16(g_SystemRecords + kSysMainVolume, volume);
+            WriteS16(g_SentSystemRecords + kSysMainVolume, volume);
+            changed = true;
+        }
+    }
+    if (StatusCarries(14) && ValidOnByte(g_DeviceStatus[14]) && g_SystemRecords[kSysMainOn] != g_DeviceStatus[14]) {
+        WriteBothSystem(kSysMainOn, uint8_t(g_DeviceStatus[14]));
+        changed = true;
+    }
+    Q_UNUSED(changed);
+}
+
+void MXQ736::HoldStatusUpdate(int ms) { StatusHold::Instance().Hold(ms); }
+
+void MXQ736::SLOT_USB_UnLink(bool mShowDlg)
+{
+    if (!g_UsbLinked)
+        return;
+    TellPagesLinked(false);
+    StopCommunication();
+    const bool upgradeFailed = g_UpgradeMode != 0;
+    g_UpgradeMode = 0;
+    if (upgradeFailed)
+        g_UpgradeInProgress = 0;
+    m_UsbTool.CloseUSB();
+    if (m_ReopenTimer)
+        m_ReopenTimer->stop();
+    ui->QLabel_CurEffName->clear();
+    if (m_WaitDlg)
+        m_WaitDlg->hide();
+    update();
+    if (upgradeFailed)
+        PresentMessage(tr("固件更新失败"), kMsgUpgradeFailed, kModeOk, 0);
+    else if (mShowDlg)
+        PresentMessage(tr("USB连接已断开"), kMsgDisconnected, kModeAutoClose, 2200);
+}
+
+void MXQ736::OnDeviceArrival()
+{
+    if (!g_UsbLinked && !g_UpgradeInProgress)
+        ConnectUSB(false);
+}
+
+void MXQ736::OnDeviceRemoval(const QString& path)
+{
+    if (!DeviceMonitor::IsDeviceInUse(path))
+        return;
+    const int command = g_UpgradeMode ? g_UpgradeCommand.load() : 0;
+    if (command == kCommandRestart) {
+        g_DeviceOpen = false;
+        return;
+    }
+    if (command == kCommandWake)
+        return;
+    SLOT_USB_UnLink(true);
+    g_UpgradeMode = 0;
+    g_DevicePath.clear();
+}
+
+void MXQ736::SetConfigLock(bool locked)
+{
+    g_OutputConfigLocked = locked ? 1 : 0;
+    ui->QBtn_CHLock->SetChecked(locked);
+}
+
+void MXQ736::ResetLinks()
+{
+    g_DelayLinkMode = 3;
+    ResetLinkGroups();
+    SetConfigLock(false);
+    ui->QBtn_RL_Link->SetChecked(false);
+    SpeakerSelectChannel(g_CurrentChannel);
+}
+
+// Ending the program with a link: what the change detector still finds goes out first
+// (within "LinkDrainMs"), then the worker is joined and the device closed.
+void MXQ736::EndLink()
+{
+    if (m_Link && g_UsbLinked && !g_UpgradeMode) {
+        QDeadlineTimer deadline(LinkDrainMs());
+        while (m_Link && !m_Link->IsIdle() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
+    StopCommunication();
+    m_UsbTool.CloseUSB();
+}
+
+void MXQ736::ShowUpgradeProcess()
+{
+    if (g_UpgradeDeviceIndex < 0 || g_UpgradeDeviceIndex >= g_UpgradeDevicePaths.size()) {
+        FailUpgradeOpen();
+        return;
+    }
+    if (!ConfirmUpgradeDevice(g_UpgradeDevicePaths.at(g_UpgradeDeviceIndex))) {
+        g_UpgradeInProgress = 0;
+        return;
+    }
+    g_UpgradeInProgress = 1;
+    QTimer::singleShot(UpgradeOpenDelayMs(), this, &MXQ736::OpenUpdateHex_Usb_Connect);
+}
+
+// A device other than the one that answered the version read is upgraded only when the
+// user confirms it by name and USB location.
+bool MXQ736::ConfirmUpgradeDevice(const QString& path)
+{
+    const QString location = HID_UsbTool::KnownDevice(path).usbLocation;
+    const bool verified = !m_VerifiedPath.isEmpty()
+        && (location.isEmpty() || m_VerifiedLocation.isEmpty() ? path == m_VerifiedPath
+                                                                : location == m_VerifiedLocation);
+    if (verified)
+        return true;
+    const QString where = location.isEmpty() ? path : path + QStringLiteral(", USB ") + location;
+    return PresentMessage(tr("此设备尚未确认为 ZRV-K720M（%1）。\n仍要更新其固件吗？").arg(where), 1, kModeYesNo, 0) == 1;
+}
+
+void MXQ736::OpenUpdateHex_Usb_Connect()
+{
+    if (m_ShutDown || g_UsbLinked)
+        return;
+    if (g_UpgradeDeviceIndex < 0 || g_UpgradeDeviceIndex >= g_UpgradeDevicePaths.size()) {
+        FailUpgradeOpen();
+        return;
+    }
+    const QString path = g_UpgradeDevicePaths.at(g_UpgradeDeviceIndex);
+    if (!m_UsbTool.IsPathFree(path)) {
+        FailUpgradeOpen();
+        return;
+    }
+    g_DevicePath = path;
+    if (!m_UsbTool.OpenDevice()) {
+        FailUpgradeOpen();
+        return;
+    }
+    g_UpgradeMode = 1;
+    g_UpgradeInProgress = 1;
+    g_UsbLinked = true;
+    m_Link = new DataCommunication;
+    m_Link->Settings() = m_LinkSettings;
+    ConnectUpgradeSignals(m_Link);
+    if (!m_Link->StartUpgrade())
+        SLOT_USB_UnLink(true);
+}
+
+// The upgrade link could not be opened: reported, nothing sent, flags clear.
+void MXQ736::FailUpgradeOpen()
+{
+    g_UpgradeMode = 0;
+    g_UpgradeInProgress = 0;
+    PresentMessage(tr("固件更新失败"), kMsgUpgradeFailed, kModeOk, 0);
+}
+
+void MXQ736::SLOT_SetHexPersent(int) {}
+
+void MXQ736::SLOT_SetHexProcess(QString) {}
+
+// After the restart into the loader: the device is looked for every 100 ms on a timer
+// within the reopen time limit, so the windows keep painting meanwhile.
+void MXQ736::SLOT_UpData_ReOpenUSB()
+{
+    if (!g_UpgradeMode || !m_Link) {
+        if (m_Link)
+            m_Link->AnswerReopen(nullptr);
+        return;
+    }
+    if (!m_UsbTool.BeginReopen()) {
+        m_Link->AnswerReopen(nullptr);
+        SLOT_USB_UnLink(true);
+        return;
+    }
+    if (!m_ReopenTimer) {
+        m_ReopenTimer = new QTimer(this);
+        m_ReopenTimer->setInterval(kReopenRetryMs);
+        connect(m_ReopenTimer, &QTimer::timeout, this, &MXQ736::RetryReopen);
+    }
+    m_ReopenStarted = NowMs();
+    m_ReopenTimer->start();
+    RetryReopen();
+}
+
+void MXQ736::RetryReopen()
+{
+    if (!m_Link || !g_UpgradeMode) {
+        m_ReopenTimer->stop();
+        return;
+    }
+    if (m_UsbTool.TryReopenOnce()) {
+        m_ReopenTimer->stop();
+        m_Link->AnswerReopen(HID_UsbTool::Device());
+        return;
+    }
+    if (NowMs() - m_ReopenStarted < HID_UsbTool::ReopenTimeLimit())
+        return;
+    m_ReopenTimer->stop();
+    m_UsbTool.EndReopenFailed();
+    m_Link->AnswerReopen(nullptr);
+    SLOT_USB_UnLink(true);
+}
+
+void MXQ736::SLOT_Close_UpdateHex_Func()
+{
+    g_UpgradeMode = 0;
+    g_UpgradeInProgress = 0;
+    SLOT_USB_UnLink(false);
+    PresentMessage(tr("固件更新完成"), kMsgUpgradeDone, kModeOk, 0);
+}
+
+// The current program's name: stored program n (system id 52) for n = 1..6, else the
+// live program's; an empty name or "Custom" shows as custom.
+void MXQ736::ShowCurEffName()
+{
+    const int n = g_SystemRecords[kSysProgramNumber];
+    const uint8_t* field = (n >= 1 && n <= kUserProgramCount) ? g_UserPrograms[n - 1].name : g_LiveProgram.name;
+    QString name = CharBufferToString(field, int(sizeof g_LiveProgram.name));
+    if (name.isEmpty() || name == g_CustomName)
+        name = tr("自定义");
+    ui->QLabel_CurEffName->setText(tr("当前音效：") + TranslateEffectName(name));
+}

@@ -1,0 +1,455 @@
+// The main window's link to the unit: attempts, the initial read, hot-plug, ending the
+// link, status replies with their holds, and closing with a link.
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+#include "app/MXQ736.h"
+#include "app/StatusHold.h"
+#include "device/DataCommunication.h"
+#include "device/DeviceBackend.h"
+#include "device/DeviceGlobals.h"
+#include "device/FrameCodec.h"
+#include "device/LinkGlobals.h"
+#include "device/UpgradeGlobals.h"
+#include "device/VirtualBackend.h"
+#include "device/VirtualUnit.h"
+#include "model/ByteOrder.h"
+#include "model/ParameterModel.h"
+#include "model/SpeakerRules.h"
+#include "tests/hid/FakeBackend.h"
+#include "tests/protocol/LinkTestSupport.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace {
+
+const QString kNotConnected = QString::fromUtf8("未连接设备");
+const QString kDisconnected = QString::fromUtf8("USB连接已断开");
+
+// A window on a backend; the backend outlives the window.
+struct LinkedWindow {
+    std::unique_ptr<MXQ736> window;
+
+    explicit LinkedWindow(DeviceBackend* backend)
+    {
+        SetDeviceBackend(backend);
+        window = std::make_unique<MXQ736>();
+        LinkSettings& s = window->LinkSettingsForLinks();
+        s.replyTimeoutMs = 800;
+        s.readSliceMs = 20;
+    }
+    ~LinkedWindow()
+    {
+        window->StopCommunication();
+        HID_UsbTool().CloseUSB();
+        window.reset();
+        SetDeviceBackend(nullptr);
+    }
+
+    bool waitLinkedAndRead(int ms = 8000)
+    {
+        return QTest::qWaitFor([this] { return readDone(); }, ms);
+    }
+    bool readDone() const
+    {
+        DataCommunication* link = window->Link();
+        return g_UsbLinked && link && link->IsIdle() && !window->findChild<QLabel*>("QLabel_CurEffName")->text().isEmpty();
+    }
+    bool waitIdle(int ms = 8000)
+    {
+        auto idle = [this] { return !window->Link() || window->Link()->IsIdle(); };
+        if (!QTest::qWaitFor(idle, ms))
+            return false;
+        QTest::qWait(40);
+        return QTest::qWaitFor(idle, ms);
+    }
+};
+
+bool UnitEqualsModel(VirtualUnit* unit, QString* why)
+{
+    const ProgramBlock live = unit->liveProgram();
+    if (std::memcmp(live.outputs, g_LiveProgram.outputs, sizeof live.outputs) != 0) {
+        *why = QStringLiteral("live outputs");
+        return false;
+    }
+    if (std::memcmp(live.outputs, g_SentProgram.outputs, sizeof live.outputs) != 0) {
+        *why = QStringLiteral("sent outputs");
+        return false;
+    }
+    const QByteArray sys = unit->systemRecords();
+    if (std::memcmp(sys.constData(), g_SystemRecords, 40) != 0) {
+        *why = QStringLiteral("system records");
+        return false;
+    }
+    return true;
+}
+
+int CountMessages(const ScriptedPresenter& p, const QString& text)
+{
+    return p.messageTexts().count(text);
+}
+
+// A factory unit whose model differs from the program's factory model.
+void MakeUnitDifferent(VirtualUnit* unit)
+{
+    ProgramBlock live = unit->liveProgram();
+    WriteS16(live.outputs[2].bytes + 31 * 8 + 2, 555); // channel 3 gain
+    live.outputs[4].bytes[0 * 8 + 2] = 0x70;          // a band gain of channel 5
+    unit->setLiveProgram(live);
+}
+
+} // namespace
+
+class tst_Connection : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ShellFixture> shell;
+
+private slots:
+    void initTestCase()
+    {
+        ResetModel();
+        shell = std::make_unique<ShellFixture>();
+        HID_UsbTool::SetReopenTimeLimit(2000);
+    }
+
+    void init()
+    {
+        ResetModel();
+        g_UsbLinked = false;
+        g_DeviceOpen = false;
+        g_DevicePath.clear();
+        g_UpgradeMode = 0;
+        g_UpgradeInProgress = 0;
+        StatusHold::Instance().Clear();
+        shell->presenter.clear();
+    }
+
+    void attemptsWithoutUnit()
+    {
+        FakeBackend none;
+        LinkedWindow w(&none);
+        w.window->ConnectUSB(true);
+        QVERIFY(shell->presenter.messages.isEmpty());
+        w.window->ConnectUSB(false);
+        QCOMPARE(shell->presenter.messages.size(), 1);
+        QCOMPARE(shell->presenter.messages[0].text, kNotConnected);
+        QCOMPARE(shell->presenter.messages[0].kind, 2);
+        QCOMPARE(shell->presenter.messages[0].mode, 7);
+        QCOMPARE(shell->presenter.messages[0].autoCloseMs, 2000);
+        QVERIFY(!g_UsbLinked);
+        QVERIFY(!w.window->Link());
+    }
+
+    void permissionDeniedIsNamed()
+    {
+        FakeBackend backend;
+        FakeUnit unit;
+        unit.info = {QStringLiteral("/dev/hidraw7"), g_HidIds.vendorId, g_HidIds.productId, g_HidIds.release,
+                     QString(), QStringLiteral("1-2")};
+        unit.openError = OpenError::PermissionDenied;
+        backend.units.append(unit);
+        LinkedWindow w(&backend);
+        w.window->ConnectUSB(true);
+        QVERIFY(shell->presenter.messages.isEmpty());
+        w.window->ConnectUSB(false);
+        QCOMPARE(shell->presenter.messages.size(), 1);
+        QCOMPARE(shell->presenter.messages[0].text, QString::fromUtf8("无法打开设备：没有访问权限"));
+        QCOMPARE(shell->presenter.messages[0].kind, 3);
+        QCOMPARE(shell->presenter.messages[0].autoCloseMs, 2200);
+        QVERIFY(!g_UsbLinked);
+    }
+
+    void connectReadsTheUnit()
+    {
+        VirtualBackend backend(1);
+        MakeUnitDifferent(backend.unit(0));
+        LinkedWindow w(&backend);
+        g_OutputConfigLocked = 1;
+        g_LinkGroup[1] = g_LinkGroup[0];
+        w.window->setWindowTitle(QStringLiteral("x"));
+        w.window->ConnectUSB(false);
+        QVERIFY(g_UsbLinked);
+        QVERIFY(w.waitLinkedAndRead());
+        QString why;
+        QVERIFY2(UnitEqualsModel(backend.unit(0), &why), qPrintable(why));
+        QCOMPARE(int(g_OutputConfigLocked), 0);
+        QVERIFY(g_LinkGroup[1] != g_LinkGroup[0]);
+        QCOMPARE(w.window->windowTitle(), g_ModelName);
+        QVERIFY(w.window->findChild<QLabel*>("QLabel_CurEffName")->text().startsWith(QString::fromUtf8("当前音效：")));
+        QVERIFY(shell->presenter.messages.isEmpty());
+        // A second attempt and an arrival while linked change nothing.
+        DataCommunication* link = w.window->Link();
+        w.window->ConnectUSB(false);
+        w.window->OnDeviceArrival();
+        QCOMPARE(w.window->Link(), link);
+        QVERIFY(shell->presenter.messages.isEmpty());
+    }
+
+    void removalTable_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("linkEnds");
+        QTest::addColumn<int>("disconnectMessages");
+        QTest::newRow("own path, plain case") << "own" << true << 1;
+        QTest::newRow("own path, other letter case") << "case" << true << 1;
+        QTest::newRow("another device") << "other" << false << 0;
+        QTest::newRow("unplugged: removal and link loss, one message") << "unplug" << true << 1;
+        QTest::newRow("USB button off") << "button" << true << 1;
+        QTest::newRow("silent unlink") << "silent" << true << 0;
+    }
+    void removalTable()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, linkEnds);
+        QFETCH(int, disconnectMessages);
+        VirtualBackend backend(2);
+        LinkedWindow w(&backend);
+        w.window->ConnectUSB(true);
+        QVERIFY(w.waitLinkedAndRead());
+        const QString own = g_DevicePath;
+        if (how == "own")
+            w.window->OnDeviceRemoval(own);
+        else if (how == "case")
+            w.window->OnDeviceRemoval(own.toUpper());
+        else if (how == "other")
+            w.window->OnDeviceRemoval(VirtualBackend::UnitPath(1) == own ? VirtualBackend::UnitPath(0)
+                                                                          : VirtualBackend::UnitPath(1));
+        else if (how == "unplug")
+            backend.unit(VirtualBackend::UnitPath(0) == own ? 0 : 1)->unplug();
+        else if (how == "button")
+            w.window->SLOT_LinkUSB_Func(false);
+        else if (how == "silent")
+            w.window->SLOT_USB_UnLink(false);
+        QTest::qWait(how == "unplug" ? 1500 : 50);
+        QCOMPARE(!g_UsbLinked, linkEnds);
+        QCOMPARE(w.window->Link() == nullptr, linkEnds);
+        QCOMPARE(CountMessages(shell->presenter, kDisconnected), disconnectMessages);
+        if (linkEnds) {
+            QVERIFY(!g_DeviceOpen);
+            QVERIFY(HID_UsbTool().IsPathFree(own));
+            QVERIFY(w.window->findChild<QLabel*>("QLabel_CurEffName")->text().isEmpty());
+        }
+        // Ending a link that is not there does nothing.
+        shell->presenter.clear();
+        if (linkEnds) {
+            w.window->SLOT_USB_UnLink(true);
+            QVERIFY(shell->presenter.messages.isEmpty());
+        }
+    }
+
+    void wrongVersionEndsTheLink()
+    {
+        VirtualBackend backend(1);
+        backend.unit(0)->setVersionText(QStringLiteral("MPKV-FV9.99"));
+        LinkedWindow w(&backend);
+        w.window->ConnectUSB(false);
+        QVERIFY(QTest::qWaitFor([] { return !g_UsbLinked; }, 8000));
+        QCOMPARE(CountMessages(shell->presenter, kDisconnected), 1);
+        QVERIFY(!w.window->Link());
+    }
+
+    void unplugMidReadThenPlugBack()
+    {
+        VirtualBackend backend(1);
+        VirtualUnit* unit = backend.unit(0);
+        FaultSpec fault;
+        fault.kind = UnitFault::RemoveAt;
+        fault.request = 8;
+        unit->addFault(fault);
+        LinkedWindow w(&backend);
+        w.window->ConnectUSB(false);
+        QVERIFY(QTest::qWaitFor([] { return !g_UsbLinked; }, 8000));
+        QCOMPARE(CountMessages(shell->presenter, kDisconnected), 1);
+        unit->clearFaults();
+        MakeUnitDifferent(unit);
+        unit->plug();
+        QVERIFY(w.waitLinkedAndRead());
+        QString why;
+        QVERIFY2(UnitEqualsModel(unit, &why), qPrintable(why));
+    }
+
+    void arrivalDuringUpgradeConnectsNothing()
+    {
+        VirtualBackend backend(1);
+        LinkedWindow w(&backend);
+        g_UpgradeInProgress = 1;
+        w.window->OnDeviceArrival();
+        QVERIFY(!g_UsbLinked);
+        g_UpgradeInProgress = 0;
+        w.window->OnDeviceArrival();
+        QVERIFY(g_UsbLinked);
+        QVERIFY(w.waitLinkedAndRead());
+    }
+
+    // Status replies: holds, ranges and short replies, on a fake clock.
+    void statusHoldsOnAFakeClock()
+    {
+        qint64 now = 0;
+        StatusHold& hold = StatusHold::Instance();
+        hold.SetClock([&now] { return now; });
+        hold.Hold(800);
+        now = 500;
+        hold.Hold(800);
+        now = 900;
+        hold.CheckExpired();
+        QVERIFY(g_StatusUpdateHold);
+        now = 1299;
+        hold.CheckExpired();
+        QVERIFY(g_StatusUpdateHold);
+        now = 1300;
+        hold.CheckExpired();
+        QVERIFY(!g_StatusUpdateHold);
+        // A shorter hold never shortens a longer one.
+        now = 2000;
+        hold.Hold(1000);
+        hold.Hold(100);
+        now = 2500;
+        hold.CheckExpired();
+        QVERIFY(g_StatusUpdateHold);
+        hold.Clear();
+        QVERIFY(!g_StatusUpdateHold);
+        hold.SetClock(nullptr);
+    }
+
+    void statusReplies_data()
+    {
+        QTest::addColumn<QList<int>>("status"); // {count, b0, b1, b8, b9, b14}
+        QTest::addColumn<QList<int>>("expect"); // {source, mixer, volume, on}
+        // The model starts at source 1, mixer 255, volume 20, on 1.
+        QTest::newRow("volume 35") << QList<int>{30, 1, 255, 0, 35, 1} << QList<int>{1, 255, 35, 1};
+        QTest::newRow("volume 36 ignored") << QList<int>{30, 1, 255, 0, 36, 1} << QList<int>{1, 255, 20, 1};
+        QTest::newRow("volume 261 ignored") << QList<int>{30, 1, 255, 1, 5, 1} << QList<int>{1, 255, 20, 1};
+        QTest::newRow("source 2, mixer 3, muted") << QList<int>{30, 2, 3, 0, 20, 0} << QList<int>{2, 3, 20, 0};
+        QTest::newRow("source 0 ignored") << QList<int>{30, 0, 255, 0, 20, 1} << QList<int>{1, 255, 20, 1};
+        QTest::newRow("source 4 ignored") << QList<int>{30, 4, 255, 0, 20, 1} << QList<int>{1, 255, 20, 1};
+        QTest::newRow("source 255 ignored") << QList<int>{30, 255, 255, 0, 20, 1} << QList<int>{1, 255, 20, 1};
+        QTest::newRow("mixer 0 ignored") << QList<int>{30, 1, 0, 0, 20, 1} << QList<int>{1, 255, 20, 1};
+        QTest::newRow("on byte 2 ignored") << QList<int>{30, 1, 255, 0, 20, 2} << QList<int>{1, 255, 20, 1};
+        QTest::newRow("12-byte reply: volume only") << QList<int>{12, 3, 3, 0, 30, 0} << QList<int>{3, 3, 30, 1};
+        QTest::newRow("2-byte reply: no volume") << QList<int>{2, 2, 1, 0, 30, 0} << QList<int>{2, 1, 20, 1};
+    }
+    void statusReplies()
+    {
+        QFETCH(QList<int>, status);
+        QFETCH(QList<int>, expect);
+        FakeBackend none;
+        LinkedWindow w(&none);
+        g_SystemRecords[kSysMainSource] = 1;
+        g_SystemRecords[kSysMixerSource] = 255;
+        WriteS16(g_SystemRecords + kSysMainVolume, 20);
+        g_SystemRecords[kSysMainOn] = 1;
+        std::memcpy(g_SentSystemRecords, g_SystemRecords, kSystemRecordSize);
+        // Bytes left from an earlier full reply must not count.
+        for (int i = 0; i < kDeviceStatusCount; ++i)
+            g_DeviceStatus[i] = 0x33;
+        g_DeviceStatusCount = status[0];
+        g_DeviceStatus[0] = status[1];
+        g_DeviceStatus[1] = status[2];
+        g_DeviceStatus[8] = status[3];
+        g_DeviceStatus[9] = status[4];
+        g_DeviceStatus[14] = status[5];
+        w.window->SLOT_ReLampDataOver();
+        for (const uint8_t* rec : {g_SystemRecords, g_SentSystemRecords}) {
+            QCOMPARE(int(rec[kSysMainSource]), expect[0]);
+            QCOMPARE(int(rec[kSysMixerSource]), expect[1]);
+            QCOMPARE(int(ReadS16(rec + kSysMainVolume)), expect[2]);
+            QCOMPARE(int(rec[kSysMainOn]), expect[3]);
+        }
+    }
+
+    void statusDuringAHoldChangesNothing()
+    {
+        FakeBackend none;
+        LinkedWindow w(&none);
+        WriteS16(g_SystemRecords + kSysMainVolume, 20);
+        std::memcpy(g_SentSystemRecords, g_SystemRecords, kSystemRecordSize);
+        g_DeviceStatusCount = kDeviceStatusCount;
+        g_DeviceStatus[0] = g_SystemRecords[kSysMainSource];
+        g_DeviceStatus[1] = g_SystemRecords[kSysMixerSource];
+        g_DeviceStatus[8] = 0;
+        g_DeviceStatus[9] = 7;
+        g_DeviceStatus[14] = g_SystemRecords[kSysMainOn];
+        w.window->HoldStatusUpdate(60000);
+        w.window->SLOT_ReLampDataOver();
+        QCOMPARE(int(ReadS16(g_SystemRecords + kSysMainVolume)), 20);
+        // The wait dialog's end of progress clears the hold.
+        StatusHold::Instance().Clear();
+        w.window->SLOT_ReLampDataOver();
+        QCOMPARE(int(ReadS16(g_SystemRecords + kSysMainVolume)), 7);
+        QCOMPARE(int(ReadS16(g_SentSystemRecords + kSysMainVolume)), 7);
+    }
+
+    // The unit's own volume change arrives through the status poll and is not sent back.
+    void statusFromTheUnitEndToEnd()
+    {
+        VirtualBackend backend(1);
+        LinkedWindow w(&backend);
+        w.window->ConnectUSB(false);
+        QVERIFY(w.waitLinkedAndRead());
+        backend.unit(0)->setVolume(31);
+        QVERIFY(QTest::qWaitFor([] { return ReadS16(g_SystemRecords + kSysMainVolume) == 31; }, 5000));
+        QCOMPARE(int(ReadS16(g_SentSystemRecords + kSysMainVolume)), 31);
+        QVERIFY(w.waitIdle());
+        QCOMPARE(int(ReadS16(reinterpret_cast<const uint8_t*>(backend.unit(0)->systemRecords().constData())
+                              + kSysMainVolume)),
+                 31);
+    }
+
+    void programNames_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("liveName");
+        QTest::addColumn<QString>("shown");
+        const QString custom = QString::fromUtf8("自定义");
+        QTest::newRow("n 0: live") << 0 << "Live" << "Live";
+        QTest::newRow("n 1: stored 1") << 1 << "Live" << "Stored1";
+        QTest::newRow("n 6: stored 6") << 6 << "Live" << "Stored6";
+        QTest::newRow("n 7: live") << 7 << "Live" << "Live";
+        QTest::newRow("n 255: live") << 255 << "Live" << "Live";
+        QTest::newRow("empty name") << 0 << "" << custom;
+        QTest::newRow("Custom") << 0 << "Custom" << custom;
+    }
+    void programNames()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, liveName);
+        QFETCH(QString, shown);
+        FakeBackend none;
+        LinkedWindow w(&none);
+        std::memset(g_LiveProgram.name, 0, sizeof g_LiveProgram.name);
+        std::memcpy(g_LiveProgram.name, liveName.toLatin1().constData(), size_t(liveName.size()));
+        for (int i = 0; i < kUserProgramCount; ++i) {
+            std::memset(g_UserPrograms[i].name, 0, sizeof g_UserPrograms[i].name);
+            const QByteArray name = "Stored" + QByteArray::number(i + 1);
+            std::memcpy(g_UserPrograms[i].name, name.constData(), size_t(name.size()));
+        }
+        g_SystemRecords[kSysProgramNumber] = uint8_t(number);
+        w.window->ShowCurEffName();
+        QCOMPARE(w.window->findChild<QLabel*>("QLabel_CurEffName")->text(), QString::fromUtf8("当前音效：") + shown);
+    }
+
+    // An edit made just before the window closes still reaches the unit; the worker is
+    // joined, the device closed and its claim free.
+    void closingWithALinkSendsTheLastEdit()
+    {
+        VirtualBackend backend(1);
+        LinkedWindow w(&backend);
+        w.window->ConnectUSB(false);
+        QVERIFY(w.waitLinkedAndRead());
+        const QString own = g_DevicePath;
+        WriteS16(g_LiveProgram.outputs[1].bytes + 31 * 8 + 2, 432);
+        w.window->ShutDown();
+        QVERIFY(!w.window->Link());
+        QVERIFY(!g_UsbLinked);
+        QVERIFY(HID_UsbTool().IsPathFree(own));
+        QCOMPARE(int(ReadS16(backend.unit(0)->liveProgram().outputs[1].bytes + 31 * 8 + 2)), 432);
+        QCOMPARE(shell->exitCodes.last(), 0);
+    }
+};
+
+QTEST_MAIN(tst_Connection)
+#include "tst_Connection.moc"
