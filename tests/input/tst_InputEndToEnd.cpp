@@ -18,7 +18,16 @@
 class InputEndToEndTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { UseSkinAtScale(1.0f); }
+    // The skin's pictures without its style sheet: the sheet's large border pictures are
+    // converted on Qt's thread pool while widgets polish, a hand-over ThreadSanitizer
+    // cannot see.
+    void initTestCase()
+    {
+        InitAppResources();
+        const QString root = QStringLiteral(":/Theme/Default/");
+        g_ThemeFolders = QStringList{root, root + QStringLiteral("Public/"), root + QStringLiteral("Output/"),
+                                     root + QStringLiteral("InputMusic/"), root + QStringLiteral("Button/")};
+    }
 
     void dialogEditsReachTheUnit()
     {
@@ -27,11 +36,13 @@ private slots:
         QVERIFY(f.waitIdle());
         FakeInputHost host;
 
+        // Nothing is shown: the link runs in a thread of its own, and the edits go through
+        // the dialogs' buttons and boxes.
         InputSourceDlg bar;
-        QTest::mouseClick(bar.findChild<QPushButton*>(QStringLiteral("QBtn_InputSource")), Qt::LeftButton);
-        AudioSetDlg* source = bar.AudioSet();
-        QTest::mouseClick(source->findChild<myPushButton*>(QStringLiteral("QB_BLE")), Qt::LeftButton);
-        QTest::mouseClick(source->findChild<QPushButton*>(QStringLiteral("QB_next")), Qt::LeftButton);
+        AudioSetDlg source;
+        source.SetSourceBar(&bar);
+        QTest::mouseClick(source.findChild<myPushButton*>(QStringLiteral("QB_BLE")), Qt::LeftButton);
+        QTest::mouseClick(source.findChild<QPushButton*>(QStringLiteral("QB_next")), Qt::LeftButton);
 
         {
             AudioMix mixer;
