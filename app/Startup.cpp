@@ -14,12 +14,23 @@
 #include "app/ThemeLoader.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
+#include "model/SettingsNumber.h"
 #include "model/TextHelpers.h"
 #include "model/UiScale.h"
 #include "resources/Language/LanguageResources.h"
 #include "resources/SkinResources.h"
 
 const QString g_SettingsKeySplashMs = QStringLiteral("SplashMs");
+const QString g_SettingsKeyAutoConnectMs = QStringLiteral("AutoConnectMs");
+const QString g_SettingsKeyCloseFadeMs = QStringLiteral("CloseFadeMs");
+
+namespace {
+int ReadTiming(const QString& key, int defaultMs, int maxMs)
+{
+    const QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+    return ReadIntSetting(settings, key, defaultMs, 0, maxMs);
+}
+} // namespace
 
 void InitAppResources()
 {
@@ -53,10 +64,8 @@ void SetApplicationIdentity()
 
 int ReadStoredLanguage()
 {
-    QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
-    bool ok = false;
-    const int value = settings.value(g_SettingsKeyLang).toInt(&ok);
-    return ok ? value : 0;
+    const QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+    return ReadIntSetting(settings, g_SettingsKeyLang, 0, 0, 3);
 }
 
 int ResolveStartupLanguage(int stored, QLocale::Language systemLanguage)
@@ -88,13 +97,9 @@ SplashTextStyle SplashTextStyleFor(float scale)
     return {base.arg(17), 214};
 }
 
-int SplashDurationMs()
-{
-    QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
-    bool ok = false;
-    const int ms = settings.value(g_SettingsKeySplashMs, kDefaultSplashMs).toInt(&ok);
-    return ok && ms >= 0 ? ms : kDefaultSplashMs;
-}
+int SplashDurationMs() { return ReadTiming(g_SettingsKeySplashMs, kDefaultSplashMs, kMaxSplashMs); }
+int AutoConnectDelayMs() { return ReadTiming(g_SettingsKeyAutoConnectMs, kDefaultAutoConnectMs, kMaxAutoConnectMs); }
+int CloseFadeDurationMs() { return ReadTiming(g_SettingsKeyCloseFadeMs, kDefaultCloseFadeMs, kMaxCloseFadeMs); }
 
 QSplashScreen* ShowSplash()
 {

@@ -164,6 +164,15 @@ private slots:
         QTest::newRow("3 as text") << QVariant(QStringLiteral("3")) << 3;
         QTest::newRow("garbage") << QVariant(QStringLiteral("jp")) << 0;
         QTest::newRow("fraction") << QVariant(QStringLiteral("1.5")) << 0;
+        QTest::newRow("4 is no language") << QVariant(4) << 0;
+        QTest::newRow("negative") << QVariant(-1) << 0;
+        QTest::newRow("wraps to 3") << QVariant(QStringLiteral("4294967299")) << 0;
+        QTest::newRow("wraps to 3 as number") << QVariant(qlonglong(4294967299LL)) << 0;
+        QTest::newRow("huge") << QVariant(QStringLiteral("99999999999999999999")) << 0;
+        QTest::newRow("blanks around") << QVariant(QStringLiteral(" 3 ")) << 3;
+        QTest::newRow("blank inside") << QVariant(QStringLiteral("1 3")) << 0;
+        QTest::newRow("blanks only") << QVariant(QStringLiteral("  ")) << 0;
+        QTest::newRow("empty") << QVariant(QString()) << 0;
     }
 
     void readStoredLanguage()
@@ -290,6 +299,16 @@ private slots:
         QTest::newRow("500") << QVariant(500) << 500;
         QTest::newRow("negative") << QVariant(-5) << 3000;
         QTest::newRow("garbage") << QVariant(QStringLiteral("x")) << 3000;
+        QTest::newRow("10 s") << QVariant(10000) << 10000;
+        QTest::newRow("over 10 s") << QVariant(10001) << 3000;
+        QTest::newRow("wraps to int max") << QVariant(QStringLiteral("-2147483649")) << 3000;
+        QTest::newRow("wraps to 500") << QVariant(qlonglong(4294967296LL + 500)) << 3000;
+        QTest::newRow("huge") << QVariant(QStringLiteral("99999999999999999999")) << 3000;
+        QTest::newRow("fraction") << QVariant(QStringLiteral("500.5")) << 3000;
+        QTest::newRow("blanks around") << QVariant(QStringLiteral(" 500 ")) << 500;
+        QTest::newRow("blank inside") << QVariant(QStringLiteral("5 00")) << 3000;
+        QTest::newRow("blanks only") << QVariant(QStringLiteral("   ")) << 3000;
+        QTest::newRow("empty") << QVariant(QString()) << 3000;
     }
 
     void splashDurationSetting()
@@ -303,6 +322,42 @@ private slots:
             settings.remove(g_SettingsKeySplashMs);
         settings.sync();
         QCOMPARE(SplashDurationMs(), ms);
+    }
+
+    // The main window's timings are read like the splash time, each with its own default.
+    void windowTimingSettings_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("ms");
+        for (const QString& key : {g_SettingsKeyAutoConnectMs, g_SettingsKeyCloseFadeMs}) {
+            const QByteArray k = key.toLatin1();
+            QTest::addRow("%s unset", k.constData()) << key << QVariant() << 1000;
+            QTest::addRow("%s 0", k.constData()) << key << QVariant(0) << 0;
+            QTest::addRow("%s 750", k.constData()) << key << QVariant(750) << 750;
+            QTest::addRow("%s negative", k.constData()) << key << QVariant(-1) << 1000;
+            QTest::addRow("%s over 10 s", k.constData()) << key << QVariant(10001) << 1000;
+            QTest::addRow("%s wraps", k.constData()) << key << QVariant(qlonglong(4294967296LL + 5)) << 1000;
+            QTest::addRow("%s garbage", k.constData()) << key << QVariant(QStringLiteral("1s")) << 1000;
+        }
+    }
+
+    void windowTimingSettings()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(int, ms);
+        QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+        settings.remove(g_SettingsKeyAutoConnectMs);
+        settings.remove(g_SettingsKeyCloseFadeMs);
+        if (value.isValid())
+            settings.setValue(key, value);
+        settings.sync();
+        const int read = key == g_SettingsKeyAutoConnectMs ? AutoConnectDelayMs() : CloseFadeDurationMs();
+        QCOMPARE(read, ms);
+        // The other key keeps its default.
+        const int other = key == g_SettingsKeyAutoConnectMs ? CloseFadeDurationMs() : AutoConnectDelayMs();
+        QCOMPARE(other, 1000);
     }
 
     void splashVersionLabel_data()
