@@ -8,6 +8,7 @@
 #include <QPropertyAnimation>
 #include <QSettings>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "app/LoadDisplayDlg.h"
 #include "app/SetLanguage.h"
@@ -15,12 +16,16 @@
 #include "app/Startup.h"
 #include "controls/CHGainSpin.h"
 #include "controls/FormScaling.h"
+#include "controls/MessagePresenter.h"
 #include "device/DeviceGlobals.h"
 #include "device/DeviceMonitor.h"
 #include "device/UpgradeGlobals.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/UiScale.h"
+#include "presets/EncryPwd_Dlg.h"
+#include "presets/MCUPresetDlg.h"
+#include "presets/PresetFileBtn.h"
 #include "ui_MXQ736.h"
 
 MXQ736* g_MainDialog = nullptr;
@@ -114,6 +119,7 @@ void MXQ736::InitDialog()
     // input source bar, master gain panel, stored-program panel, speaker layout,
     // response graph, output strips, band rows, gain and phase form, crossover panel,
     // channel line selector, delay form.
+    InitPresetPages();
     InitActionButtons();
     InitDataLockLabel();
     m_WaitDlg = new LoadDisplayDlg;
@@ -257,6 +263,7 @@ void MXQ736::UpdateLanguage()
     RetranslateActionButtons();
     ApplyLanguageSizes();
     // Pages retranslate here, each through its own call.
+    RetranslatePresetPages();
     ui->retranslateUi(this);
     ui->QBtn_Encry->setText(g_DataLocked ? tr("解密") : tr("加密"));
     // retranslateUi empties the title.
@@ -349,7 +356,37 @@ void MXQ736::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void MXQ736::EndLink() { m_UsbTool.CloseUSB(); }
+void MXQ736::EndLink()
+{
+    m_UsbTool.CloseUSB();
+    SetPresetLinkState(false);
+}
+
+void MXQ736::InitPresetPages()
+{
+    ui->QB_File_Menu->SetActionsEnabled(false);
+    connect(ui->QB_File_Menu, &PresetFileBtn::updateEffName, this, &MXQ736::ShowCurEffName);
+    auto* layout = new QVBoxLayout(ui->QMCUPreset_Widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_McuPreset = new MCUPresetDlg(ui->QMCUPreset_Widget);
+    layout->addWidget(m_McuPreset);
+}
+
+void MXQ736::RetranslatePresetPages()
+{
+    ui->QB_File_Menu->Retranslate();
+    m_McuPreset->Retranslate();
+}
+
+// Called with true when a connection starts (after g_UsbLinked is set), false when it ends.
+void MXQ736::SetPresetLinkState(bool linked) { ui->QB_File_Menu->SetActionsEnabled(linked); }
+
+void MXQ736::on_QBtn_Encry_clicked()
+{
+    EncryPwd_Dlg dlg;
+    if (PresentDialog(&dlg) == QDialog::Accepted)
+        RefreshFromModel(false);
+}
 
 void MXQ736::ShutDown()
 {

@@ -18,6 +18,7 @@
 class CHGainSpin;
 class DeviceMonitor;
 class LoadDisplayDlg;
+class MCUPresetDlg;
 class QLabel;
 class QPropertyAnimation;
 
@@ -85,6 +86,8 @@ public:
     static constexpr int kCentreDelayMs = 50;
 
 public slots:
+    // The data-lock button: runs the lock dialog and redraws everything when it was accepted.
+    void on_QBtn_Encry_clicked();
     void on_btnMenu_Min_clicked();
     void on_btnMenu_Max_clicked();
     void on_btnMenu_Close_clicked();
@@ -112,6 +115,11 @@ private:
     void InitDataLockLabel();
     void PlaceDataLockLabel();
     void EndLink();
+    // File button and stored-program panel: built once, retranslated on a language change;
+    // the file menu's whole-unit entries follow the link.
+    void InitPresetPages();
+    void RetranslatePresetPages();
+    void SetPresetLinkState(bool linked);
 
     std::unique_ptr<Ui::MXQ736> ui;
     HID_UsbTool m_UsbTool;
@@ -119,6 +127,7 @@ private:
     LoadDisplayDlg* m_WaitDlg = nullptr;
     QLabel* m_DataLockLabel = nullptr;
     CHGainSpin* m_ChannelGainSpin = nullptr;
+    MCUPresetDlg* m_McuPreset = nullptr;
     QPointer<QPropertyAnimation> m_CloseFade;
     FramelessWindowFrame m_Frame{this};
     QRect m_CurveRect;

@@ -80,7 +80,7 @@ private slots:
             QTest::newRow(name) << name << cls << parent << prop << v;
         };
         row("QLOGO", "QLabel", "MXQ736", "minimumWidth", 200);
-        row("QB_File_Menu", "QPushButton", "MXQ736", "focusPolicy", int(Qt::StrongFocus));
+        row("QB_File_Menu", "PresetFileBtn", "MXQ736", "focusPolicy", int(Qt::StrongFocus));
         row("QB_Option_Menu", "OptionsMenuBtn", "MXQ736", "focusPolicy", int(Qt::StrongFocus));
         row("QBtn_Encry", "QPushButton", "MXQ736", "text", QStringLiteral("加密"));
         row("QLabel_CurEffName", "QLabel", "MXQ736", "minimumWidth", 250);
