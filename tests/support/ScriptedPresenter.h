@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMenu>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 #include "controls/MessagePresenter.h"
@@ -56,21 +57,29 @@ public:
     }
 
     // Menus: onMenu when set; else the action whose text is the next queued choice
-    // (an empty choice or no match cancels); else null.
+    // (an empty choice or no match cancels); else null. With triggerChosen the chosen
+    // action is triggered before it is returned, as QMenu::exec does, so the menu's
+    // triggered() reaches its owner.
     QAction* execMenu(QMenu* menu, const QPoint& globalPos) override
     {
-        menuPositions.append(globalPos);
-        menuTexts.append(ActionTexts(menu));
+        QAction* chosen = pickMenuAction(menu, globalPos);
+        if (chosen && triggerChosen)
+            chosen->trigger();
+        return chosen;
+    }
+
+    // The action of a menu or its submenus whose data is the value; null when none.
+    static QAction* ActionWithData(const QMenu* menu, const QVariant& data)
+    {
         if (!menu)
             return nullptr;
-        if (onMenu)
-            return onMenu(menu);
-        if (menuChoices.isEmpty())
-            return nullptr;
-        const QString choice = menuChoices.takeFirst();
         for (QAction* a : menu->actions()) {
-            if (!choice.isEmpty() && a->text() == choice)
+            if (a->menu()) {
+                if (QAction* inner = ActionWithData(a->menu(), data))
+                    return inner;
+            } else if (a->data() == data) {
                 return a;
+            }
         }
         return nullptr;
     }
@@ -130,7 +139,27 @@ public:
     QList<QStringList> menuTexts; // the action texts of each menu popped up
     QStringList menuChoices;
     std::function<QAction*(QMenu*)> onMenu;
+    bool triggerChosen = false;
 
     QList<QStringList> fileRequests; // {"open"|"save", caption, dir, filter}
     QStringList fileAnswers;
+
+private:
+    QAction* pickMenuAction(QMenu* menu, const QPoint& globalPos)
+    {
+        menuPositions.append(globalPos);
+        menuTexts.append(ActionTexts(menu));
+        if (!menu)
+            return nullptr;
+        if (onMenu)
+            return onMenu(menu);
+        if (menuChoices.isEmpty())
+            return nullptr;
+        const QString choice = menuChoices.takeFirst();
+        for (QAction* a : menu->actions()) {
+            if (!choice.isEmpty() && a->text() == choice)
+                return a;
+        }
+        return nullptr;
+    }
 };
