@@ -29,6 +29,8 @@ PhaseGainForm::PhaseGainForm(QWidget* parent) : QWidget(parent), ui(new Ui::Phas
     phase->SetQuietWhenDisabled(true);
     phase->SetFontPixelSize(12);
     ui->widget_Phase->setFixedSize(ScaleTrunc(150), ScaleTrunc(140));
+    // The gain side grows with the scale as well, so its scaled step buttons stay inside.
+    ui->widget_CHGain->setMinimumSize(ScaleTrunc(130), ScaleTrunc(140));
     ApplyLanguageFont();
     ui->QSP_CH_Gain->SetRange(0, 660);
     ui->QSP_CH_Gain->SetStep(10);

@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "channels/PhaseGainForm.h"
 #include "controls/CHGainSpin.h"
 #include "model/TextHelpers.h"
+#include "controls/FormScaling.h"
 #include "controls/NumSpin.h"
 #include "controls/RangeWarnings.h"
 #include "controls/myPushButton.h"
@@ -92,6 +94,8 @@ private slots:
     void formFollowsTheLanguage();
     void formStepButtonsStepTheGain();
     void formShowsTheLiveProgramUnderTheLock();
+    void formStepButtonsStayVisibleWhenScaled_data();
+    void formStepButtonsStayVisibleWhenScaled();
     void stripSelectsItsOutput();
     void stripOutOfRangeGainShowsClampedWithOneWarning();
     void stripOnTheCurrentChannelRefreshesTheForm();
@@ -380,6 +384,39 @@ void TestGainEditors::formShowsTheLiveProgramUnderTheLock()
     QCOMPARE(Child<CHGainSpin>(&form, "QSP_CH_Gain")->value(), 450);
     QVERIFY(Child<myPushButton>(&form, "QBtn_Phase")->IsChecked());
     g_DataLocked = 0;
+}
+
+void TestGainEditors::formStepButtonsStayVisibleWhenScaled_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::newRow("1.0") << 1.0f;
+    QTest::newRow("1.15") << 1.15f;
+    QTest::newRow("1.25") << 1.25f;
+    QTest::newRow("1.75") << 1.75f;
+}
+
+// Scaled as the main window scales its descendants, the plus and minus buttons stay
+// inside the gain side.
+void TestGainEditors::formStepButtonsStayVisibleWhenScaled()
+{
+    QFETCH(float, scale);
+    g_UiScale = scale;
+    QWidget holder;
+    auto* form = new PhaseGainForm(&holder);
+    auto* layout = new QVBoxLayout(&holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(form);
+    holder.resize(348, 171);
+    ScaleDescendants(&holder);
+    holder.resize(ScaleTrunc(348), ScaleTrunc(171));
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    const QWidget* side = Child<QWidget>(form, "widget_CHGain");
+    for (const char* name : {"QBtn_DelayAdd", "QBtn_DelayRedu", "QSP_CH_Gain", "label_Gain_Title"}) {
+        const QRect r = Child<QWidget>(form, name)->geometry();
+        QVERIFY2(QRect(QPoint(0, 0), side->size()).contains(r), name);
+    }
+    g_UiScale = 1.0f;
 }
 
 void TestGainEditors::stripSelectsItsOutput()
