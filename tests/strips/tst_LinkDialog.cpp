@@ -178,7 +178,7 @@ void TestLinkDialog::linkButtonWritesTheValue()
     QCOMPARE(button.text(), QStringLiteral("4"));
     QSignalSpy clicked(&button, &SetLinkButton::mouseClicked);
     ScriptedPresenter presenter;
-    presenter.triggerChosen = true;
+    presenter.triggerMenuChoice = true;
     presenter.onMenu = [row](QMenu* menu) { return menu->actions().at(row - 1); };
     button.slotTimerTimeOut();
 

@@ -24,7 +24,7 @@ namespace {
 void ChooseType(CH_OutRoute& strip, int type)
 {
     ScriptedPresenter presenter;
-    presenter.triggerChosen = true;
+    presenter.triggerMenuChoice = true;
     presenter.onMenu = [type](QMenu* menu) { return ScriptedPresenter::ActionWithData(menu, type); };
     QTest::mouseClick(strip.TypeButton(), Qt::LeftButton);
 }

@@ -33,7 +33,7 @@ void TestStripsEndToEnd::typeMuteAndLinkedGainReachTheUnit()
     QVERIFY(f.waitIdle());
     FakeOutputHost host;
     ScriptedPresenter presenter;
-    presenter.triggerChosen = true;
+    presenter.triggerMenuChoice = true;
     g_CurrentChannel = 0;
     CH_OutRoute strips[kOutputCount];
     for (int i = 0; i < kOutputCount; ++i) {

@@ -167,7 +167,7 @@ void TestTypeButton::choiceStoresTypeAndDefaults()
     BoundButton b(3);
     QSignalSpy changed(&b.button, &CH_Map_Button::eqChanged);
     ScriptedPresenter presenter;
-    presenter.triggerChosen = true;
+    presenter.triggerMenuChoice = true;
     presenter.onMenu = [&](QMenu* menu) { return ScriptedPresenter::ActionWithData(menu, chosen); };
 
     QTest::mouseClick(&b.button, Qt::LeftButton);
@@ -248,7 +248,7 @@ void TestTypeButton::inputSideWritesNothing()
     button.shownType = 6;
     SetSpeakerTypes({12, 0, 0, 0, 0, 0});
     ScriptedPresenter presenter;
-    presenter.triggerChosen = true;
+    presenter.triggerMenuChoice = true;
     MenuState seen;
     presenter.onMenu = [&](QMenu* menu) {
         seen = StateOf(button);
@@ -324,7 +324,7 @@ void TestTypeButton::languageChangeRebuildsTheMenuOnce()
     QCOMPARE(menu->styleSheet(), QStringLiteral("font-size:9px"));
 
     ScriptedPresenter presenter;
-    presenter.triggerChosen = true;
+    presenter.triggerMenuChoice = true;
     presenter.onMenu = [](QMenu* m) { return ScriptedPresenter::ActionWithData(m, 20); };
     QSignalSpy changed(&b.button, &CH_Map_Button::eqChanged);
     QTest::mouseClick(&b.button, Qt::LeftButton);

@@ -57,14 +57,17 @@ public:
     }
 
     // Menus: onMenu when set; else the action whose text is the next queued choice
-    // (an empty choice or no match cancels); else null. With triggerChosen the chosen
-    // action is triggered before it is returned, as QMenu::exec does, so the menu's
-    // triggered() reaches its owner.
+    // (an empty choice or no match cancels); else null. With triggerMenuChoice the
+    // choice acts as in QMenu::exec: a disabled entry cannot be chosen (null), a chosen
+    // one is triggered, so the menu's triggered() reaches its owner.
     QAction* execMenu(QMenu* menu, const QPoint& globalPos) override
     {
         QAction* chosen = pickMenuAction(menu, globalPos);
-        if (chosen && triggerChosen)
-            chosen->trigger();
+        if (!chosen || !triggerMenuChoice)
+            return chosen;
+        if (!chosen->isEnabled())
+            return nullptr;
+        chosen->trigger();
         return chosen;
     }
 
@@ -138,8 +141,8 @@ public:
     QList<QPoint> menuPositions;
     QList<QStringList> menuTexts; // the action texts of each menu popped up
     QStringList menuChoices;
+    bool triggerMenuChoice = false; // trigger the chosen action, as a real menu does
     std::function<QAction*(QMenu*)> onMenu;
-    bool triggerChosen = false;
 
     QList<QStringList> fileRequests; // {"open"|"save", caption, dir, filter}
     QStringList fileAnswers;
