@@ -16,9 +16,11 @@
 #include "upgrade/UpgradeHost.h"
 
 class CHGainSpin;
+class Channel_LineDlg;
 class DeviceMonitor;
-class LoadDisplayDlg;
+class InputSourceDlg;
 class MCUPresetDlg;
+class LoadDisplayDlg;
 class QLabel;
 class QPropertyAnimation;
 
@@ -109,25 +111,30 @@ private:
     void StartDeviceMonitor();
     void InitMenuButtons();
     void InitMaximiseButton();
+    void InitInputSourcePanel();
+    void InitStoredProgramPanel();
+    // The file menu's whole-unit entries follow the link: true when a connection starts
+    // (after g_UsbLinked is set), false when it ends.
+    void SetPresetLinkState(bool linked);
+    void InitResponseGraph();
+    void InitChannelLineSelector();
+    void SetUpResponseGraph(const QRect& area);
     void InitActionButtons();
     void RetranslateActionButtons();
     void ApplyLanguageSizes();
     void InitDataLockLabel();
     void PlaceDataLockLabel();
     void EndLink();
-    // File button and stored-program panel: built once, retranslated on a language change;
-    // the file menu's whole-unit entries follow the link.
-    void InitPresetPages();
-    void RetranslatePresetPages();
-    void SetPresetLinkState(bool linked);
 
     std::unique_ptr<Ui::MXQ736> ui;
     HID_UsbTool m_UsbTool;
     DeviceMonitor* m_DeviceMonitor = nullptr;
     LoadDisplayDlg* m_WaitDlg = nullptr;
+    InputSourceDlg* m_InputSource = nullptr;
+    MCUPresetDlg* m_StoredPrograms = nullptr;
+    Channel_LineDlg* m_LineSelector = nullptr;
     QLabel* m_DataLockLabel = nullptr;
     CHGainSpin* m_ChannelGainSpin = nullptr;
-    MCUPresetDlg* m_McuPreset = nullptr;
     QPointer<QPropertyAnimation> m_CloseFade;
     FramelessWindowFrame m_Frame{this};
     QRect m_CurveRect;
