@@ -36,6 +36,20 @@ public:
     void RefreshStrip(int channel) override { Record(QStringLiteral("RefreshStrip(%1)").arg(channel)); }
     void RememberFreqs(int channel) override { Record(QStringLiteral("RememberFreqs(%1)").arg(channel)); }
     void RefreshGainForm() override { Record(QStringLiteral("RefreshGainForm()")); }
+    void SpeakerSelectChannel(int channel) override
+    {
+        Record(QStringLiteral("SpeakerSelectChannel(%1)").arg(channel));
+    }
+    void SpeakerRebuildButtons() override { Record(QStringLiteral("SpeakerRebuildButtons()")); }
+    void SpeakerRefreshMuteState() override { Record(QStringLiteral("SpeakerRefreshMuteState()")); }
+    // Answers delayOpen; not logged.
+    bool DelayDlgOpen() const override { return delayOpen; }
+    void DelayRebuildSpeakerButtons() override { Record(QStringLiteral("DelayRebuildSpeakerButtons()")); }
+    void DelayRefreshMuteState() override { Record(QStringLiteral("DelayRefreshMuteState()")); }
+    void DelayRefreshGainPhaseForm(int channel) override
+    {
+        Record(QStringLiteral("DelayRefreshGainPhaseForm(%1)").arg(channel));
+    }
 
     // Calls whose entry starts with the method name, e.g. Calls("HoldStatusUpdate").
     QStringList Calls(const QString& method) const
@@ -56,7 +70,16 @@ public:
         channelAtCall.clear();
     }
 
+    // Gain of an output in the live program as it was at call index i.
+    int GainAtCall(int i, int channel) const
+    {
+        const auto* p = reinterpret_cast<const uint8_t*>(liveAtCall.at(i).constData());
+        const uint8_t* g = p + kProgramOutputOffset + 296 * channel + kOutGain;
+        return int16_t(uint16_t(g[0] | (g[1] << 8)));
+    }
+
     QStringList calls;              // "Method(args)" in call order
+    bool delayOpen = false;         // whether the time-alignment window counts as open
     QList<QByteArray> liveAtCall;   // g_LiveProgram at each call
     QList<int> channelAtCall;       // g_CurrentChannel at each call
     // Runs after each call is logged (a test may act as the main window would).
