@@ -119,6 +119,10 @@
             <source>正相</source>
             <translation>0°</translation>
         </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
     </context>
     <context>
         <name>CH_Map_Button</name>
