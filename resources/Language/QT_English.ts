@@ -1004,6 +1004,14 @@
             <source>音量(dB)</source>
             <translation>Vol(dB)</translation>
         </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>TextLabel</source>
+            <translation>TextLabel</translation>
+        </message>
     </context>
     <context>
         <name>PresetFileBtn</name>
