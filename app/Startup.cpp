@@ -14,6 +14,7 @@
 #include "app/ThemeLoader.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
+#include "model/SettingsNumber.h"
 #include "model/TextHelpers.h"
 #include "model/UiScale.h"
 #include "resources/Language/LanguageResources.h"
@@ -53,10 +54,8 @@ void SetApplicationIdentity()
 
 int ReadStoredLanguage()
 {
-    QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
-    bool ok = false;
-    const int value = settings.value(g_SettingsKeyLang).toInt(&ok);
-    return ok ? value : 0;
+    const QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+    return ReadIntSetting(settings, g_SettingsKeyLang, 0, 0, 3);
 }
 
 int ResolveStartupLanguage(int stored, QLocale::Language systemLanguage)
@@ -90,10 +89,8 @@ SplashTextStyle SplashTextStyleFor(float scale)
 
 int SplashDurationMs()
 {
-    QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
-    bool ok = false;
-    const int ms = settings.value(g_SettingsKeySplashMs, kDefaultSplashMs).toInt(&ok);
-    return ok && ms >= 0 ? ms : kDefaultSplashMs;
+    const QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+    return ReadIntSetting(settings, g_SettingsKeySplashMs, kDefaultSplashMs, 0, kMaxSplashMs);
 }
 
 QSplashScreen* ShowSplash()

@@ -7,9 +7,11 @@
 
 class QSplashScreen;
 
-// "SplashMs" under "Setting": how long the splash stays, in milliseconds (3000 when unset).
+// "SplashMs" under "Setting": how long the splash stays, in milliseconds (3000 when unset
+// or outside 0 to 10000).
 extern const QString g_SettingsKeySplashMs;
 constexpr int kDefaultSplashMs = 3000;
+constexpr int kMaxSplashMs = 10000;
 
 // Registers the built-in skin and translation resources.
 void InitAppResources();
@@ -23,7 +25,7 @@ void InitUiScale();
 // Organisation name, domain and application name of the program.
 void SetApplicationIdentity();
 
-// The stored "Setting"/"Lang" value; 0 when missing or not a whole number.
+// The stored "Setting"/"Lang" value; 0 when missing, not a whole number or not 0 to 3.
 int ReadStoredLanguage();
 // A stored 0 follows the system: Chinese 2, Japanese 3, any other 1; others stay.
 int ResolveStartupLanguage(int stored, QLocale::Language systemLanguage);

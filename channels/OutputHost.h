@@ -15,6 +15,18 @@ public:
     virtual void RememberFreqs(int channel) = 0;
     virtual void RefreshGainForm() = 0;
 
+    // The speaker layout picture of the main page.
+    virtual void SpeakerSelectChannel(int channel) = 0;
+    virtual void SpeakerRebuildButtons() = 0;
+    virtual void SpeakerRefreshMuteState() = 0;
+
+    // The time-alignment window: whether it is open, and its refreshes (nothing while
+    // it is shut).
+    virtual bool DelayDlgOpen() const = 0;
+    virtual void DelayRebuildSpeakerButtons() = 0;
+    virtual void DelayRefreshMuteState() = 0;
+    virtual void DelayRefreshGainPhaseForm(int channel) = 0;
+
     static OutputHost* instance() { return s_instance; }
     static void setInstance(OutputHost* host) { s_instance = host; }
 

@@ -138,6 +138,16 @@ void SetDefaultOutputGain(int output)
     WriteS16(Out(output) + kOutGain, IsSubwooferType(output) ? 360 : 600);
 }
 
+int MaxOutputGain(int output) { return IsSubwooferType(output) ? 600 : 660; }
+
+int ShiftOutputGain(int output, int delta)
+{
+    uint8_t* gain = Out(output) + kOutGain;
+    const int shifted = std::clamp(ReadS16(gain) + delta, 0, MaxOutputGain(output));
+    WriteS16(gain, shifted);
+    return shifted;
+}
+
 void SetDefaultCrossover(int output)
 {
     const int t = SpeakerType(output);

@@ -24,6 +24,10 @@ void SetDefaultSpeakerTypes();
 bool HasAnySpeakerType();
 bool IsSubwooferType(int output);
 void SetDefaultOutputGain(int output);
+// Highest channel gain of an output: 600 for the subwoofer types 22..24, else 660.
+int MaxOutputGain(int output);
+// Adds delta to an output's gain, kept within 0..MaxOutputGain; returns the new gain.
+int ShiftOutputGain(int output, int delta);
 void SetDefaultCrossover(int output);
 void SetDefaultMixLevels(int output);
 void ResetLinkGroups();

@@ -164,6 +164,15 @@ private slots:
         QTest::newRow("3 as text") << QVariant(QStringLiteral("3")) << 3;
         QTest::newRow("garbage") << QVariant(QStringLiteral("jp")) << 0;
         QTest::newRow("fraction") << QVariant(QStringLiteral("1.5")) << 0;
+        QTest::newRow("4 is no language") << QVariant(4) << 0;
+        QTest::newRow("negative") << QVariant(-1) << 0;
+        QTest::newRow("wraps to 3") << QVariant(QStringLiteral("4294967299")) << 0;
+        QTest::newRow("wraps to 3 as number") << QVariant(qlonglong(4294967299LL)) << 0;
+        QTest::newRow("huge") << QVariant(QStringLiteral("99999999999999999999")) << 0;
+        QTest::newRow("blanks around") << QVariant(QStringLiteral(" 3 ")) << 3;
+        QTest::newRow("blank inside") << QVariant(QStringLiteral("1 3")) << 0;
+        QTest::newRow("blanks only") << QVariant(QStringLiteral("  ")) << 0;
+        QTest::newRow("empty") << QVariant(QString()) << 0;
     }
 
     void readStoredLanguage()
@@ -290,6 +299,16 @@ private slots:
         QTest::newRow("500") << QVariant(500) << 500;
         QTest::newRow("negative") << QVariant(-5) << 3000;
         QTest::newRow("garbage") << QVariant(QStringLiteral("x")) << 3000;
+        QTest::newRow("10 s") << QVariant(10000) << 10000;
+        QTest::newRow("over 10 s") << QVariant(10001) << 3000;
+        QTest::newRow("wraps to int max") << QVariant(QStringLiteral("-2147483649")) << 3000;
+        QTest::newRow("wraps to 500") << QVariant(qlonglong(4294967296LL + 500)) << 3000;
+        QTest::newRow("huge") << QVariant(QStringLiteral("99999999999999999999")) << 3000;
+        QTest::newRow("fraction") << QVariant(QStringLiteral("500.5")) << 3000;
+        QTest::newRow("blanks around") << QVariant(QStringLiteral(" 500 ")) << 500;
+        QTest::newRow("blank inside") << QVariant(QStringLiteral("5 00")) << 3000;
+        QTest::newRow("blanks only") << QVariant(QStringLiteral("   ")) << 3000;
+        QTest::newRow("empty") << QVariant(QString()) << 3000;
     }
 
     void splashDurationSetting()

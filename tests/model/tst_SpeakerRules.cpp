@@ -21,6 +21,33 @@ class TestSpeakerRules : public QObject {
 private slots:
     void init() { InitParameterModel(); }
 
+    void gainShiftStaysInTheTypesRange_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("gain");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("full range up to 660") << 6 << 655 << 10 << 660;
+        QTest::newRow("full range within") << 6 << 500 << 60 << 560;
+        QTest::newRow("down to 0") << 6 << 50 << -100 << 0;
+        QTest::newRow("subwoofer 22 stops at 600") << 22 << 560 << 80 << 600;
+        QTest::newRow("subwoofer 24 stops at 600") << 24 << 600 << 40 << 600;
+        QTest::newRow("type 21 is no subwoofer") << 21 << 640 << 40 << 660;
+        QTest::newRow("subwoofer above its range comes down") << 23 << 640 << 0 << 600;
+    }
+    void gainShiftStaysInTheTypesRange()
+    {
+        QFETCH(int, type);
+        QFETCH(int, gain);
+        QFETCH(int, delta);
+        QFETCH(int, expected);
+        g_SystemRecords[kSysSpeakerTypes + 2] = uint8_t(type);
+        WriteS16(Out(2) + kOutGain, gain);
+        QCOMPARE(ShiftOutputGain(2, delta), expected);
+        QCOMPARE(int(ReadS16(Out(2) + kOutGain)), expected);
+        QCOMPARE(MaxOutputGain(2), (type >= 22 && type <= 24) ? 600 : 660);
+    }
+
     void crossoverByType_data()
     {
         QTest::addColumn<int>("type");
