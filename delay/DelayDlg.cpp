@@ -7,6 +7,7 @@
 #include <QStyleOption>
 #include <QTimer>
 
+#include "channels/CH_GainPhaseForm.h"
 #include "controls/ComBoxBtn.h"
 #include "controls/FormScaling.h"
 #include "controls/MuteButton.h"
@@ -112,12 +113,18 @@ void DelayDlg::InitDialog()
 
 void DelayDlg::CreateStrips()
 {
-    // Places of the six gain/phase strips until the strip class is on hand.
     for (int j = 0; j < kOutputCount; ++j) {
-        auto* place = new QWidget(this);
-        place->setObjectName(QStringLiteral("StripPlace_%1").arg(j));
-        place->setGeometry(180 + 93 * j, 600, 85, 73);
+        auto* strip = new CH_GainPhaseForm(this);
+        strip->setGeometry(180 + 93 * j, 600, 85, 73);
+        GainPhaseForms[j] = strip;
+        strip->SetChannel(j);
+        strip->show();
+        StripBoxes.append(strip->findChildren<NumSpin*>());
+        if (IsOutput(g_CurrentChannel) && g_LinkGroup[j] == g_LinkGroup[g_CurrentChannel])
+            strip->SetSelected(true);
     }
+    if (IsOutput(g_CurrentChannel))
+        GainPhaseForms[g_CurrentChannel]->SetSelected(true);
 }
 
 void DelayDlg::BindPicture(MuteButton* picture, NumSpin* box, int channel)
@@ -143,6 +150,8 @@ void DelayDlg::RebuildSpeakerButtons()
         box->RouteIndex = -1;
     }
     for (int r = 0; r < kOutputCount; ++r) {
+        if (GainPhaseForms[r])
+            GainPhaseForms[r]->RefreshData();
         if (PairedRoutes.contains(r))
             continue;
         const int type = SpeakerType(r);
@@ -228,7 +237,8 @@ void DelayDlg::RefreshMuteState()
 
 void DelayDlg::RefreshGainPhaseForm(int channel)
 {
-    Q_UNUSED(channel);
+    if (IsOutput(channel) && GainPhaseForms[channel])
+        GainPhaseForms[channel]->RefreshData();
 }
 
 void DelayDlg::RefreshChannelBox(int channel)
@@ -261,6 +271,10 @@ void DelayDlg::Retranslate()
     ArrowWidget->Retranslate();
     ShowUnitOnSelector();
     LinkForm->Retranslate();
+    for (CH_GainPhaseForm* strip : GainPhaseForms) {
+        if (strip)
+            strip->Retranslate();
+    }
 }
 
 void DelayDlg::ShowUnitOnSelector()

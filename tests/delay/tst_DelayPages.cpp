@@ -9,6 +9,7 @@
 #include <QWidgetAction>
 
 #include "DelayTestSupport.h"
+#include "channels/CH_GainPhaseForm.h"
 #include "controls/ComBoxBtn.h"
 #include "controls/MuteButton.h"
 #include "controls/NumSpin.h"
@@ -170,6 +171,7 @@ private slots:
     void binding();
     void stepAfterATypeChangeReachesTheShownBox();
     void noTypeHidesTheArrowAndTakesTheFocus();
+    void stripsFollowTheModel();
 
     void linkModes_data();
     void linkModes();
@@ -308,6 +310,30 @@ void TestDelayPages::noTypeHidesTheArrowAndTakesTheFocus()
     QVERIFY(dlg->ArrowWidget->isHidden());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dlg->Ui->lineEdit_KILLFOCUS));
     QCOMPARE(SelectedOutputs(dlg->SpeakerBtns), QList<int>{});
+}
+
+void TestDelayPages::stripsFollowTheModel()
+{
+    g_CurrentChannel = 2;
+    g_LinkGroup[4] = g_LinkGroup[2];
+    WriteS16(OutputBytes(g_LiveProgram, 3) + kOutGain, 500);
+    g_UiScale = 1.25f;
+    auto* dlg = new DelayDlg;
+    QCOMPARE(dlg->StripBoxes.size(), 6);
+    for (int j = 0; j < kOutputCount; ++j) {
+        CH_GainPhaseForm* strip = dlg->GainPhaseForms[j];
+        QCOMPARE(strip->Channel(), j);
+        QCOMPARE(strip->SwitchButton()->IsChecked(), j == 2 || j == 4);
+        QCOMPARE(strip->pos(), QPoint(ScaleTrunc(180 + 93 * j), 750));
+        QCOMPARE(dlg->StripBoxes[j], strip->GainBox());
+    }
+    QCOMPARE(dlg->StripBoxes[3]->value(), 500);
+    WriteS16(OutputBytes(g_LiveProgram, 3) + kOutGain, 420);
+    dlg->RefreshGainPhaseForm(3);
+    QCOMPARE(dlg->StripBoxes[3]->value(), 420);
+    WriteS16(OutputBytes(g_LiveProgram, 1) + kOutGain, 300);
+    dlg->RebuildSpeakerButtons();
+    QCOMPARE(dlg->StripBoxes[1]->value(), 300);
 }
 
 void TestDelayPages::linkModes_data()
