@@ -69,8 +69,15 @@ public:
             return nullptr;
         const QString choice = menuChoices.takeFirst();
         for (QAction* a : menu->actions()) {
-            if (!choice.isEmpty() && a->text() == choice)
+            if (!choice.isEmpty() && a->text() == choice) {
+                if (!triggerMenuChoice)
+                    return a;
+                // As QMenu::exec: a disabled entry cannot be chosen, a chosen one triggers.
+                if (!a->isEnabled())
+                    return nullptr;
+                a->trigger();
                 return a;
+            }
         }
         return nullptr;
     }
@@ -129,6 +136,7 @@ public:
     QList<QPoint> menuPositions;
     QList<QStringList> menuTexts; // the action texts of each menu popped up
     QStringList menuChoices;
+    bool triggerMenuChoice = false; // trigger the chosen action, as a real menu does
     std::function<QAction*(QMenu*)> onMenu;
 
     QList<QStringList> fileRequests; // {"open"|"save", caption, dir, filter}

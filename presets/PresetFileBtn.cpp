@@ -1,0 +1,207 @@
+#include "presets/PresetFileBtn.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QSettings>
+#include <QShortcut>
+
+#include "controls/MessagePresenter.h"
+#include "device/DeviceGlobals.h"
+#include "model/GlobalConstants.h"
+#include "model/ParameterModel.h"
+#include "model/TextHelpers.h"
+#include "presets/PresetHost.h"
+#include "presets/PresetNames.h"
+
+namespace {
+
+constexpr int kMessageKindInfo = 2;
+constexpr int kMessageKindError = 3;
+constexpr int kMessageModeNoButton = 7;
+constexpr int kMessageMs = 2200;
+constexpr int kStatusHoldMs = 800;
+constexpr int kNameBytes = 13;
+constexpr int kNameFieldBytes = 14;
+
+const QString& SingleSuffix() { return g_PresetFileStrings[0]; }
+const QString& SingleFilter() { return g_PresetFileStrings[1]; }
+const QString& WholeSuffix() { return g_PresetFileStrings[2]; }
+const QString& WholeFilter() { return g_PresetFileStrings[3]; }
+
+void Report(const QString& text, int kind) { PresentMessage(text, kind, kMessageModeNoButton, kMessageMs); }
+
+QIcon MenuIcon(const QString& name) { return QIcon(g_ThemeFolders[ThemeRoot] + QStringLiteral("Menu_ico/") + name); }
+
+} // namespace
+
+PresetFileBtn::PresetFileBtn(QWidget* parent) : QPushButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    InitMenu();
+}
+
+void PresetFileBtn::InitMenu()
+{
+    m_Menu = new QMenu(this);
+    m_Menu->setObjectName(QStringLiteral("FILEMENU"));
+    m_SaveSingle = new QAction(MenuIcon(QStringLiteral("savesignal_ico")), QString(), this);
+    m_SaveAll = new QAction(this);
+    m_OpenSingle = new QAction(MenuIcon(QStringLiteral("open_ico")), QString(), this);
+    m_OpenAll = new QAction(this);
+    m_Menu->addAction(m_OpenSingle);
+    m_Menu->addAction(m_SaveSingle);
+    m_Menu->addAction(m_OpenAll);
+    m_Menu->addAction(m_SaveAll);
+    Retranslate();
+
+    connect(this, &QPushButton::clicked, this, &PresetFileBtn::popupmenu);
+    connect(m_OpenSingle, &QAction::triggered, this, &PresetFileBtn::OnOpenSiglePreset);
+    connect(m_SaveSingle, &QAction::triggered, this, &PresetFileBtn::OnSaveSiglePreset);
+    connect(m_OpenAll, &QAction::triggered, this, &PresetFileBtn::OnOpenAllPreset);
+    connect(m_SaveAll, &QAction::triggered, this, &PresetFileBtn::OnSaveAllPreset);
+
+    m_SaveShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this, nullptr, nullptr, Qt::WindowShortcut);
+    m_OpenShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+O")), this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(m_SaveShortcut, &QShortcut::activated, this, &PresetFileBtn::OnSaveSiglePreset);
+    connect(m_OpenShortcut, &QShortcut::activated, this, &PresetFileBtn::OnOpenSiglePreset);
+
+    SetActionsEnabled(true);
+    m_SettingsKey = g_SettingsKeyPresetPath;
+    QSettings settings(g_SettingsOrganisation, g_SettingsAppPcFile);
+    m_PresetFolder = settings.value(m_SettingsKey).toString();
+    CheckPresetFolder();
+}
+
+void PresetFileBtn::Retranslate()
+{
+    m_OpenSingle->setText(tr("加载电脑上场景文件"));
+    m_SaveSingle->setText(tr("另存为电脑上场景文件"));
+    m_OpenAll->setText(tr("加载整机场景"));
+    m_SaveAll->setText(tr("保存整机场景"));
+}
+
+void PresetFileBtn::SetActionsEnabled(bool enabled)
+{
+    m_OpenAll->setEnabled(enabled);
+    m_SaveAll->setEnabled(enabled);
+    // A whole-unit save waiting for the stored programs ends with the link.
+    if (!enabled)
+        m_WholeUnitPath.clear();
+}
+
+void PresetFileBtn::popupmenu() { PresentMenu(m_Menu, mapToGlobal(QPoint(0, height()))); }
+
+void PresetFileBtn::CheckPresetFolder()
+{
+    if (!PathExists(m_PresetFolder))
+        m_PresetFolder = QStringLiteral("/");
+}
+
+void PresetFileBtn::RememberFolderOf(const QString& path)
+{
+    m_PresetFolder = QFileInfo(path).absolutePath();
+    QSettings settings(g_SettingsOrganisation, g_SettingsAppPcFile);
+    settings.setValue(m_SettingsKey, m_PresetFolder);
+}
+
+void PresetFileBtn::OnOpenSiglePreset()
+{
+    CheckPresetFolder();
+    const QString path = PresentOpenFileName(this, tr("加载电脑上场景文件"), m_PresetFolder, SingleFilter());
+    if (path.isEmpty())
+        return;
+    const bool linked = g_UsbLinked;
+    if (linked)
+        g_CommandPending = true;
+    if (!m_PresetFile.LoadFile(path, true)) {
+        Report(tr("场景文件错误"), kMessageKindError);
+        g_CommandPending = false;
+        return;
+    }
+    if (linked)
+        g_DownloadSinglePending = true;
+    ApplyProgramName(path, false);
+    g_OutputConfigLocked = 0;
+    if (PresetHost* host = PresetHost::instance())
+        host->RefreshFromModel(false);
+}
+
+void PresetFileBtn::OnOpenAllPreset()
+{
+    CheckPresetFolder();
+    const QString path = PresentOpenFileName(this, tr("加载整机场景"), m_PresetFolder, WholeFilter());
+    if (path.isEmpty())
+        return;
+    g_CommandPending = true;
+    if (PresetHost* host = PresetHost::instance())
+        host->HoldStatusUpdate(kStatusHoldMs);
+    if (!m_PresetFile.LoadFile(path, false)) {
+        Report(tr("加载整机场景错误"), kMessageKindError);
+        g_CommandPending = false;
+        return;
+    }
+    g_DownloadAllPending = true;
+    ApplyProgramName(path, true);
+    g_OutputConfigLocked = 0;
+    if (PresetHost* host = PresetHost::instance())
+        host->RefreshFromModel(false);
+}
+
+void PresetFileBtn::OnSaveSiglePreset()
+{
+    CheckPresetFolder();
+    const QString path =
+        WithSuffix(PresentSaveFileName(this, tr("另存为电脑上场景文件"), m_PresetFolder, SingleFilter()), SingleSuffix());
+    if (path.isEmpty())
+        return;
+    RememberFolderOf(path);
+    if (!m_PresetFile.SaveFile(path, true)) {
+        Report(tr("另存为电脑上场景保存错误"), kMessageKindError);
+        return;
+    }
+    ApplyProgramName(path, false);
+    Report(tr("保存场景成功"), kMessageKindInfo);
+}
+
+void PresetFileBtn::OnSaveAllPreset()
+{
+    CheckPresetFolder();
+    const QString path =
+        WithSuffix(PresentSaveFileName(this, tr("保存整机场景"), m_PresetFolder, WholeFilter()), WholeSuffix());
+    m_WholeUnitPath = path;
+    if (path.isEmpty())
+        return;
+    g_ReadAllProgramsPending = true;
+    RememberFolderOf(path);
+}
+
+void PresetFileBtn::SaveAllPresetFile()
+{
+    if (m_WholeUnitPath.isEmpty() || !g_UsbLinked)
+        return;
+    const QString path = m_WholeUnitPath;
+    m_WholeUnitPath.clear();
+    if (!m_PresetFile.SaveFile(path, false)) {
+        Report(tr("保存整机场景错误"), kMessageKindError);
+        return;
+    }
+    ApplyProgramName(path, true);
+    Report(tr("保存整机场景成功"), kMessageKindInfo);
+}
+
+void PresetFileBtn::ApplyProgramName(const QString& path, bool wholeUnit)
+{
+    if (!g_UsbLinked)
+        return;
+    for (uint8_t* system : {g_SystemRecords, g_SentSystemRecords}) {
+        system[kSysProgramNumber] = 0;
+        system[kSysProgramAux] = 0;
+        system[kSysProgramAux + 1] = 0;
+    }
+    const QString name = ProgramNameFromPath(path, wholeUnit ? WholeSuffix() : SingleSuffix(), kNameBytes);
+    StringToGbkBuffer(g_LiveProgram.name, kNameFieldBytes, name);
+    emit updateEffName();
+    g_SendNamePending = true;
+}

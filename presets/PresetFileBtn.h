@@ -1,0 +1,57 @@
+#pragma once
+// The main window's file button. Its menu loads and saves a program file or the whole
+// unit; loads write the model and ask the link to send it by the request flags, and while
+// a unit is linked the live program is named after the file. GUI thread only; the
+// whole-unit save writes its file when the link's readOutAllData() arrives (queued).
+#include <QPushButton>
+#include <QString>
+
+#include "presets/PresetJsonFile.h"
+
+class QAction;
+class QMenu;
+class QShortcut;
+
+class PresetFileBtn : public QPushButton {
+    Q_OBJECT
+public:
+    explicit PresetFileBtn(QWidget* parent = nullptr);
+
+    void Retranslate();
+    // Entries 3 and 4 (whole unit) on or off; entries 1 and 2 stay on.
+    void SetActionsEnabled(bool enabled);
+
+    QMenu* Menu() const { return m_Menu; }
+    QString PresetFolder() const { return m_PresetFolder; }
+
+signals:
+    // The live program got a new name.
+    void updateEffName();
+
+public slots:
+    void popupmenu();
+    void OnOpenSiglePreset();
+    void OnSaveSiglePreset();
+    void OnOpenAllPreset();
+    void OnSaveAllPreset();
+    // Writes the chosen whole-unit file once the stored programs have been read.
+    void SaveAllPresetFile();
+
+private:
+    void InitMenu();
+    void CheckPresetFolder();
+    void RememberFolderOf(const QString& path);
+    void ApplyProgramName(const QString& path, bool wholeUnit);
+
+    QString m_WholeUnitPath;
+    QString m_SettingsKey;
+    QString m_PresetFolder;
+    QMenu* m_Menu = nullptr;
+    QAction* m_OpenSingle = nullptr;
+    QAction* m_SaveSingle = nullptr;
+    QAction* m_OpenAll = nullptr;
+    QAction* m_SaveAll = nullptr;
+    QShortcut* m_SaveShortcut = nullptr;
+    QShortcut* m_OpenShortcut = nullptr;
+    PresetJsonFile m_PresetFile;
+};
