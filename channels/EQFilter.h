@@ -103,6 +103,7 @@ private:
     uint8_t* BandItem(ProgramBlock& p, int channel, int band) const;
     uint8_t* CrossoverItem(ProgramBlock& p, int channel) const;
     QPoint BandPoint(int band) const;
+    double QHandleCentreX(int band, bool left) const;
     void ResetChannelBands(int channel);
     void BypassChannel(int channel, bool restore);
     void ShiftLinkedGains(int band, int delta);
@@ -145,6 +146,7 @@ private:
     bool m_rightDrag = false;
     int m_gripX = 0;
     int m_gripY = 0;
+    double m_qGripX = 0.0; // pointer x minus the exact centre of the held bandwidth handle
     bool m_graphic = true;
     bool m_bypass = false;
 };

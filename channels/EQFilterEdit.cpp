@@ -16,6 +16,16 @@ int Clamp(int v, int lo, int hi)
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
+// The frequency at plot column x, 20..20000 Hz, not truncated to whole hertz.
+double PlotFrequency(double x, int w)
+{
+    const int decade = w / 3;
+    if (decade <= 0)
+        return x > 0 ? 20000.0 : 20.0;
+    const double f = 20.0 * std::pow(10.0, x / decade);
+    return f > 20000.0 ? 20000.0 : (f >= 20.0 ? f : 20.0);
+}
+
 bool IsLinked(int a, int b)
 {
     return a != b && g_LinkGroup[a] == g_LinkGroup[b];
@@ -129,11 +139,15 @@ QString EQFilter::BandText(int point) const
 }
 
 // A band's grip is taken from the band's own point, so that a handle pushed inside the plot
-// at either end does not move the band when the press begins a drag.
+// at either end does not move the band when the press begins a drag. While a bandwidth
+// handle is held (the drag flags are set before the grip), the grip is taken from its centre.
 void EQFilter::SetGrip(int x, int y, int point)
 {
     QPoint centre;
-    if (ValidBand(point))
+    if (ValidBand(point) && (m_leftDrag || m_rightDrag)) {
+        centre = (m_leftDrag ? m_leftQ[point] : m_rightQ[point]).center();
+        m_qGripX = x - QHandleCentreX(point, m_leftDrag);
+    } else if (ValidBand(point))
         centre = BandPoint(point);
     else if (ValidPoint(point))
         centre = HandleCentre(point);
@@ -245,16 +259,28 @@ void EQFilter::ShiftLinkedCrossover(bool highPass, int delta)
     }
 }
 
+// Centre of a band's bandwidth handle before rounding to pixels: 10 px outside the band
+// edge f * 2^(+-half) it stands for.
+double EQFilter::QHandleCentreX(int band, bool left) const
+{
+    const double f = m_bandFreq[band];
+    const double edge = std::pow(2.0, (0.01 * m_bandWidth[band] + 0.05) / 2);
+    return left ? FreqToXF(f / edge, m_w) + kPlotLeft - 10 : FreqToXF(f * edge, m_w) + kPlotLeft + 10;
+}
+
+// The held handle's centre follows the pointer less the press's grip, and the band edge
+// lies 10 px inside it, to the fraction of a pixel: a pointer back where it was pressed
+// gives the bandwidth the press found.
 int EQFilter::DragQ(int x, int /*y*/, int band)
 {
     if (!ValidBand(band))
         return 0;
-    const double fx = XToFreq(x - kPlotLeft, m_w);
+    const double centre = x - m_qGripX - kPlotLeft;
     double ratio;
     if (m_leftDrag)
-        ratio = m_bandFreq[band] / fx;
+        ratio = m_bandFreq[band] / PlotFrequency(centre + 10, m_w);
     else if (m_rightDrag)
-        ratio = fx / m_bandFreq[band];
+        ratio = PlotFrequency(centre - 10, m_w) / m_bandFreq[band];
     else
         return 1;
     SetBandwidth(band, 2.0 * std::log10(ratio) / std::log10(2.0));

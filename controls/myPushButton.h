@@ -21,6 +21,7 @@ public:
     void SetFontPixelSize(int size);
     void SetTextTopMargin(int margin);
     void SetTextLeftMargin(int margin);
+    int TextLeftMargin() const { return m_TextLeft; }
     void SetTextWidthCut(int cut);
     void SetTextBottom(int bottom);
     void SetTextAlignLeft();

@@ -33,6 +33,17 @@ bool MoveCrossoverTo(EQFilter& e, int point, int plotX)
     const int limit = point == e.HighPassIndex() ? e.LowPassFrequency() : e.HighPassFrequency();
     return e.MoveCrossover(plotX + 40, c.y() + 3, limit, point);
 }
+// Presses on the left or right bandwidth handle of kBand, dx pixels from its centre, as the
+// graph does: the drag flags first, then the grip. Returns the press position.
+QPoint PressQHandle(EQFilter& e, bool left, int dx = 0)
+{
+    e.SetLeftDrag(left);
+    e.SetRightDrag(!left);
+    const QPoint press = (left ? e.LeftQHandle(kBand) : e.RightQHandle(kBand)).center() + QPoint(dx, 0);
+    e.SetGrip(press.x(), press.y(), kBand);
+    return press;
+}
+
 // Translates only the engine's off text, as the English translation does.
 class EnglishOffText : public QTranslator {
 public:
@@ -366,8 +377,9 @@ private slots:
         QTest::addColumn<int>("pointerFreq");
         QTest::addColumn<int>("minIndex");
         QTest::addColumn<int>("maxIndex");
-        QTest::newRow("right handle one octave out: 2 octaves") << false << 2000 << 193 << 195;
-        QTest::newRow("left handle one octave out: 2 octaves") << true << 500 << 193 << 198;
+        // Half a pixel off at most: 2 octaves within two index steps.
+        QTest::newRow("right handle one octave out: 2 octaves") << false << 2000 << 193 << 197;
+        QTest::newRow("left handle one octave out: 2 octaves") << true << 500 << 193 << 197;
         QTest::newRow("right handle across the centre") << false << 500 << 0 << 0;
         QTest::newRow("left handle across the centre") << true << 2000 << 0 << 0;
         QTest::newRow("right handle beyond 3 octaves") << false << 20000 << 295 << 295;
@@ -381,13 +393,46 @@ private slots:
         QFETCH(int, maxIndex);
         g_LinkGroup[2] = g_LinkGroup[0];
         EQFilter& e = Engine();
-        e.SetLeftDrag(left);
-        e.SetRightDrag(!left);
-        QCOMPARE(e.DragQ(FreqToX(pointerFreq, 600) + 40, 50, kBand), 1);
+        const QPoint press = PressQHandle(e, left);
+        // Moves the handle so that the band edge it stands for lands on pointerFreq.
+        const double f = e.BandFrequency(kBand);
+        const double half = std::pow(2.0, (0.01 * e.BandWidthIndex(kBand) + 0.05) / 2);
+        const double edge = left ? f / half : f * half;
+        const int dx = int(std::lround(FreqToXF(pointerFreq, 600) - FreqToXF(edge, 600)));
+        QCOMPARE(e.DragQ(press.x() + dx, 50, kBand), 1);
         const int index = e.BandWidthIndex(kBand);
         QVERIFY2(index >= minIndex && index <= maxIndex, qPrintable(QString::number(index)));
         QCOMPARE(BandWidthOf(g_LiveProgram, 0, kBand), index);
         QCOMPARE(BandWidthOf(g_LiveProgram, 2, kBand), 133);
+    }
+
+    // A held bandwidth handle follows the pointer from where it was pressed, wherever on the
+    // 7 x 7 handle the press landed.
+    void dragQFollowsThePress_data()
+    {
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<int>("pressDx");
+        QTest::newRow("left handle, centre") << true << 0;
+        QTest::newRow("left handle, inner corner") << true << 3;
+        QTest::newRow("left handle, outer corner") << true << -3;
+        QTest::newRow("right handle, centre") << false << 0;
+        QTest::newRow("right handle, inner corner") << false << -3;
+        QTest::newRow("right handle, outer corner") << false << 3;
+    }
+    void dragQFollowsThePress()
+    {
+        QFETCH(bool, left);
+        QFETCH(int, pressDx);
+        EQFilter& e = Engine();
+        const QPoint press = PressQHandle(e, left, pressDx);
+        const int out = left ? -20 : 20;
+        e.DragQ(press.x(), press.y(), kBand);
+        QCOMPARE(e.BandWidthIndex(kBand), 133);
+        e.DragQ(press.x() + out, press.y(), kBand);
+        QVERIFY(e.BandWidthIndex(kBand) > 133 + 20);
+        e.DragQ(press.x(), press.y(), kBand);
+        QCOMPARE(e.BandWidthIndex(kBand), 133);
+        QCOMPARE(BandWidthOf(g_LiveProgram, 0, kBand), e.BandWidthIndex(kBand));
     }
 
     void dragQWithoutHandle()

@@ -1,0 +1,460 @@
+#include "channels/CCFStatic.h"
+
+#include <cstring>
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "channels/EqPlotMaps.h"
+#include "channels/SplineCurveHelper.h"
+#include "controls/Circlewidget.h"
+#include "model/ByteOrder.h"
+#include "model/GlobalConstants.h"
+#include "model/UiScale.h"
+
+namespace {
+
+constexpr double kGridFreqs[27] = {20,   30,   40,   50,   60,   70,   80,   90,    100,
+                                   200,  300,  400,  500,  600,  700,  800,  900,   1000,
+                                   2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
+
+struct FreqLabel {
+    double freq;
+    const char* text;
+    int shift;
+};
+constexpr FreqLabel kFreqLabels[9] = {{30, "30", 7},    {100, "100", 10}, {200, "200", 10},
+                                      {500, "500", 10}, {1000, "1K", 7},  {2000, "2K", 7},
+                                      {5000, "5K", 7},  {10000, "10K", 7}, {20000, "20K", 12}};
+
+QColor ChannelColor(int channel)
+{
+    return QColor(g_ChannelColors.value(qBound(0, channel, kOutputCount - 1)));
+}
+
+} // namespace
+
+CCFStatic::CCFStatic(QWidget* parent)
+    : QLabel(parent)
+    , m_main(new EQFilter(nullptr))
+    , m_other(new EQFilter(nullptr))
+    , m_ring(new Circlewidget(this))
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    m_discFont.setFamily(QStringLiteral("Arial"));
+    m_discFont.setPixelSize(qMax(1, ScaleTrunc(12)));
+    const char* db[9] = {"+12", "+9", "+6", "+3", "0", "-3", "-6", "-9", "-12"};
+    for (int i = 0; i < 9; ++i)
+        m_dbTexts[i] = QString::fromLatin1(db[i]);
+    m_logo = QPixmap(g_ThemeFolders.value(ThemeOutput) + QStringLiteral("logo"));
+    for (int i = 0; i < 27; ++i)
+        m_gridFreq[i] = kGridFreqs[i];
+    // The engine edits as the graph shows: both start parametric until the window says.
+    m_main->SetGraphicMode(m_graphic, false);
+    m_ring->SetColor(m_selectColor);
+    m_ring->setGeometry(QRect());
+    // Presses and moves over the ring belong to the graph beneath it.
+    m_ring->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+CCFStatic::~CCFStatic()
+{
+    delete m_main;
+    delete m_other;
+}
+
+void CCFStatic::Setup(const QRect& area, int kind, int channel)
+{
+    m_kind = kind;
+    m_channel = channel;
+    if (kind == EQFilter::kOutputKind) {
+        m_bandCount = kOutputBandCount;
+    } else if (kind == EQFilter::kInputKind) {
+        m_bandCount = kInputBandCount;
+    } else {
+        m_bandCount = 0;
+    }
+    m_hpIndex = m_bandCount;
+    m_lpIndex = m_bandCount > 0 ? m_bandCount + 1 : 0;
+    m_width = area.width();
+    m_height = area.height();
+    m_plot = QRect(QPoint(EQFilter::kPlotLeft, EQFilter::kPlotTop), QPoint(m_width - 15, m_height - 30));
+    m_clip = m_plot;
+    m_main->Setup(m_plot, channel, kind);
+    for (int i = 0; i < 27; ++i)
+        m_gridX[i] = FreqToXF(m_gridFreq[i], m_plot.width()) + EQFilter::kPlotLeft;
+}
+
+void CCFStatic::UpdateCurve(int select)
+{
+    m_selected = m_hovered = select;
+    m_main->Reload();
+    update();
+}
+
+void CCFStatic::ReSetup(int select)
+{
+    m_selected = m_hovered = select;
+    m_main->Setup(m_plot, m_channel, m_kind);
+    update();
+}
+
+void CCFStatic::SetGraphicMode(bool graphic, bool reset)
+{
+    m_graphic = graphic;
+    m_main->SetGraphicMode(graphic, reset);
+    ReSetup(m_selected);
+}
+
+void CCFStatic::ResetEQ()
+{
+    m_main->ResetBands();
+    ReSetup(m_selected);
+}
+
+void CCFStatic::SetBypass(bool restore)
+{
+    m_main->SetBypass(restore);
+    ReSetup(m_selected);
+}
+
+void CCFStatic::SetBypassFlag(bool on)
+{
+    m_main->SetBypassFlag(on);
+}
+
+bool CCFStatic::BypassFlag() const
+{
+    return m_main->BypassFlag();
+}
+
+// Graphic mode edits gains only: its bands have no bandwidth handles to draw or to grab.
+bool CCFStatic::ShowsBandwidthHandles() const
+{
+    return !m_main->GraphicMode();
+}
+
+// Low-pass before high-pass before any band; among bands the lowest number, and a band's
+// bandwidth handles before its disc.
+CCFStatic::Hit CCFStatic::HitTest(const QPoint& p) const
+{
+    Hit hit;
+    if (m_bandCount <= 0)
+        return hit;
+    const QPointF at(p);
+    for (int band = 0; band < m_bandCount; ++band) {
+        if (ShowsBandwidthHandles()) {
+            const bool left = m_main->LeftQHandle(band).contains(p);
+            if (left || m_main->RightQHandle(band).contains(p)) {
+                hit = {band, HitKind::Bandwidth, left};
+                break;
+            }
+        }
+        if (m_main->HandleRect(band).contains(at)) {
+            hit = {band, HitKind::Band, false};
+            break;
+        }
+    }
+    if (m_main->HandleRect(m_hpIndex).contains(at))
+        hit = {m_hpIndex, HitKind::Crossover, false};
+    if (m_main->HandleRect(m_lpIndex).contains(at))
+        hit = {m_lpIndex, HitKind::Crossover, false};
+    return hit;
+}
+
+void CCFStatic::paintEvent(QPaintEvent*)
+{
+    if (m_bandCount <= 0 || m_plot.width() <= 0 || m_plot.height() <= 0)
+        return;
+    QPainter painter(this);
+    DrawGrid(painter);
+    if (g_DataLocked)
+        DrawLocked(painter);
+    else
+        DrawCurves(painter);
+}
+
+const QPixmap& CCFStatic::ScaledLogo()
+{
+    const QSize size(int(0.7 * m_plot.width()), int(0.7 * m_plot.height()));
+    if (!m_cachesOn || size != m_scaledLogoFor) {
+        m_scaledLogoFor = size;
+        m_scaledLogo = m_logo.isNull() ? QPixmap()
+                                       : m_logo.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    return m_scaledLogo;
+}
+
+void CCFStatic::DrawGrid(QPainter& painter)
+{
+    const int pw = m_plot.width();
+    const int ph = m_plot.height();
+    painter.save();
+    const QPixmap& logo = ScaledLogo();
+    if (!logo.isNull())
+        painter.drawPixmap(pw / 2 - logo.width() / 2 + 40, ph / 2 - logo.height() / 2 + 6, logo);
+
+    painter.setPen(QPen(m_gridColor, 1));
+    painter.drawRect(m_plot);
+    for (int i = 1; i <= 26; ++i) {
+        const int x = int(m_gridX[i]);
+        painter.drawLine(x, m_plot.top() + 1, x, m_plot.bottom());
+    }
+    for (int i = 1; i <= 7; ++i) {
+        const int y = m_plot.top() + ph * i / 8;
+        painter.drawLine(m_plot.left(), y, m_plot.right(), y);
+    }
+
+    // Axis texts stay left of the plot and inside the widget however large the font.
+    painter.setPen(m_textColor);
+    painter.setFont(font());
+    const QFontMetrics metrics(font());
+    for (int i = 0; i <= 8; ++i) {
+        const int x = qMin(15, m_plot.left() - 2 - metrics.horizontalAdvance(m_dbTexts[i]));
+        painter.drawText(QPoint(x, m_plot.top() + ph * i / 8 + 5), m_dbTexts[i]);
+    }
+    const int y = m_plot.bottom() - m_plot.top() + 26;
+    for (const FreqLabel& label : kFreqLabels) {
+        const QString text = QString::fromLatin1(label.text);
+        const int x = qMin(int(FreqToXF(label.freq, pw) + 40 - label.shift), width() - metrics.horizontalAdvance(text));
+        painter.drawText(QPoint(x, y), text);
+    }
+    painter.restore();
+}
+
+void CCFStatic::DrawLocked(QPainter& painter)
+{
+    painter.save();
+    painter.setClipRect(m_clip);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(ChannelColor(m_channel), 2));
+    const int y = m_plot.top() + m_plot.height() / 2;
+    painter.drawLine(m_plot.left(), y, m_plot.right(), y);
+    painter.restore();
+    PlaceRing(QRect(), m_ringText);
+}
+
+int CCFStatic::SourceBytes(int channel, uint8_t* out) const
+{
+    std::memset(out, 0, kSourceBytes);
+    if (m_kind == EQFilter::kInputKind) {
+        std::memcpy(out, g_LiveProgram.music.bytes, kInputBandCount * kItemSize);
+        std::memcpy(out + kInputBandCount * kItemSize, g_LiveProgram.music.bytes + kMusicHpFreq, kItemSize);
+    } else if (channel >= 0 && channel < kOutputCount) {
+        std::memcpy(out, BandBytes(g_LiveProgram, channel, 0), kOutputBandCount * kItemSize);
+        std::memcpy(out + kOutputBandCount * kItemSize, OutputBytes(g_LiveProgram, channel) + kOutHpFreq, kItemSize);
+    }
+    return kSourceBytes;
+}
+
+// The curve of another channel, rebuilt only when its model bytes or the plot size changed
+// since it was last built.
+const QPainterPath& CCFStatic::OtherCurvePath(int channel)
+{
+    OtherCurve& curve = m_others[channel];
+    uint8_t source[kSourceBytes];
+    SourceBytes(channel, source);
+    if (m_cachesOn && curve.valid && curve.kind == m_kind && curve.plot == m_plot.size()
+        && std::memcmp(curve.source, source, kSourceBytes) == 0)
+        return curve.path;
+    m_other->Setup(m_plot, channel, m_kind);
+    curve.path = SplineCurveHelper(m_other->Curve(), 0.5, 2, false);
+    std::memcpy(curve.source, source, kSourceBytes);
+    curve.kind = m_kind;
+    curve.plot = m_plot.size();
+    curve.valid = true;
+    return curve.path;
+}
+
+const QPainterPath& CCFStatic::CurrentCurvePath()
+{
+    if (!m_cachesOn || m_curvePathFrom != m_main->Curve()) {
+        m_curvePathFrom = m_main->Curve();
+        m_curvePath = SplineCurveHelper(m_curvePathFrom, 0.5, 2, false);
+    }
+    return m_curvePath;
+}
+
+void CCFStatic::DrawCurves(QPainter& painter)
+{
+    const QColor colour = ChannelColor(m_channel);
+    painter.save();
+    painter.setClipRect(m_clip);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    painter.save();
+    painter.setPen(colour);
+    painter.setBrush(colour);
+    painter.setOpacity(0.2);
+    painter.drawPolygon(m_main->Outline(), EQFilter::kOutlineSize, Qt::OddEvenFill);
+    painter.restore();
+    if (m_selected < 0)
+        PlaceRing(QRect(), m_ringText);
+
+    painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < kOutputCount; ++i) {
+        if (!g_ChannelLineShown[i] || i == m_channel)
+            continue;
+        painter.setPen(QPen(ChannelColor(i), 2));
+        painter.drawPath(OtherCurvePath(i));
+    }
+    painter.setPen(QPen(colour, 2));
+    painter.drawPath(CurrentCurvePath());
+
+    painter.setClipping(false);
+    painter.setFont(m_discFont);
+    if (!m_hideBandDiscs) {
+        for (int band = 0; band < m_bandCount; ++band)
+            DrawBandMarker(painter, band, band != m_selected);
+    }
+    if (!m_hideCrossoverDiscs) {
+        DrawBandMarker(painter, m_hpIndex, m_hpIndex != m_selected);
+        DrawBandMarker(painter, m_lpIndex, m_lpIndex != m_selected);
+    }
+
+    if (m_selected >= 0) {
+        painter.setClipRect(m_clip);
+        painter.setPen(m_bandTextColor);
+        painter.setFont(font());
+        const QString text = m_main->BandText(m_selected);
+        painter.drawText(TextRect(m_main->LabelRect(m_selected), text), Qt::AlignCenter, text);
+        if (m_selected < m_hpIndex && ShowsBandwidthHandles()) {
+            painter.setPen(QPen(m_selectColor, 1));
+            painter.drawRect(m_main->LeftQHandle(m_selected));
+            painter.drawRect(m_main->RightQHandle(m_selected));
+        }
+    }
+    painter.restore();
+}
+
+// The point's text box, grown to a text that does not fit it (a large font) and kept
+// inside the plot from left to right.
+QRectF CCFStatic::TextRect(const QRectF& box, const QString& text) const
+{
+    const QFontMetricsF metrics(font());
+    const double dx = qMax(0.0, metrics.horizontalAdvance(text) + 2 - box.width()) / 2;
+    const double dy = qMax(0.0, metrics.height() - box.height()) / 2;
+    if (dx == 0 && dy == 0)
+        return box;
+    QRectF r = box.adjusted(-dx, -dy, dx, dy);
+    if (r.right() > m_plot.right() + 1)
+        r.moveRight(m_plot.right() + 1);
+    if (r.left() < m_plot.left())
+        r.moveLeft(m_plot.left());
+    return r;
+}
+
+void CCFStatic::DrawBandMarker(QPainter& painter, int point, bool notSelected)
+{
+    QString caption;
+    if (point == m_hpIndex)
+        caption = QStringLiteral("H");
+    else if (point == m_lpIndex)
+        caption = QStringLiteral("L");
+    else
+        caption = QString::number(point + 1);
+    const QRectF handle = m_main->HandleRect(point);
+    if (notSelected) {
+        painter.setPen(m_discColor);
+        painter.setBrush(m_discColor);
+        painter.drawEllipse(handle);
+        painter.setPen(m_captionColor);
+        painter.drawText(handle, Qt::AlignCenter, caption);
+        return;
+    }
+    painter.setPen(QPen(m_selectColor, 1, Qt::DashLine));
+    const int x = int(handle.x() + handle.width() / 2);
+    painter.drawLine(x, EQFilter::kPlotTop, x, m_plot.bottom());
+    const QRect ring(int(handle.x() - 12), int(handle.y() - 12), int(handle.width() + 24),
+                     int(handle.height() + 24));
+    PlaceRing(ring, caption);
+}
+
+// The ring is moved and captioned only when that changes, and started only when stopped,
+// so that repaints during a pointer move do not restart its animation.
+void CCFStatic::PlaceRing(const QRect& rect, const QString& text)
+{
+    if (rect != m_ringRect) {
+        m_ringRect = rect;
+        m_ring->setGeometry(rect);
+    }
+    if (text != m_ringText) {
+        m_ringText = text;
+        m_ring->SetText(text);
+        m_ring->update();
+    }
+    if (!rect.isNull() && !m_ring->IsAnimating())
+        m_ring->SetAnimating(true);
+}
+
+void CCFStatic::mousePressEvent(QMouseEvent* event)
+{
+    if (m_hovered < 0)
+        return;
+    // The press edits what lies under it, whatever a row or the keyboard selected last.
+    const Hit hit = HitTest(event->pos());
+    if (hit.point < 0) {
+        QLabel::mousePressEvent(event);
+        return;
+    }
+    m_main->SetLeftDrag(hit.kind == HitKind::Bandwidth && hit.left);
+    m_main->SetRightDrag(hit.kind == HitKind::Bandwidth && !hit.left);
+    m_hovered = m_selected = hit.point;
+    m_main->SetDragIndex(hit.point);
+    m_main->SetGrip(event->pos().x(), event->pos().y(), hit.point);
+    emit eqChanged(hit.point, false);
+    update();
+    QLabel::mousePressEvent(event);
+}
+
+void CCFStatic::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->pos();
+    const int point = m_main->DragIndex();
+    if (point >= 0 && (event->buttons() & Qt::LeftButton)) {
+        const uint8_t* crossover = m_kind == EQFilter::kInputKind
+            ? g_LiveProgram.music.bytes + kMusicHpFreq
+            : OutputBytes(g_LiveProgram, qBound(0, m_channel, kOutputCount - 1)) + kOutHpFreq;
+        const int hpFreq = ReadS16(crossover);
+        const int lpFreq = ReadS16(crossover + 4);
+        if (m_main->LeftDrag() || m_main->RightDrag())
+            m_changed = m_main->DragQ(pos.x(), pos.y(), point) != 0;
+        else if (point == m_hpIndex)
+            m_changed = m_main->MoveCrossover(pos.x(), pos.y(), lpFreq, point);
+        else if (point == m_lpIndex)
+            m_changed = m_main->MoveCrossover(pos.x(), pos.y(), hpFreq, point);
+        else
+            m_changed = m_main->DragBand(pos.x(), pos.y(), point) != 0;
+        if (m_changed) {
+            emit eqChanged(point, false);
+            update();
+        }
+    } else {
+        const Hit hit = HitTest(pos);
+        switch (hit.kind) {
+        case HitKind::Bandwidth:
+        case HitKind::Crossover:
+            setCursor(Qt::SizeHorCursor);
+            m_ring->SetCursorMode(1);
+            break;
+        case HitKind::Band:
+            setCursor(m_graphic ? Qt::SizeVerCursor : Qt::SizeAllCursor);
+            m_ring->SetCursorMode(m_graphic ? 3 : 2);
+            break;
+        case HitKind::None:
+            setCursor(Qt::ArrowCursor);
+            break;
+        }
+        if (hit.point >= 0)
+            m_hovered = m_selected = hit.point;
+        update();
+    }
+    QLabel::mouseMoveEvent(event);
+}
+
+void CCFStatic::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_main->SetDragIndex(-1);
+    QLabel::mouseReleaseEvent(event);
+}
