@@ -21,6 +21,16 @@
 #include "resources/SkinResources.h"
 
 const QString g_SettingsKeySplashMs = QStringLiteral("SplashMs");
+const QString g_SettingsKeyAutoConnectMs = QStringLiteral("AutoConnectMs");
+const QString g_SettingsKeyCloseFadeMs = QStringLiteral("CloseFadeMs");
+
+namespace {
+int ReadTiming(const QString& key, int defaultMs, int maxMs)
+{
+    const QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+    return ReadIntSetting(settings, key, defaultMs, 0, maxMs);
+}
+} // namespace
 
 void InitAppResources()
 {
@@ -87,11 +97,9 @@ SplashTextStyle SplashTextStyleFor(float scale)
     return {base.arg(17), 214};
 }
 
-int SplashDurationMs()
-{
-    const QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
-    return ReadIntSetting(settings, g_SettingsKeySplashMs, kDefaultSplashMs, 0, kMaxSplashMs);
-}
+int SplashDurationMs() { return ReadTiming(g_SettingsKeySplashMs, kDefaultSplashMs, kMaxSplashMs); }
+int AutoConnectDelayMs() { return ReadTiming(g_SettingsKeyAutoConnectMs, kDefaultAutoConnectMs, kMaxAutoConnectMs); }
+int CloseFadeDurationMs() { return ReadTiming(g_SettingsKeyCloseFadeMs, kDefaultCloseFadeMs, kMaxCloseFadeMs); }
 
 QSplashScreen* ShowSplash()
 {

@@ -7,11 +7,21 @@
 
 class QSplashScreen;
 
-// "SplashMs" under "Setting": how long the splash stays, in milliseconds (3000 when unset
-// or outside 0 to 10000).
+// Timings under "Setting", in milliseconds; tests set them to 0. A value that is missing
+// or out of range gives the default.
+// "SplashMs": how long the splash stays (3000; 0 to 10000).
 extern const QString g_SettingsKeySplashMs;
 constexpr int kDefaultSplashMs = 3000;
 constexpr int kMaxSplashMs = 10000;
+// "AutoConnectMs": from the start of the event loop to the first silent connection
+// attempt (1000; 0 to 10000).
+extern const QString g_SettingsKeyAutoConnectMs;
+constexpr int kDefaultAutoConnectMs = 1000;
+constexpr int kMaxAutoConnectMs = 10000;
+// "CloseFadeMs": the main window's fade-out after its close button (1000; 0 to 10000).
+extern const QString g_SettingsKeyCloseFadeMs;
+constexpr int kDefaultCloseFadeMs = 1000;
+constexpr int kMaxCloseFadeMs = 10000;
 
 // Registers the built-in skin and translation resources.
 void InitAppResources();
@@ -40,6 +50,8 @@ struct SplashTextStyle {
 // Style and bottom offset of the splash's version label at a scale.
 SplashTextStyle SplashTextStyleFor(float scale);
 int SplashDurationMs();
+int AutoConnectDelayMs();
+int CloseFadeDurationMs();
 // Shows the splash with its version label, keeps it up for SplashDurationMs while events
 // are processed (so it paints), and returns it for the caller to finish on the main window.
 QSplashScreen* ShowSplash();

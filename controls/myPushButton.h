@@ -21,11 +21,14 @@ public:
     void SetFontPixelSize(int size);
     void SetTextTopMargin(int margin);
     void SetTextLeftMargin(int margin);
+    int TextLeftMargin() const { return m_TextLeft; }
     void SetTextWidthCut(int cut);
     void SetTextBottom(int bottom);
     void SetTextAlignLeft();
     void SetChecked(bool checked, bool notify = true);
     bool IsChecked() const { return m_Checked; }
+    int FontPixelSize() const { return m_FontPixelSize; }
+    int TextTopMargin() const { return m_TextTop; }
     void SetQuietWhenDisabled(bool quiet);
 
     // Receives the keyboard focus when the button is pressed with the left button.

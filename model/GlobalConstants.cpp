@@ -42,4 +42,4 @@ QStringList g_SpeakerTypeNames = [] {
 }();
 
 QStringList g_ThemeFolders = {QStringLiteral(":/Theme/"), QString(), QString(), QString(), QString()};
-bool g_ReturnKeyEnabled = false;
+bool g_ReturnKeyEnabled = true;

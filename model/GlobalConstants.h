@@ -43,6 +43,7 @@ extern QStringList g_ThemeFolders;
 
 enum ThemeFolder { ThemeRoot = 0, ThemePublic, ThemeOutput, ThemeInputMusic, ThemeButton };
 
-// Set while a dialog takes Return and Escape itself (the data-lock entry); the main
-// window then swallows Escape, Return and Enter instead of acting on them.
+// While set (initially), the main window's application-wide key filter swallows Escape,
+// Return and Enter presses that nothing else uses, so dialogs see them only through their
+// shortcuts; the data-lock dialog clears and sets it.
 extern bool g_ReturnKeyEnabled;

@@ -324,6 +324,42 @@ private slots:
         QCOMPARE(SplashDurationMs(), ms);
     }
 
+    // The main window's timings are read like the splash time, each with its own default.
+    void windowTimingSettings_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("ms");
+        for (const QString& key : {g_SettingsKeyAutoConnectMs, g_SettingsKeyCloseFadeMs}) {
+            const QByteArray k = key.toLatin1();
+            QTest::addRow("%s unset", k.constData()) << key << QVariant() << 1000;
+            QTest::addRow("%s 0", k.constData()) << key << QVariant(0) << 0;
+            QTest::addRow("%s 750", k.constData()) << key << QVariant(750) << 750;
+            QTest::addRow("%s negative", k.constData()) << key << QVariant(-1) << 1000;
+            QTest::addRow("%s over 10 s", k.constData()) << key << QVariant(10001) << 1000;
+            QTest::addRow("%s wraps", k.constData()) << key << QVariant(qlonglong(4294967296LL + 5)) << 1000;
+            QTest::addRow("%s garbage", k.constData()) << key << QVariant(QStringLiteral("1s")) << 1000;
+        }
+    }
+
+    void windowTimingSettings()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(int, ms);
+        QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+        settings.remove(g_SettingsKeyAutoConnectMs);
+        settings.remove(g_SettingsKeyCloseFadeMs);
+        if (value.isValid())
+            settings.setValue(key, value);
+        settings.sync();
+        const int read = key == g_SettingsKeyAutoConnectMs ? AutoConnectDelayMs() : CloseFadeDurationMs();
+        QCOMPARE(read, ms);
+        // The other key keeps its default.
+        const int other = key == g_SettingsKeyAutoConnectMs ? CloseFadeDurationMs() : AutoConnectDelayMs();
+        QCOMPARE(other, 1000);
+    }
+
     void splashVersionLabel_data()
     {
         QTest::addColumn<float>("scale");

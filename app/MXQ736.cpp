@@ -1,0 +1,473 @@
+#include "app/MXQ736.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QSettings>
+#include <QTimer>
+
+#include "app/LoadDisplayDlg.h"
+#include "app/SetLanguage.h"
+#include "app/StatusHold.h"
+#include "app/Startup.h"
+#include "channels/CCFStatic.h"
+#include "channels/Channel_LineDlg.h"
+#include "controls/CHGainSpin.h"
+#include "controls/FormScaling.h"
+#include "device/DeviceGlobals.h"
+#include "device/DeviceMonitor.h"
+#include "device/UpgradeGlobals.h"
+#include "input/AudioSetDlg.h"
+#include "input/InputSourceDlg.h"
+#include "model/GlobalConstants.h"
+#include "model/ParameterModel.h"
+#include "model/UiScale.h"
+#include "presets/MCUPresetDlg.h"
+#include "presets/PresetFileBtn.h"
+#include "ui_MXQ736.h"
+
+#include <QVBoxLayout>
+
+MXQ736* g_MainDialog = nullptr;
+
+namespace {
+
+constexpr int kLanguageJapanese = 3;
+
+// Source texts of the speaker-type names, index = speaker-type id.
+const char* const kSpeakerTypeNames[32] = {
+    QT_TRANSLATE_NOOP("MXQ736", "空"),         QT_TRANSLATE_NOOP("MXQ736", "前左高频"),
+    QT_TRANSLATE_NOOP("MXQ736", "前左中频"),   QT_TRANSLATE_NOOP("MXQ736", "前左低频"),
+    QT_TRANSLATE_NOOP("MXQ736", "前左中高"),   QT_TRANSLATE_NOOP("MXQ736", "前左中低"),
+    QT_TRANSLATE_NOOP("MXQ736", "前左全频"),   QT_TRANSLATE_NOOP("MXQ736", "前右高频"),
+    QT_TRANSLATE_NOOP("MXQ736", "前右中频"),   QT_TRANSLATE_NOOP("MXQ736", "前右低频"),
+    QT_TRANSLATE_NOOP("MXQ736", "前右中高"),   QT_TRANSLATE_NOOP("MXQ736", "前右中低"),
+    QT_TRANSLATE_NOOP("MXQ736", "前右全频"),   QT_TRANSLATE_NOOP("MXQ736", "后左高频"),
+    QT_TRANSLATE_NOOP("MXQ736", "后左低频"),   QT_TRANSLATE_NOOP("MXQ736", "后左全频"),
+    QT_TRANSLATE_NOOP("MXQ736", "后右高频"),   QT_TRANSLATE_NOOP("MXQ736", "后右低频"),
+    QT_TRANSLATE_NOOP("MXQ736", "后右全频"),   QT_TRANSLATE_NOOP("MXQ736", "前中置高频"),
+    QT_TRANSLATE_NOOP("MXQ736", "前中置中频"), QT_TRANSLATE_NOOP("MXQ736", "后中置高频"),
+    QT_TRANSLATE_NOOP("MXQ736", "左超低频"),   QT_TRANSLATE_NOOP("MXQ736", "右超低频"),
+    QT_TRANSLATE_NOOP("MXQ736", "超低频"),     QT_TRANSLATE_NOOP("MXQ736", "后左中频"),
+    QT_TRANSLATE_NOOP("MXQ736", "后右中频"),   QT_TRANSLATE_NOOP("MXQ736", "左环绕"),
+    QT_TRANSLATE_NOOP("MXQ736", "右环绕"),     QT_TRANSLATE_NOOP("MXQ736", "后中置中频"),
+    QT_TRANSLATE_NOOP("MXQ736", "后左中低"),   QT_TRANSLATE_NOOP("MXQ736", "后右中低"),
+};
+
+// Queued, so that a shutdown before the event loop runs (during start-up) still ends it.
+void QueueExit(int code)
+{
+    QMetaObject::invokeMethod(qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+}
+
+std::function<void(int)>& ExitHandler()
+{
+    static std::function<void(int)> handler = QueueExit;
+    return handler;
+}
+
+QString PublicPicture(const char* name) { return g_ThemeFolders.value(ThemePublic) + QLatin1String(name); }
+QString ButtonPicture(const char* name) { return g_ThemeFolders.value(ThemeButton) + QLatin1String(name); }
+
+bool IsJapanese() { return g_Language == kLanguageJapanese; }
+
+// The graph shows the 31-band output equaliser.
+constexpr int kGraphOutputEq = 4;
+
+// A panel built in its placeholder, shown, in a vertical layout of margin 0 on the
+// placeholder; tight layouts have no spacing either.
+template <typename Panel>
+Panel* PlacePanel(QWidget* placeholder, bool tight = false)
+{
+    auto* layout = new QVBoxLayout(placeholder);
+    layout->setMargin(0);
+    if (tight) {
+        layout->setSpacing(0);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    auto* panel = new Panel(placeholder);
+    panel->show();
+    layout->addWidget(panel);
+    return panel;
+}
+
+} // namespace
+
+MXQ736::MXQ736(QWidget* parent) : QDialog(parent), ui(new Ui::MXQ736)
+{
+    ui->setupUi(this);
+    InitDialog();
+    OutputHost::setInstance(this);
+    DelayHost::setInstance(this);
+    InputHost::setInstance(this);
+    PresetHost::setInstance(this);
+    UpgradeHost::setInstance(this);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MXQ736::ShutDown);
+}
+
+MXQ736::~MXQ736()
+{
+    if (OutputHost::instance() == this)
+        OutputHost::setInstance(nullptr);
+    if (DelayHost::instance() == this)
+        DelayHost::setInstance(nullptr);
+    if (InputHost::instance() == this)
+        InputHost::setInstance(nullptr);
+    if (PresetHost::instance() == this)
+        PresetHost::setInstance(nullptr);
+    if (UpgradeHost::instance() == this)
+        UpgradeHost::setInstance(nullptr);
+    if (g_MainDialog == this)
+        g_MainDialog = nullptr;
+    delete m_WaitDlg;
+}
+
+void MXQ736::InitDialog()
+{
+    m_UsbTool.RemoveClaimedPath();
+    LoadFirmwareSettings();
+    LoadSpeakerTypeNames();
+    connect(SetLanguage::GetInstance(), &SetLanguage::LanguageChaned, this, &MXQ736::UpdateLanguage);
+    ui->QB_Option_Menu->UpdateLanguageActions();
+    InitWindow();
+    g_MainDialog = this;
+    StartDeviceMonitor();
+    ui->QB_File_Menu->SetActionsEnabled(false);
+    m_CurveRect = ui->QOutputEQ_Map->geometry();
+    InitMenuButtons();
+    InitMaximiseButton();
+    // Pages, each through its own function, in this order: input source bar, master gain
+    // panel, stored-program panel, speaker layout, response graph, output strips, band
+    // rows, gain and phase form, crossover panel, channel line selector, delay form.
+    InitInputSourcePanel();
+    // master gain panel
+    InitStoredProgramPanel();
+    // speaker layout
+    InitResponseGraph();
+    // output strips
+    // band rows
+    // gain and phase form
+    // crossover panel
+    InitChannelLineSelector();
+    // delay form
+    InitActionButtons();
+    InitDataLockLabel();
+    m_WaitDlg = new LoadDisplayDlg;
+    m_WaitDlg->hide();
+    m_ChannelGainSpin = findChild<CHGainSpin*>();
+    ScaleChildren();
+}
+
+void MXQ736::InitWindow()
+{
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
+    setWindowTitle(g_ModelName);
+    setAttribute(Qt::WA_MouseTracking);
+    m_Frame.SetNormalGeometry(geometry());
+    m_Frame.onToggleMaximise = [this] { on_btnMenu_Max_clicked(); };
+    m_Frame.onRestoredByDrag = [this] { ui->btnMenu_Max->SetChecked(false); };
+}
+
+void MXQ736::StartDeviceMonitor()
+{
+    m_DeviceMonitor = new DeviceMonitor(this);
+    m_DeviceMonitor->start();
+}
+
+void MXQ736::InitMenuButtons()
+{
+    const int width = IsJapanese() ? 80 : 60;
+    ui->QB_File_Menu->setMinimumWidth(width);
+    ui->QB_Option_Menu->setMinimumWidth(width);
+}
+
+void MXQ736::InitMaximiseButton()
+{
+    ui->btnMenu_Max->SetPixmaps(PublicPicture("Main/Main_max_Normal"), PublicPicture("Main/Main_max_Focus"),
+                                PublicPicture("Main/Main_max_Sel_Normal"), PublicPicture("Main/Main_max_Sel_Focus"),
+                                QString(), QString());
+}
+
+void MXQ736::InitInputSourcePanel() { m_InputSource = PlacePanel<InputSourceDlg>(ui->QInputSource_Widget); }
+
+void MXQ736::InitStoredProgramPanel() { m_StoredPrograms = PlacePanel<MCUPresetDlg>(ui->QMCUPreset_Widget); }
+
+void MXQ736::InitResponseGraph() { SetUpResponseGraph(m_CurveRect); }
+
+void MXQ736::SetUpResponseGraph(const QRect& area) { ui->QOutputEQ_Map->Setup(area, kGraphOutputEq, g_CurrentChannel); }
+
+void MXQ736::InitChannelLineSelector() { m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true); }
+
+void MXQ736::InitActionButtons()
+{
+    ui->QBtn_RL_Link->SetPixmaps(ButtonPicture("Link_Normal"), ButtonPicture("Link_Focus"),
+                                 ButtonPicture("Link_Sel"), QString(), QString(), QString());
+    ui->QBtn_RL_Link->SetTextColors(QColor("#cbd3db"), QColor("#3aa3f5"), QColor("#fff"), QColor("#fff"));
+    ui->QBtn_RL_Link->SetTextTopMargin(-1);
+
+    ui->QBtn_EQ_Bypass->SetPixmaps(PublicPicture("EQ/ByPass_Normal"), PublicPicture("EQ/ByPass_Focus"),
+                                   PublicPicture("EQ/ByPass_Sel"), PublicPicture("EQ/ByPass_Sel_Focus"),
+                                   QString(), QString());
+    ui->QBtn_EQ_Bypass->SetTextColors(QColor("#b2d7ff"), QColor("#3aa3f5"), QColor("#fff"));
+
+    ui->QBtn_EQ_Reset->SetPixmaps(PublicPicture("EQ/ResetByPass_Normal"), PublicPicture("EQ/ResetByPass_Focus"),
+                                  PublicPicture("EQ/ResetByPass_Normal"), QString(), QString(), QString());
+    ui->QBtn_EQ_Reset->SetTextColors(QColor("#b2d7ff"), QColor("#3aa3f5"), QColor("#b2d7ff"));
+
+    ui->QBtn_CHLock->SetPixmaps(ButtonPicture("Lock_Normal"), ButtonPicture("Lock_Focus"),
+                                ButtonPicture("Lock_Sel"), QString(), QString(), QString());
+    ui->QBtn_CHLock->SetTextColors(QColor("#cbd3db"), QColor("#3aa3f5"), QColor("#fff"), QColor("#fff"));
+    ui->QBtn_CHLock->SetTextTopMargin(-1);
+
+    for (myPushButton* button : {ui->QBtn_RL_Link, ui->QBtn_EQ_Bypass, ui->QBtn_EQ_Reset, ui->QBtn_CHLock})
+        button->SetFontPixelSize(12);
+    ui->QBtn_RL_Link->SetTextLeftMargin(10);
+    ui->QBtn_CHLock->SetTextLeftMargin(10);
+    RetranslateActionButtons();
+    ApplyLanguageSizes();
+}
+
+void MXQ736::RetranslateActionButtons()
+{
+    ui->QBtn_RL_Link->SetText(tr("联调"));
+    ui->QBtn_EQ_Bypass->SetText(tr("恢复均衡"), tr("直通均衡"));
+    ui->QBtn_EQ_Reset->SetText(tr("重置均衡"));
+    ui->QBtn_CHLock->SetText(tr("锁定"), tr("已锁定"));
+    if (m_DataLockLabel)
+        m_DataLockLabel->setText(tr("数据已加密"));
+}
+
+void MXQ736::ApplyLanguageSizes()
+{
+    InitMenuButtons();
+    const int margin = IsJapanese() ? 13 : 10;
+    ui->QBtn_EQ_Reset->SetTextLeftMargin(margin);
+    ui->QBtn_EQ_Bypass->SetTextLeftMargin(margin);
+}
+
+void MXQ736::InitDataLockLabel()
+{
+    m_DataLockLabel = new QLabel(this);
+    m_DataLockLabel->setObjectName(QStringLiteral("LabelEncryDlg"));
+    m_DataLockLabel->setText(tr("数据已加密"));
+    m_DataLockLabel->setAlignment(Qt::AlignCenter);
+    m_DataLockLabel->raise();
+    m_DataLockLabel->hide();
+}
+
+void MXQ736::PlaceDataLockLabel()
+{
+    m_DataLockLabel->setGeometry(3, int(ScaleF(76)), width() - 6, int(height() - ScaleF(79)));
+}
+
+void MXQ736::LoadSpeakerTypeNames()
+{
+    g_SpeakerTypeNames.clear();
+    for (const char* name : kSpeakerTypeNames)
+        g_SpeakerTypeNames.append(tr(name));
+}
+
+void MXQ736::LoadFirmwareSettings()
+{
+    QSettings settings(g_SettingsOrganisation, g_SettingsAppPcFile);
+    g_FirmwareFileName = settings.value(g_SettingsKeyHexName).toString();
+    g_FirmwareDir = settings.value(g_SettingsKeyHexPath).toString();
+    if (g_FirmwareDir.isEmpty())
+        g_FirmwareDir = QDir::currentPath();
+}
+
+void MXQ736::ScaleChildren()
+{
+    ScaleDescendants(this);
+    for (QWidget* panel : {ui->QCH_GainPhase_Widget, ui->QDelayFrom_Widget, ui->QCH_HLP_Widget})
+        panel->setMaximumHeight(ScaleTrunc(170));
+    if (g_UiScale > 1.0f) {
+        ui->QCH_Speaker_Widget->setFixedSize(ScaleTrunc(250), ScaleTrunc(278));
+        ui->widget_Speaker->setFixedSize(ScaleTrunc(210), ScaleTrunc(276));
+    }
+    ui->QB_Reset_map->setFixedSize(ScaleTrunc(70), ScaleTrunc(24));
+    for (QWidget* button : {static_cast<QWidget*>(ui->btnMenu_Min), static_cast<QWidget*>(ui->btnMenu_Max),
+                            static_cast<QWidget*>(ui->btnMenu_Close)})
+        button->setFixedSize(ScaleTrunc(20), ScaleTrunc(20));
+    ui->QCH_TypeRoute_Widget->setMinimumWidth(ScaleTrunc(250));
+    SetUpResponseGraph(ui->QOutputEQ_Map->geometry());
+    setMinimumSize(ScaleTrunc(width()), ScaleTrunc(height()));
+    QTimer::singleShot(kCentreDelayMs, this, [this] { m_Frame.CentreOnAvailable(); });
+}
+
+void MXQ736::UpdateLanguage()
+{
+    LoadSpeakerTypeNames();
+    ui->QB_File_Menu->Retranslate();
+    ui->QB_Option_Menu->RetranslateMenu();
+    RetranslateActionButtons();
+    ApplyLanguageSizes();
+    // Pages, in this order: output strips, master gain panel, crossover panel, channel
+    // line selector, stored-program panel, input source bar, delay form, gain and phase
+    // form, then the open delay and mixer dialogs.
+    // output strips
+    // master gain panel
+    // crossover panel
+    m_LineSelector->Retranslate();
+    m_StoredPrograms->Retranslate();
+    m_InputSource->Retranslate();
+    // delay form
+    // gain and phase form
+    // open delay and mixer dialogs
+    ui->retranslateUi(this);
+    ui->QBtn_Encry->setText(g_DataLocked ? tr("解密") : tr("加密"));
+    // retranslateUi empties the title.
+    setWindowTitle(g_ModelName);
+    if (!ui->btnMenu_Max->toolTip().isEmpty())
+        ui->btnMenu_Max->setToolTip(m_Frame.IsMaximised() ? tr("还原") : tr("最大化"));
+}
+
+bool MXQ736::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool confirmKey = key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
+    return confirmKey && g_ReturnKeyEnabled;
+}
+
+void MXQ736::HoldStatusUpdate(int ms)
+{
+    g_StatusUpdateHold = true;
+    QTimer::singleShot(ms, this, [] { g_StatusUpdateHold = false; });
+}
+
+void MXQ736::SelectOutputChannel(int channel)
+{
+    if (channel >= 0 && channel < kOutputCount)
+        g_CurrentChannel = channel;
+}
+
+// The pages that are part of the window, in the order of a full refresh.
+void MXQ736::RefreshFromModel(bool channelOnly)
+{
+    if (!channelOnly)
+        m_InputSource->RefreshData();
+    m_LineSelector->UpdateChannelName();
+    if (!channelOnly)
+        ui->QOutputEQ_Map->UpdateCurve(-1);
+}
+
+// Until the other pages and the link are part of the window there is nothing of theirs
+// to redraw, reset or end; their pieces fill these in.
+void MXQ736::RefreshStrip(int) {}
+void MXQ736::RememberFreqs(int) {}
+void MXQ736::RefreshGainForm() {}
+void MXQ736::SpeakerSelectChannel(int) {}
+void MXQ736::SpeakerRebuildButtons() {}
+void MXQ736::SpeakerRefreshMuteState() {}
+// No time-alignment window yet.
+bool MXQ736::DelayDlgOpen() const { return false; }
+void MXQ736::DelayRebuildSpeakerButtons() {}
+void MXQ736::DelayRefreshMuteState() {}
+void MXQ736::DelayRefreshGainPhaseForm(int) {}
+void MXQ736::RefreshAudioMix() {}
+void MXQ736::ResetLinks() {}
+void MXQ736::ShowCurEffName() {}
+void MXQ736::EndNormalLink() {}
+
+void MXQ736::on_btnMenu_Min_clicked() { showMinimized(); }
+
+void MXQ736::on_btnMenu_Max_clicked()
+{
+    m_Frame.ToggleMaximised();
+    ui->btnMenu_Max->setToolTip(m_Frame.IsMaximised() ? tr("还原") : tr("最大化"));
+    ui->btnMenu_Max->SetChecked(m_Frame.IsMaximised());
+}
+
+void MXQ736::on_btnMenu_Close_clicked()
+{
+    if (g_UpgradeMode || m_CloseFade || m_ShutDown)
+        return;
+    const int ms = CloseFadeDurationMs();
+    if (ms <= 0) {
+        SLOT_CloseWindows();
+        return;
+    }
+    m_CloseFade = new QPropertyAnimation(this, "windowOpacity", this);
+    m_CloseFade->setDuration(ms);
+    m_CloseFade->setStartValue(1.0);
+    m_CloseFade->setEndValue(0.0);
+    connect(m_CloseFade, &QPropertyAnimation::finished, this, &MXQ736::SLOT_CloseWindows);
+    m_CloseFade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void MXQ736::SLOT_CloseWindows() { ShutDown(); }
+
+void MXQ736::reject()
+{
+    if (!g_UpgradeMode)
+        ShutDown();
+}
+
+void MXQ736::closeEvent(QCloseEvent* event)
+{
+    if (g_UpgradeMode) {
+        event->ignore();
+        return;
+    }
+    ShutDown();
+    event->accept();
+}
+
+void MXQ736::EndLink() { m_UsbTool.CloseUSB(); }
+
+void MXQ736::ShutDown()
+{
+    if (m_ShutDown)
+        return;
+    m_ShutDown = true;
+    EndLink();
+    m_UsbTool.RemoveClaimedPath();
+    ExitHandler()(0);
+}
+
+void MXQ736::SetExitHandler(std::function<void(int)> handler)
+{
+    ExitHandler() = handler ? std::move(handler) : QueueExit;
+}
+
+void MXQ736::mousePressEvent(QMouseEvent* event)
+{
+    if (m_Frame.Press(event))
+        event->accept();
+    else
+        QDialog::mousePressEvent(event);
+}
+
+void MXQ736::mouseMoveEvent(QMouseEvent* event) { m_Frame.Move(event); }
+
+void MXQ736::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_Frame.Release();
+    QDialog::mouseReleaseEvent(event);
+}
+
+void MXQ736::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!m_Frame.DoubleClick(event))
+        QDialog::mouseDoubleClickEvent(event);
+}
+
+void MXQ736::resizeEvent(QResizeEvent*)
+{
+    m_CurveRect = ui->QOutputEQ_Map->geometry();
+    SetUpResponseGraph(m_CurveRect);
+    if (m_DataLockLabel && m_DataLockLabel->isVisible())
+        PlaceDataLockLabel();
+}
+
+void MXQ736::showEvent(QShowEvent* event)
+{
+    setAttribute(Qt::WA_Mapped);
+    QDialog::showEvent(event);
+}

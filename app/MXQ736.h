@@ -1,0 +1,140 @@
+#pragma once
+// The main window: a frameless dialog that holds every permanent page, implements the
+// hosts the pages call back into and ends the program through one shutdown routine.
+#include <QDialog>
+#include <QPointer>
+#include <QRect>
+#include <functional>
+#include <memory>
+
+#include "channels/OutputHost.h"
+#include "controls/FramelessWindowFrame.h"
+#include "delay/DelayHost.h"
+#include "device/HID_UsbTool.h"
+#include "input/InputHost.h"
+#include "presets/PresetHost.h"
+#include "upgrade/UpgradeHost.h"
+
+class CHGainSpin;
+class Channel_LineDlg;
+class DeviceMonitor;
+class InputSourceDlg;
+class MCUPresetDlg;
+class LoadDisplayDlg;
+class QLabel;
+class QPropertyAnimation;
+
+namespace Ui {
+class MXQ736;
+}
+
+class MXQ736 : public QDialog,
+               public OutputHost,
+               public DelayHost,
+               public InputHost,
+               public PresetHost,
+               public UpgradeHost {
+    Q_OBJECT
+public:
+    explicit MXQ736(QWidget* parent = nullptr);
+    ~MXQ736() override;
+
+    // Application-wide filter: Escape, Return and Enter are swallowed while
+    // g_ReturnKeyEnabled is set.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Hosts of the pages.
+    void HoldStatusUpdate(int ms) override;
+    void SelectOutputChannel(int channel) override;
+    void RefreshFromModel(bool channelOnly) override;
+    void RefreshStrip(int channel) override;
+    void RememberFreqs(int channel) override;
+    void RefreshGainForm() override;
+    void SpeakerSelectChannel(int channel) override;
+    void SpeakerRebuildButtons() override;
+    void SpeakerRefreshMuteState() override;
+    bool DelayDlgOpen() const override;
+    void DelayRebuildSpeakerButtons() override;
+    void DelayRefreshMuteState() override;
+    void DelayRefreshGainPhaseForm(int channel) override;
+    void RefreshAudioMix() override;
+    void ResetLinks() override;
+    void ShowCurEffName() override;
+    void EndNormalLink() override;
+
+    // g_SpeakerTypeNames in the current language.
+    static void LoadSpeakerTypeNames();
+    // g_FirmwareFileName and g_FirmwareDir from "PC_File"; an empty folder is the
+    // current working directory.
+    static void LoadFirmwareSettings();
+
+    // Form sizes times g_UiScale, then the window is centred 50 ms later.
+    void ScaleChildren();
+    // Reaction to a language change: every text of the window and its pages again.
+    void UpdateLanguage();
+    bool HitTestEdge(const QPoint& globalPos) { return m_Frame.HitTestEdge(globalPos); }
+    FramelessWindowFrame& Frame() { return m_Frame; }
+    QLabel* DataLockLabel() const { return m_DataLockLabel; }
+    LoadDisplayDlg* WaitDialog() const { return m_WaitDlg; }
+
+    // Every way out ends here, once: the link is ended, the device claim dropped and the
+    // event loop left with 0.
+    void ShutDown();
+    bool IsShutDown() const { return m_ShutDown; }
+    // How the routine leaves the event loop (a queued QCoreApplication::exit by default;
+    // tests record).
+    static void SetExitHandler(std::function<void(int)> handler);
+
+    static constexpr int kCentreDelayMs = 50;
+
+public slots:
+    void on_btnMenu_Min_clicked();
+    void on_btnMenu_Max_clicked();
+    void on_btnMenu_Close_clicked();
+    void SLOT_CloseWindows();
+    void reject() override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void InitDialog();
+    void InitWindow();
+    void StartDeviceMonitor();
+    void InitMenuButtons();
+    void InitMaximiseButton();
+    void InitInputSourcePanel();
+    void InitStoredProgramPanel();
+    void InitResponseGraph();
+    void InitChannelLineSelector();
+    void SetUpResponseGraph(const QRect& area);
+    void InitActionButtons();
+    void RetranslateActionButtons();
+    void ApplyLanguageSizes();
+    void InitDataLockLabel();
+    void PlaceDataLockLabel();
+    void EndLink();
+
+    std::unique_ptr<Ui::MXQ736> ui;
+    HID_UsbTool m_UsbTool;
+    DeviceMonitor* m_DeviceMonitor = nullptr;
+    LoadDisplayDlg* m_WaitDlg = nullptr;
+    InputSourceDlg* m_InputSource = nullptr;
+    MCUPresetDlg* m_StoredPrograms = nullptr;
+    Channel_LineDlg* m_LineSelector = nullptr;
+    QLabel* m_DataLockLabel = nullptr;
+    CHGainSpin* m_ChannelGainSpin = nullptr;
+    QPointer<QPropertyAnimation> m_CloseFade;
+    FramelessWindowFrame m_Frame{this};
+    QRect m_CurveRect;
+    bool m_ShutDown = false;
+};
+
+// The one main window, set during its construction.
+extern MXQ736* g_MainDialog;

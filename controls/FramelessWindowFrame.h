@@ -1,0 +1,79 @@
+#pragma once
+// Move, edge resize and maximise of a frameless main window. The window forwards its mouse
+// events. On xcb and offscreen the window is moved, resized and maximised by hand (the
+// title strip, five edge zones, a drag to the top of the screen); on Wayland the strip and
+// the zones hand the move or resize to the compositor and maximising uses the window state.
+#include <QPoint>
+#include <QRect>
+#include <functional>
+
+class QMouseEvent;
+class QWidget;
+
+class FramelessWindowFrame {
+public:
+    enum Zone { ZoneTop = 0, ZoneBottom = 1, ZoneLeft = 2, ZoneRight = 3, ZoneCorner = 6, ZoneNone = 8 };
+
+    explicit FramelessWindowFrame(QWidget* window) : m_Window(window) {}
+
+    // A left press: the title strip starts a drag, an edge zone of the normal window a
+    // resize (a zone wins over the strip). True when either started.
+    bool Press(const QMouseEvent* event);
+    void Move(const QMouseEvent* event);
+    void Release();
+    // A double click in the title strip toggles maximise; true when it did.
+    bool DoubleClick(const QMouseEvent* event);
+
+    // The zone under a global point; sets the window's cursor for it. True for a zone.
+    bool HitTestEdge(const QPoint& globalPos);
+    // Maximised: back to the normal geometry; otherwise the normal geometry is remembered
+    // and the window fills the available area.
+    void ToggleMaximised();
+
+    // The available area of the window's screen, or the override when one is set.
+    QRect AvailableGeometry() const;
+    void SetAvailableGeometryOverride(const QRect& area) { m_AvailableOverride = area; }
+    // Centres the window in the available area, keeping its top-left corner inside it.
+    void CentreOnAvailable();
+
+    bool IsMaximised() const { return m_Maximised; }
+    bool IsDragging() const { return m_Dragging; }
+    bool IsResizing() const { return m_Resizing; }
+    int CurrentZone() const { return m_Zone; }
+    QRect NormalGeometry() const { return m_NormalGeometry; }
+    void SetNormalGeometry(const QRect& geometry) { m_NormalGeometry = geometry; }
+
+    // Called where the window's maximise button would be clicked: a double click in the
+    // strip and a drag to the top of the screen.
+    std::function<void()> onToggleMaximise;
+    // Called when a drag restored the maximised window.
+    std::function<void()> onRestoredByDrag;
+
+    // Design sizes, times g_UiScale: the strip lies between 2 and 40 from the top and 2
+    // from either side; edges are 2 wide, the corner 6.
+    static constexpr double kStripTop = 2;
+    static constexpr double kStripBottom = 40;
+    static constexpr double kEdge = 2;
+    static constexpr double kCorner = 6;
+    // A drag whose pointer reaches this global y maximises the window (once per press).
+    static constexpr int kTopMaximiseY = 3;
+
+private:
+    bool InStrip(const QPoint& pos, bool testX) const;
+    int ZoneAt(const QPoint& globalPos) const;
+    void ResizeTo(const QPoint& globalPos);
+    void DragTo(const QMouseEvent* event);
+    void ToggleFromFrame();
+
+    QWidget* m_Window;
+    QRect m_NormalGeometry;
+    QRect m_AvailableOverride;
+    QPoint m_PressPos;
+    QPoint m_WindowPosAtPress;
+    bool m_Dragging = false;
+    bool m_Resizing = false;
+    bool m_Maximised = false;
+    int m_DragOffset = 0;
+    int m_TopDragCount = 0;
+    int m_Zone = ZoneNone;
+};

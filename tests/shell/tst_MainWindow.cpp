@@ -1,0 +1,682 @@
+// The main window's form, construction, scaling, language switch and options menu.
+#include <QAction>
+#include <QBoxLayout>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "app/LoadDisplayDlg.h"
+#include "app/OptionsMenuBtn.h"
+#include "app/SetLanguage.h"
+#include "controls/myPushButton.h"
+#include "device/DeviceGlobals.h"
+#include "model/UiScale.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/Screenshots.h"
+
+namespace {
+
+void UseLanguage(int lang)
+{
+    g_Language = lang;
+    SetLanguage::GetInstance()->ChangeLanguage(lang);
+}
+
+template <typename T = QWidget>
+T* Find(const QWidget& window, const char* name)
+{
+    T* w = window.findChild<T*>(QLatin1String(name));
+    if (!w)
+        qWarning("no %s", name);
+    return w;
+}
+
+QList<int> Stretches(const QBoxLayout* layout)
+{
+    QList<int> values;
+    for (int i = 0; i < layout->count(); ++i)
+        values.append(layout->stretch(i));
+    return values;
+}
+
+} // namespace
+
+class tst_MainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ShellFixture> fixture;
+
+private slots:
+    void initTestCase()
+    {
+        InitParameterModel();
+        fixture = std::make_unique<ShellFixture>();
+    }
+
+    void init()
+    {
+        UseSkinAtScale(1.0f);
+        UseLanguage(2);
+        g_DataLocked = 0;
+        g_UsbLinked = false;
+        fixture->presenter.clear();
+        fixture->presenter.messageAnswers.clear();
+    }
+
+    void cleanupTestCase() { fixture.reset(); }
+
+    void formTree_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("parentName");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("value");
+        auto row = [](const char* name, const char* cls, const char* parent, const char* prop, QVariant v) {
+            QTest::newRow(name) << name << cls << parent << prop << v;
+        };
+        row("QLOGO", "QLabel", "MXQ736", "minimumWidth", 200);
+        row("QB_File_Menu", "PresetFileBtn", "MXQ736", "focusPolicy", int(Qt::StrongFocus));
+        row("QB_Option_Menu", "OptionsMenuBtn", "MXQ736", "focusPolicy", int(Qt::StrongFocus));
+        row("QBtn_Encry", "QPushButton", "MXQ736", "text", QStringLiteral("加密"));
+        row("QLabel_CurEffName", "QLabel", "MXQ736", "minimumWidth", 250);
+        row("btnMenu_Min", "QPushButton", "MXQ736", "focusPolicy", int(Qt::NoFocus));
+        row("btnMenu_Max", "myPushButton", "MXQ736", "focusPolicy", int(Qt::NoFocus));
+        row("btnMenu_Close", "QPushButton", "MXQ736", "focusPolicy", int(Qt::NoFocus));
+        row("QInputSource_Widget", "QWidget", "MXQ736", "minimumHeight", 20);
+        row("QMainGainWidget", "QWidget", "MXQ736", "minimumHeight", 0);
+        row("QMCUPreset_Widget", "QWidget", "MXQ736", "minimumHeight", 0);
+        row("QCH_Route_Widget", "QWidget", "MXQ736", "minimumHeight", 0);
+        row("QCH_TypeRoute_Widget", "QWidget", "QCH_Route_Widget", "minimumWidth", 250);
+        row("QBtn_RL_Link", "myPushButton", "QCH_Route_Widget", "text", QStringLiteral("联调"));
+        row("QBtn_CHLock", "myPushButton", "QCH_Route_Widget", "text", QStringLiteral("锁定"));
+        row("QB_Reset_map", "QPushButton", "QCH_Route_Widget", "text", QStringLiteral("重置"));
+        row("QCH_Speaker_Widget", "QWidget", "MXQ736", "maximumHeight", 278);
+        row("widget_Speaker", "QWidget", "QCH_Speaker_Widget", "minimumWidth", 210);
+        row("QMainEQ_Widget", "QWidget", "MXQ736", "minimumHeight", 0);
+        row("QEQLine_Widget", "QWidget", "QMainEQ_Widget", "minimumHeight", 0);
+        row("QOutputEQ_Map", "CCFStatic", "QMainEQ_Widget", "mouseTracking", true);
+        row("EQ_Number_Title", "QLabel", "QMainEQ_Widget", "maximumHeight", 20);
+        row("EQ_Freq_Title", "QLabel", "QMainEQ_Widget", "layoutDirection", int(Qt::RightToLeft));
+        row("EQ_Q_Title", "QLabel", "QMainEQ_Widget", "minimumHeight", 22);
+        row("EQ_dB_Title", "QLabel", "QMainEQ_Widget", "minimumWidth", 40);
+        row("EQ_Bypass_Title", "QLabel", "QMainEQ_Widget", "text", QStringLiteral("直通"));
+        row("QMainEQ_Child", "QWidget", "QMainEQ_Widget", "minimumHeight", 0);
+        row("QBtn_EQ_Reset", "myPushButton", "QMainEQ_Widget", "focusPolicy", int(Qt::NoFocus));
+        row("QBtn_EQ_Bypass", "myPushButton", "QMainEQ_Widget", "text", QStringLiteral("恢复"));
+        row("QRB_GEQ", "QRadioButton", "QMainEQ_Widget", "text", QStringLiteral("图示均衡"));
+        row("QRB_PEQ", "QRadioButton", "QMainEQ_Widget", "text", QStringLiteral("参量均衡"));
+        row("QDelayFrom_Widget", "QWidget", "MXQ736", "minimumHeight", 170);
+        row("QCH_GainPhase_Widget", "QWidget", "MXQ736", "maximumHeight", 170);
+        row("QCH_HLP_Widget", "QWidget", "MXQ736", "maximumHeight", 170);
+        row("LabelEncryDlg", "QLabel", "MXQ736", "text", QStringLiteral("数据已加密"));
+    }
+
+    void formTree()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, className);
+        QFETCH(QString, parentName);
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        MXQ736 window;
+        QWidget* w = window.findChild<QWidget*>(name);
+        QVERIFY(w);
+        QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
+        QCOMPARE(w->parentWidget()->objectName(), parentName);
+        QVariant actual = w->property(property.toLatin1().constData());
+        if (value.type() == QVariant::Int)
+            actual = actual.toInt();
+        QCOMPARE(actual, value);
+    }
+
+    void formLayouts()
+    {
+        MXQ736 window;
+        // The pages bring layouts of their own; the form's lie under the window's grid.
+        auto* grid = qobject_cast<QGridLayout*>(window.layout());
+        QVERIFY(grid);
+        QCOMPARE(grid->objectName(), QStringLiteral("gridLayout_3"));
+        QCOMPARE(grid->contentsMargins(), QMargins(6, 2, 6, 6));
+        auto layout = [&](const char* name) { return grid->findChild<QBoxLayout*>(QLatin1String(name)); };
+        QCOMPARE(Stretches(layout("HeadNavLayout")), (QList<int>{3, 4, 2}));
+        QCOMPARE(Stretches(layout("MainBottomLayout")), (QList<int>{2, 8}));
+        QCOMPARE(Stretches(layout("verticalLayout_MainLeft")), (QList<int>{0, 4}));
+        QCOMPARE(Stretches(layout("horizontalLayout_5")), (QList<int>{2, 3, 5}));
+        auto* eqGrid = Find(window, "QMainEQ_Widget")->layout();
+        QCOMPARE(Stretches(eqGrid->findChild<QBoxLayout*>(QStringLiteral("verticalLayout_3"))), (QList<int>{1, 15, 1, 1}));
+        QCOMPARE(Stretches(eqGrid->findChild<QBoxLayout*>(QStringLiteral("horizontalLayout"))), (QList<int>{0, 9}));
+        QCOMPARE(eqGrid->findChild<QBoxLayout*>(QStringLiteral("verticalLayout_2"))->spacing(), 5);
+        auto* routeGrid = qobject_cast<QGridLayout*>(Find(window, "QCH_Route_Widget")->layout());
+        QCOMPARE(routeGrid->contentsMargins(), QMargins(0, 6, 0, 8));
+        QCOMPARE(routeGrid->horizontalSpacing(), 0);
+        QCOMPARE(routeGrid->verticalSpacing(), 6);
+        QCOMPARE(routeGrid->rowStretch(0), 9);
+        QCOMPARE(routeGrid->columnStretch(0), 9);
+        QStringList top;
+        const QBoxLayout* topLayout = layout("TopLayout");
+        for (int i = 0; i < topLayout->count(); ++i)
+            top << (topLayout->itemAt(i)->widget() ? topLayout->itemAt(i)->widget()->objectName() : QStringLiteral("spacer"));
+        QCOMPARE(top, (QStringList{"QLOGO", "QB_File_Menu", "QB_Option_Menu", "QBtn_Encry", "QLabel_CurEffName",
+                                   "spacer", "btnMenu_Min", "btnMenu_Max", "btnMenu_Close"}));
+    }
+
+    void construction()
+    {
+        {
+            MXQ736 window;
+            QCOMPARE(window.windowTitle(), g_ModelName);
+            QCOMPARE(int(window.windowFlags() & 0xF800), 0xE800);
+            QVERIFY(window.testAttribute(Qt::WA_MouseTracking));
+            QCOMPARE(g_MainDialog, &window);
+            QCOMPARE(OutputHost::instance(), static_cast<OutputHost*>(&window));
+            QCOMPARE(DelayHost::instance(), static_cast<DelayHost*>(&window));
+            QCOMPARE(InputHost::instance(), static_cast<InputHost*>(&window));
+            QCOMPARE(PresetHost::instance(), static_cast<PresetHost*>(&window));
+            QCOMPARE(UpgradeHost::instance(), static_cast<UpgradeHost*>(&window));
+            QVERIFY(window.WaitDialog() && window.WaitDialog()->isHidden() && !window.WaitDialog()->parent());
+            QVERIFY(window.DataLockLabel()->isHidden());
+            QCOMPARE(window.DataLockLabel()->alignment(), Qt::AlignCenter);
+            QCOMPARE(window.Frame().NormalGeometry().size(), QSize(1280, 730));
+            QCOMPARE(g_SpeakerTypeNames.size(), 32);
+        }
+        QVERIFY(!g_MainDialog);
+        QVERIFY(!OutputHost::instance() && !DelayHost::instance() && !InputHost::instance());
+        QVERIFY(!PresetHost::instance() && !UpgradeHost::instance());
+    }
+
+    void formTexts_data()
+    {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        const struct {
+            const char* name;
+            const char* english;
+            const char* japanese;
+        } rows[] = {
+            {"QB_File_Menu", "File", "ファイル"},     {"QB_Option_Menu", "Option", "オプション"},
+            {"QBtn_Encry", "Encryption", "パスコードロック"}, {"QBtn_RL_Link", "Sync", "L/R同期"},
+            {"QBtn_CHLock", "Lock", "ロック"},        {"QB_Reset_map", "Reset", "リセット"},
+            {"EQ_Number_Title", "Band", "Band"},      {"EQ_Freq_Title", "Freq.", "周波数"},
+            {"EQ_Q_Title", "Q value", "Q值"},         {"EQ_dB_Title", "Gain", "Gain"},
+            {"EQ_Bypass_Title", "Bypass", "バイパス"}, {"QBtn_EQ_Reset", "Reset", "リセット"},
+            {"QBtn_EQ_Bypass", "En.", "戻す"},        {"QRB_GEQ", "G.EQ Mode", "G.EQモード"},
+            {"QRB_PEQ", "P.EQ Mode", "P.EQモード"},   {"QLOGO", "ZRV-K720M", "ZRV-K720M"},
+            {"LabelEncryDlg", "Data is encrypted", "データは暗号化されています"},
+        };
+        for (const auto& r : rows) {
+            QTest::addRow("en %s", r.name) << 1 << r.name << QString::fromUtf8(r.english);
+            QTest::addRow("ja %s", r.name) << 3 << r.name << QString::fromUtf8(r.japanese);
+        }
+    }
+
+    // Built in one language and switched to the other, the texts follow the switch.
+    void formTexts()
+    {
+        QFETCH(int, lang);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        UseLanguage(lang == 1 ? 3 : 1);
+        MXQ736 window;
+        UseLanguage(lang);
+        QWidget* w = window.findChild<QWidget*>(name);
+        QVERIFY(w);
+        QCOMPARE(w->property("text").toString(), text);
+        QCOMPARE(window.windowTitle(), g_ModelName);
+    }
+
+    void maximiseButtonClick()
+    {
+        MXQ736 window;
+        const QRect area(0, 0, 1920, 1040);
+        window.Frame().SetAvailableGeometryOverride(area);
+        window.show();
+        window.setGeometry(100, 80, 1280, 730);
+        auto* button = Find<myPushButton>(window, "btnMenu_Max");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(window.Frame().IsMaximised());
+        QVERIFY(button->IsChecked());
+        QCOMPARE(window.geometry(), area);
+        QCOMPARE(button->toolTip(), QStringLiteral("还原"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!window.Frame().IsMaximised());
+        QVERIFY(!button->IsChecked());
+        QCOMPARE(window.geometry(), QRect(100, 80, 1280, 730));
+        QCOMPARE(button->toolTip(), QStringLiteral("最大化"));
+    }
+
+    void speakerTypeNames_data()
+    {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("zh 0") << 2 << 0 << "空";
+        QTest::newRow("zh 4") << 2 << 4 << "前左中高";
+        QTest::newRow("zh 31") << 2 << 31 << "后右中低";
+        QTest::newRow("en 0") << 1 << 0 << "Null";
+        QTest::newRow("en 4") << 1 << 4 << "F/L-M && T";
+        QTest::newRow("en 6") << 1 << 6 << "F/L-Full-range";
+        QTest::newRow("en 24") << 1 << 24 << "C-Subwoofer";
+        QTest::newRow("en 31") << 1 << 31 << "R/R-Woofer";
+        QTest::newRow("ja 0") << 3 << 0 << "無効";
+        QTest::newRow("ja 6") << 3 << 6 << "F/L-Full range";
+        QTest::newRow("ja 29") << 3 << 29 << "R/C-Midrange";
+    }
+
+    void speakerTypeNames()
+    {
+        QFETCH(int, lang);
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        MXQ736 window;
+        UseLanguage(lang);
+        QCOMPARE(g_SpeakerTypeNames.size(), 32);
+        QCOMPARE(g_SpeakerTypeNames.at(id), name);
+    }
+
+    void firmwareSettings_data()
+    {
+        QTest::addColumn<QVariant>("hexName");
+        QTest::addColumn<QVariant>("hexPath");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("dir");
+        QTest::newRow("unset") << QVariant() << QVariant() << QString() << QDir::currentPath();
+        QTest::newRow("empty path") << QVariant("a.bin") << QVariant("") << "a.bin" << QDir::currentPath();
+        QTest::newRow("set") << QVariant("fw 2.bin") << QVariant("/opt/fw") << "fw 2.bin" << "/opt/fw";
+    }
+
+    void firmwareSettings()
+    {
+        QFETCH(QVariant, hexName);
+        QFETCH(QVariant, hexPath);
+        QFETCH(QString, fileName);
+        QFETCH(QString, dir);
+        {
+            QSettings settings(g_SettingsOrganisation, g_SettingsAppPcFile);
+            settings.clear();
+            if (hexName.isValid())
+                settings.setValue(g_SettingsKeyHexName, hexName);
+            if (hexPath.isValid())
+                settings.setValue(g_SettingsKeyHexPath, hexPath);
+        }
+        g_FirmwareFileName = QStringLiteral("old");
+        g_FirmwareDir = QStringLiteral("old");
+        MXQ736 window;
+        QCOMPARE(g_FirmwareFileName, fileName);
+        QCOMPARE(g_FirmwareDir, dir);
+    }
+
+    void scaleChildren_data()
+    {
+        QTest::addColumn<float>("scale");
+        QTest::newRow("1.0") << 1.0f;
+        QTest::newRow("1.25") << 1.25f;
+    }
+
+    void scaleChildren()
+    {
+        QFETCH(float, scale);
+        UseSkinAtScale(scale);
+        MXQ736 window;
+        auto size = [&](const char* name) { return Find(window, name)->size(); };
+        if (scale > 1.0f) {
+            QCOMPARE(size("QCH_Speaker_Widget"), QSize(312, 347));
+            QCOMPARE(size("widget_Speaker"), QSize(262, 345));
+            QCOMPARE(Find(window, "widget_Speaker")->maximumSize(), QSize(262, 345));
+        } else {
+            // The form's own limits stay: no fixed width for the speaker placeholders.
+            QCOMPARE(Find(window, "QCH_Speaker_Widget")->maximumSize(), QSize(QWIDGETSIZE_MAX, 278));
+            QCOMPARE(Find(window, "widget_Speaker")->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        }
+        const int s20 = ScaleTrunc(20);
+        QCOMPARE(size("QB_Reset_map"), QSize(ScaleTrunc(70), ScaleTrunc(24)));
+        QCOMPARE(Find(window, "QB_Reset_map")->maximumSize(), QSize(ScaleTrunc(70), ScaleTrunc(24)));
+        for (const char* name : {"btnMenu_Min", "btnMenu_Max", "btnMenu_Close"})
+            QCOMPARE(size(name), QSize(s20, s20));
+        for (const char* name : {"QCH_GainPhase_Widget", "QDelayFrom_Widget", "QCH_HLP_Widget"})
+            QCOMPARE(Find(window, name)->maximumHeight(), ScaleTrunc(170));
+        QCOMPARE(Find(window, "QCH_TypeRoute_Widget")->minimumWidth(), ScaleTrunc(250));
+        QCOMPARE(window.minimumSize(), QSize(ScaleTrunc(1280), ScaleTrunc(730)));
+        if (scale > 1.0f) {
+            QCOMPARE(size("QB_Reset_map"), QSize(87, 30));
+            QCOMPARE(s20, 25);
+            QCOMPARE(Find(window, "QCH_HLP_Widget")->maximumHeight(), 212);
+        }
+    }
+
+    void centring_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("pos");
+        // 1280 x 730 at scale 1.0.
+        QTest::newRow("origin 0") << QRect(0, 0, 1920, 1040) << QPoint(320, 155);
+        QTest::newRow("area with an origin") << QRect(1920, 40, 1600, 900) << QPoint(1920 + 160, 40 + 85);
+        QTest::newRow("area too small keeps the title on screen") << QRect(100, 30, 1024, 600) << QPoint(100, 30);
+    }
+
+    void centring()
+    {
+        QFETCH(QRect, area);
+        QFETCH(QPoint, pos);
+        MXQ736 window;
+        window.Frame().SetAvailableGeometryOverride(area);
+        QCOMPARE(window.size(), QSize(1280, 730));
+        window.move(5, 5);
+        QTRY_COMPARE(window.pos(), pos);
+    }
+
+    void japaneseSizes()
+    {
+        UseLanguage(1);
+        MXQ736 window;
+        auto* options = Find<OptionsMenuBtn>(window, "QB_Option_Menu");
+        auto check = [&](int width, int margin) {
+            QCOMPARE(Find(window, "QB_File_Menu")->minimumWidth(), width);
+            QCOMPARE(options->minimumWidth(), width);
+            QCOMPARE(Find<myPushButton>(window, "QBtn_EQ_Reset")->TextLeftMargin(), margin);
+            QCOMPARE(Find<myPushButton>(window, "QBtn_EQ_Bypass")->TextLeftMargin(), margin);
+            QCOMPARE(Find<myPushButton>(window, "QBtn_RL_Link")->TextLeftMargin(), 10);
+            QCOMPARE(window.windowTitle(), g_ModelName);
+        };
+        check(60, 10);
+        options->On_Open_Language_JP_Dlg();
+        check(80, 13);
+        options->On_Open_Language_EN_Dlg();
+        check(60, 10);
+        UseSkinAtScale(1.25f);
+        options->On_Open_Language_JP_Dlg();
+        // Not scaled.
+        check(80, 13);
+    }
+
+    void optionsMenuEntries()
+    {
+        MXQ736 window;
+        auto* options = Find<OptionsMenuBtn>(window, "QB_Option_Menu");
+        const QList<QAction*> actions = options->Menu()->actions();
+        QCOMPARE(options->Menu()->objectName(), QStringLiteral("OPTMENU"));
+        QCOMPARE(ScriptedPresenter::ActionTexts(options->Menu()),
+                 (QStringList{"合频设置", "固件更新", "高级", "恢复出厂设置", "关机延时", "语言", "关于"}));
+        for (QAction* a : actions)
+            QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+        QStringList enabled;
+        for (QAction* a : actions)
+            if (a->isEnabled())
+                enabled << a->text();
+        QCOMPARE(enabled, (QStringList{"关机延时", "语言", "关于"}));
+        QMenu* languages = actions.at(5)->menu();
+        QVERIFY(languages);
+        QCOMPARE(ScriptedPresenter::ActionTexts(languages), (QStringList{"中文", "英文", "日文"}));
+        for (QAction* a : languages->actions())
+            QVERIFY(a->icon().isNull());
+    }
+
+    void languageActions_data()
+    {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QList<bool>>("enabled"); // Chinese, English, Japanese
+        QTest::newRow("Chinese") << 2 << QList<bool>{false, true, true};
+        QTest::newRow("English") << 1 << QList<bool>{true, false, true};
+        QTest::newRow("Japanese") << 3 << QList<bool>{true, true, false};
+        QTest::newRow("other value counts as English") << 5 << QList<bool>{true, false, true};
+    }
+
+    void languageActions()
+    {
+        QFETCH(int, lang);
+        QFETCH(QList<bool>, enabled);
+        g_Language = lang;
+        OptionsMenuBtn button;
+        button.UpdateLanguageActions();
+        QList<bool> actual;
+        for (QAction* a : button.Menu()->actions().at(5)->menu()->actions())
+            actual << a->isEnabled();
+        QCOMPARE(actual, enabled);
+    }
+
+    void japaneseFromEnglish()
+    {
+        UseLanguage(1);
+        MXQ736 window;
+        auto* options = Find<OptionsMenuBtn>(window, "QB_Option_Menu");
+        QSignalSpy changed(SetLanguage::GetInstance(), &SetLanguage::LanguageChaned);
+        options->On_Open_Language_JP_Dlg();
+        QCOMPARE(g_Language, 3);
+        QCOMPARE(SetLanguage::GetInstance()->Current(), 3);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(QSettings(g_SettingsOrganisation, g_SettingsAppSetting).value(g_SettingsKeyLang).toInt(), 3);
+        QList<bool> enabled;
+        for (QAction* a : options->Menu()->actions().at(5)->menu()->actions())
+            enabled << a->isEnabled();
+        QCOMPARE(enabled, (QList<bool>{true, true, false}));
+        QCOMPARE(options->Menu()->actions().first()->text(), QStringLiteral("入力ミックス設定"));
+        QCOMPARE(options->Menu()->actions().at(5)->text(), QStringLiteral("言語"));
+        QCOMPARE(Find(window, "QB_Option_Menu")->property("text").toString(), QStringLiteral("オプション"));
+        // The language in force again: nothing changes.
+        options->On_Open_Language_JP_Dlg();
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void mixEntry_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("locked") << true;
+        QTest::newRow("unlocked") << false;
+    }
+
+    void mixEntry()
+    {
+        QFETCH(bool, locked);
+        g_DataLocked = locked ? 1 : 0;
+        OptionsMenuBtn button;
+        QSignalSpy open(&button, &OptionsMenuBtn::openMixInput_Dlg);
+        button.On_Open_MixInput_Dlg();
+        QCOMPARE(open.count(), locked ? 0 : 1);
+        QCOMPARE(fixture->presenter.messages.size(), locked ? 1 : 0);
+        if (locked) {
+            const ScriptedPresenter::Message m = fixture->presenter.messages.first();
+            QCOMPARE(m.text, QStringLiteral("数据已加密"));
+            QCOMPARE(m.kind, 2);
+            QCOMPARE(m.mode, 7);
+            QCOMPARE(m.autoCloseMs, 2200);
+        }
+    }
+
+    void factoryReset_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("messages");
+        const QString question = QStringLiteral("确定恢复出厂设置？");
+        QTest::newRow("cancelled unlinked") << false << 0 << QStringList{question};
+        QTest::newRow("cancelled linked") << true << 0 << QStringList{question};
+        QTest::newRow("confirmed unlinked") << false << 1 << QStringList{question, "未连接设备"};
+    }
+
+    void factoryReset()
+    {
+        QFETCH(bool, linked);
+        QFETCH(int, answer);
+        QFETCH(QStringList, messages);
+        g_UsbLinked = linked;
+        OptionsMenuBtn button;
+        fixture->presenter.messageAnswers = {answer};
+        button.ResetFactoryFunc();
+        g_UsbLinked = false;
+        QCOMPARE(fixture->presenter.messageTexts(), messages);
+        const ScriptedPresenter::Message q = fixture->presenter.messages.first();
+        QCOMPARE(QList<int>({q.kind, q.mode, q.autoCloseMs}), QList<int>({1, 1, 0}));
+        if (messages.size() > 1) {
+            const ScriptedPresenter::Message n = fixture->presenter.messages.at(1);
+            QCOMPARE(QList<int>({n.kind, n.mode, n.autoCloseMs}), QList<int>({2, 7, 2200}));
+        }
+    }
+
+    void menuBelowButtonAndAbout()
+    {
+        MXQ736 window;
+        window.show();
+        window.move(200, 100);
+        auto* options = Find<OptionsMenuBtn>(window, "QB_Option_Menu");
+        fixture->presenter.onMenu = [](QMenu* menu) {
+            menu->actions().last()->trigger();
+            return menu->actions().last();
+        };
+        QTest::mouseClick(options, Qt::LeftButton);
+        fixture->presenter.onMenu = nullptr;
+        QCOMPARE(fixture->presenter.menuPositions, (QList<QPoint>{options->mapToGlobal(QPoint(0, options->height()))}));
+        QCOMPARE(fixture->presenter.dialogs, QStringList{"AboutDlg"});
+    }
+
+    void powerOffDelayEntry()
+    {
+        MXQ736 window;
+        auto* options = Find<OptionsMenuBtn>(window, "QB_Option_Menu");
+        fixture->presenter.onMenu = [](QMenu* menu) {
+            QAction* entry = menu->actions().at(4);
+            entry->trigger();
+            return entry;
+        };
+        options->popupmenu();
+        fixture->presenter.onMenu = nullptr;
+        QCOMPARE(fixture->presenter.dialogs, QStringList{"DelayOFFDlg"});
+    }
+
+    void pagesInPlaceholders_data()
+    {
+        QTest::addColumn<QString>("placeholder");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("input source bar") << "QInputSource_Widget" << "InputSourceDlg";
+        QTest::newRow("stored-program panel") << "QMCUPreset_Widget" << "MCUPresetDlg";
+        QTest::newRow("channel line selector") << "QEQLine_Widget" << "Channel_LineDlg";
+    }
+
+    void pagesInPlaceholders()
+    {
+        QFETCH(QString, placeholder);
+        QFETCH(QString, page);
+        MXQ736 window;
+        window.show();
+        QWidget* holder = window.findChild<QWidget*>(placeholder);
+        QVERIFY(holder && holder->layout());
+        QCOMPARE(holder->layout()->count(), 1);
+        QWidget* panel = holder->layout()->itemAt(0)->widget();
+        QVERIFY(panel);
+        QCOMPARE(QString::fromLatin1(panel->metaObject()->className()), page);
+        QCOMPARE(panel->parentWidget(), holder);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(holder->layout()->contentsMargins(), QMargins());
+    }
+
+    void refreshReachesPages()
+    {
+        MXQ736 window;
+        g_CurrentChannel = 2;
+        window.RefreshFromModel(true);
+        g_CurrentChannel = 0;
+        QStringList captions;
+        for (QLabel* label : Find(window, "QEQLine_Widget")->findChildren<QLabel*>())
+            captions << label->text();
+        QVERIFY2(captions.contains(QStringLiteral("当前通道：CH-3")), qPrintable(captions.join(QLatin1Char('|'))));
+    }
+
+    // A language switch reaches the pages: a text of each follows it.
+    void pagesRetranslate_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("chinese");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("channel line selector") << "Channel_LineDlg" << "当前通道：CH-" << "Current channel: CH-";
+    }
+
+    void pagesRetranslate()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, chinese);
+        QFETCH(QString, english);
+        MXQ736 window;
+        auto texts = [&] {
+            QStringList all;
+            for (QLabel* label : window.findChildren<QLabel*>())
+                for (QObject* p = label; p; p = p->parent())
+                    if (QString::fromLatin1(p->metaObject()->className()) == page) {
+                        all << label->text();
+                        break;
+                    }
+            return all.join(QLatin1Char('|'));
+        };
+        UseLanguage(1);
+        QVERIFY2(texts().contains(english), qPrintable(texts()));
+        UseLanguage(2);
+        QVERIFY2(texts().contains(chinese), qPrintable(texts()));
+        QVERIFY(!texts().contains(english));
+    }
+
+    void returnKeyFilter_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("swallowed");
+        for (int key : {int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+            QTest::addRow("key %x set", key) << key << true << true;
+            QTest::addRow("key %x clear", key) << key << false << false;
+        }
+        QTest::newRow("other key") << int(Qt::Key_A) << true << false;
+    }
+
+    void returnKeyFilter()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, enabled);
+        QFETCH(bool, swallowed);
+        MXQ736 window;
+        g_ReturnKeyEnabled = enabled;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCOMPARE(window.eventFilter(&window, &press), swallowed);
+        QVERIFY(!window.eventFilter(&window, &release));
+        g_ReturnKeyEnabled = true;
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<float>("scale");
+        for (float scale : {1.0f, 1.25f}) {
+            QTest::addRow("zh %.2f", double(scale)) << 2 << scale;
+            QTest::addRow("en %.2f", double(scale)) << 1 << scale;
+            QTest::addRow("ja %.2f", double(scale)) << 3 << scale;
+        }
+    }
+
+    void screenshots()
+    {
+        QFETCH(int, lang);
+        QFETCH(float, scale);
+        UseSkinAtScale(scale);
+        UseLanguage(lang);
+        MXQ736 window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString name = QStringLiteral("main_%1_%2")
+                                 .arg(lang == 2 ? "zh" : lang == 1 ? "en" : "ja")
+                                 .arg(int(scale * 100));
+        QStringList bad = SaveScreenshot(&window, QStringLiteral("shell"), name);
+        // The pages check their own texts; what of theirs does not fit here is shown only.
+        for (const char* holder : {"QInputSource_Widget", "QMCUPreset_Widget", "QEQLine_Widget"}) {
+            for (const QString& text : TextsThatDoNotFit(Find(window, holder))) {
+                if (bad.removeAll(text))
+                    qWarning("page text does not fit: %s", qPrintable(text));
+            }
+        }
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"
