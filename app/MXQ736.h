@@ -16,7 +16,10 @@
 #include "upgrade/UpgradeHost.h"
 
 class CHGainSpin;
+class Channel_LineDlg;
 class DeviceMonitor;
+class InputSourceDlg;
+class MCUPresetDlg;
 class LoadDisplayDlg;
 class QLabel;
 class QPropertyAnimation;
@@ -106,6 +109,11 @@ private:
     void StartDeviceMonitor();
     void InitMenuButtons();
     void InitMaximiseButton();
+    void InitInputSourcePanel();
+    void InitStoredProgramPanel();
+    void InitResponseGraph();
+    void InitChannelLineSelector();
+    void SetUpResponseGraph(const QRect& area);
     void InitActionButtons();
     void RetranslateActionButtons();
     void ApplyLanguageSizes();
@@ -117,6 +125,9 @@ private:
     HID_UsbTool m_UsbTool;
     DeviceMonitor* m_DeviceMonitor = nullptr;
     LoadDisplayDlg* m_WaitDlg = nullptr;
+    InputSourceDlg* m_InputSource = nullptr;
+    MCUPresetDlg* m_StoredPrograms = nullptr;
+    Channel_LineDlg* m_LineSelector = nullptr;
     QLabel* m_DataLockLabel = nullptr;
     CHGainSpin* m_ChannelGainSpin = nullptr;
     QPointer<QPropertyAnimation> m_CloseFade;
