@@ -18,8 +18,11 @@
 class CHGainSpin;
 class Channel_LineDlg;
 class DeviceMonitor;
+class HLP_Dlg;
 class InputSourceDlg;
+class MainGain_Dlg;
 class MCUPresetDlg;
+class OutEQControls;
 class LoadDisplayDlg;
 class QLabel;
 class QPropertyAnimation;
@@ -86,6 +89,7 @@ public:
     static void SetExitHandler(std::function<void(int)> handler);
 
     static constexpr int kCentreDelayMs = 50;
+    static constexpr int kGraphSetupDelayMs = 50;
 
 public slots:
     // The data-lock button: runs the lock dialog and redraws everything when it was accepted.
@@ -94,6 +98,7 @@ public slots:
     void on_btnMenu_Max_clicked();
     void on_btnMenu_Close_clicked();
     void SLOT_CloseWindows();
+    void SLOT_Init_EQMap();
     void reject() override;
 
 protected:
@@ -112,16 +117,21 @@ private:
     void InitMenuButtons();
     void InitMaximiseButton();
     void InitInputSourcePanel();
+    void InitMasterGainPanel();
     void InitStoredProgramPanel();
     // The file menu's whole-unit entries follow the link: true when a connection starts
     // (after g_UsbLinked is set), false when it ends.
     void SetPresetLinkState(bool linked);
     void InitResponseGraph();
+    void InitBandRows();
+    void InitCrossoverPanel();
     void InitChannelLineSelector();
+    void RefreshBandRows();
     void SetUpResponseGraph(const QRect& area);
     void InitActionButtons();
     void RetranslateActionButtons();
     void ApplyLanguageSizes();
+    void FitBandTitles();
     void InitDataLockLabel();
     void PlaceDataLockLabel();
     void EndLink();
@@ -131,6 +141,9 @@ private:
     DeviceMonitor* m_DeviceMonitor = nullptr;
     LoadDisplayDlg* m_WaitDlg = nullptr;
     InputSourceDlg* m_InputSource = nullptr;
+    MainGain_Dlg* m_MasterGain = nullptr;
+    QList<OutEQControls*> m_BandRows;
+    HLP_Dlg* m_Crossover = nullptr;
     MCUPresetDlg* m_StoredPrograms = nullptr;
     Channel_LineDlg* m_LineSelector = nullptr;
     QLabel* m_DataLockLabel = nullptr;
