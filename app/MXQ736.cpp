@@ -1,5 +1,7 @@
 #include "app/MXQ736.h"
 
+#include <cstring>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -13,15 +15,30 @@
 #include "app/SetLanguage.h"
 #include "app/StatusHold.h"
 #include "app/Startup.h"
+#include "channels/CCFStatic.h"
+#include "channels/Channel_LineDlg.h"
+#include "channels/HLP_Dlg.h"
+#include "channels/MainGain_Dlg.h"
+#include "channels/OutEQControls.h"
 #include "controls/CHGainSpin.h"
 #include "controls/FormScaling.h"
+#include "controls/MessagePresenter.h"
 #include "device/DeviceGlobals.h"
 #include "device/DeviceMonitor.h"
 #include "device/UpgradeGlobals.h"
+#include "input/AudioSetDlg.h"
+#include "input/InputSourceDlg.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
+#include "model/SpeakerRules.h"
 #include "model/UiScale.h"
+#include "presets/EncryPwd_Dlg.h"
+#include "presets/MCUPresetDlg.h"
+#include "presets/PresetFileBtn.h"
 #include "ui_MXQ736.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 MXQ736* g_MainDialog = nullptr;
 
@@ -66,12 +83,34 @@ QString ButtonPicture(const char* name) { return g_ThemeFolders.value(ThemeButto
 
 bool IsJapanese() { return g_Language == kLanguageJapanese; }
 
+// The graph shows the 31-band output equaliser.
+constexpr int kGraphOutputEq = 4;
+
+// A panel built in its placeholder, shown, in a vertical layout of margin 0 on the
+// placeholder; tight layouts have no spacing either.
+template <typename Panel>
+Panel* PlacePanel(QWidget* placeholder, bool tight = false)
+{
+    auto* layout = new QVBoxLayout(placeholder);
+    layout->setMargin(0);
+    if (tight) {
+        layout->setSpacing(0);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    auto* panel = new Panel(placeholder);
+    panel->show();
+    layout->addWidget(panel);
+    return panel;
+}
+
 } // namespace
 
 MXQ736::MXQ736(QWidget* parent) : QDialog(parent), ui(new Ui::MXQ736)
 {
     ui->setupUi(this);
     InitDialog();
+    // Again once the window has its final size.
+    QTimer::singleShot(kGraphSetupDelayMs, this, &MXQ736::SLOT_Init_EQMap);
     RefreshFromModel(false);
     OutputHost::setInstance(this);
     DelayHost::setInstance(this);
@@ -108,19 +147,32 @@ void MXQ736::InitDialog()
     InitWindow();
     g_MainDialog = this;
     StartDeviceMonitor();
+    ui->QB_File_Menu->SetActionsEnabled(false);
+    connect(ui->QB_File_Menu, &PresetFileBtn::updateEffName, this, &MXQ736::ShowCurEffName);
     m_CurveRect = ui->QOutputEQ_Map->geometry();
     InitMenuButtons();
     InitMaximiseButton();
-    // Pages join here, each through its own function, in this order:
-    // input source bar, master gain panel, stored-program panel, speaker layout,
-    // response graph, output strips, band rows, gain and phase form, crossover panel,
-    // channel line selector, delay form.
+    // Pages, each through its own function, in this order: input source bar, master gain
+    // panel, stored-program panel, speaker layout, response graph, output strips, band
+    // rows, gain and phase form, crossover panel, channel line selector, delay form.
+    InitInputSourcePanel();
+    InitMasterGainPanel();
+    InitStoredProgramPanel();
+    // speaker layout
+    InitResponseGraph();
+    // output strips
+    InitBandRows();
+    // gain and phase form
+    InitCrossoverPanel();
+    InitChannelLineSelector();
+    // delay form
     InitActionButtons();
     InitDataLockLabel();
     m_WaitDlg = new LoadDisplayDlg;
     m_WaitDlg->hide();
     m_ChannelGainSpin = findChild<CHGainSpin*>();
     ScaleChildren();
+    FitBandTitles();
 }
 
 void MXQ736::InitWindow()
@@ -155,6 +207,53 @@ void MXQ736::InitMaximiseButton()
                                 PublicPicture("Main/Main_max_Sel_Normal"), PublicPicture("Main/Main_max_Sel_Focus"),
                                 QString(), QString());
 }
+
+void MXQ736::InitInputSourcePanel()
+{
+    m_InputSource = PlacePanel<InputSourceDlg>(ui->QInputSource_Widget);
+    connect(m_InputSource, &InputSourceDlg::usbClick, this, &MXQ736::SLOT_LinkUSB_Func);
+}
+
+void MXQ736::InitMasterGainPanel() { m_MasterGain = PlacePanel<MainGain_Dlg>(ui->QMainGainWidget); }
+
+void MXQ736::InitBandRows()
+{
+    auto* layout = new QHBoxLayout(ui->QMainEQ_Child);
+    layout->setMargin(0);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int band = 0; band < kOutputBandCount; ++band) {
+        auto* row = new OutEQControls(ui->QMainEQ_Child);
+        row->SetBandIndex(band);
+        layout->addWidget(row);
+        m_BandRows.append(row);
+    }
+}
+
+void MXQ736::InitCrossoverPanel() { m_Crossover = PlacePanel<HLP_Dlg>(ui->QCH_HLP_Widget); }
+
+void MXQ736::InitStoredProgramPanel() { m_StoredPrograms = PlacePanel<MCUPresetDlg>(ui->QMCUPreset_Widget); }
+
+void MXQ736::SetPresetLinkState(bool linked) { ui->QB_File_Menu->SetActionsEnabled(linked); }
+
+void MXQ736::on_QBtn_Encry_clicked()
+{
+    EncryPwd_Dlg dlg;
+    if (PresentDialog(&dlg) == QDialog::Accepted)
+        RefreshFromModel(false);
+}
+
+void MXQ736::InitResponseGraph() { SetUpResponseGraph(m_CurveRect); }
+
+void MXQ736::SetUpResponseGraph(const QRect& area) { ui->QOutputEQ_Map->Setup(area, kGraphOutputEq, g_CurrentChannel); }
+
+void MXQ736::SLOT_Init_EQMap()
+{
+    SetUpResponseGraph(ui->QOutputEQ_Map->geometry());
+    ui->QOutputEQ_Map->UpdateCurve(-1);
+}
+
+void MXQ736::InitChannelLineSelector() { m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true); }
 
 void MXQ736::InitActionButtons()
 {
@@ -203,6 +302,19 @@ void MXQ736::ApplyLanguageSizes()
     ui->QBtn_EQ_Bypass->SetTextLeftMargin(margin);
 }
 
+// The band column titles keep their form minimum but grow to a longer translation.
+void MXQ736::FitBandTitles()
+{
+    for (QLabel* title : {ui->EQ_Freq_Title, ui->EQ_Q_Title, ui->EQ_dB_Title}) {
+        if (!title->property("formMinimumWidth").isValid())
+            title->setProperty("formMinimumWidth", title->minimumWidth());
+        const QMargins m = title->contentsMargins();
+        const int need = title->fontMetrics().horizontalAdvance(title->text()) + m.left() + m.right()
+            + 2 * title->margin();
+        title->setMinimumWidth(qMax(title->property("formMinimumWidth").toInt(), need));
+    }
+}
+
 void MXQ736::InitDataLockLabel()
 {
     m_DataLockLabel = new QLabel(this);
@@ -248,7 +360,7 @@ void MXQ736::ScaleChildren()
                             static_cast<QWidget*>(ui->btnMenu_Close)})
         button->setFixedSize(ScaleTrunc(20), ScaleTrunc(20));
     ui->QCH_TypeRoute_Widget->setMinimumWidth(ScaleTrunc(250));
-    // The response graph is set up here again once it is part of the window.
+    SetUpResponseGraph(ui->QOutputEQ_Map->geometry());
     setMinimumSize(ScaleTrunc(width()), ScaleTrunc(height()));
     QTimer::singleShot(kCentreDelayMs, this, [this] { m_Frame.CentreOnAvailable(); });
 }
@@ -256,11 +368,24 @@ void MXQ736::ScaleChildren()
 void MXQ736::UpdateLanguage()
 {
     LoadSpeakerTypeNames();
+    ui->QB_File_Menu->Retranslate();
     ui->QB_Option_Menu->RetranslateMenu();
     RetranslateActionButtons();
     ApplyLanguageSizes();
-    // Pages retranslate here, each through its own call.
+    // Pages, in this order: output strips, master gain panel, crossover panel, channel
+    // line selector, stored-program panel, input source bar, delay form, gain and phase
+    // form, then the open delay and mixer dialogs.
+    // output strips
+    m_MasterGain->Retranslate();
+    m_Crossover->Retranslate();
+    m_LineSelector->Retranslate();
+    m_StoredPrograms->Retranslate();
+    m_InputSource->Retranslate();
+    // delay form
+    // gain and phase form
+    // open delay and mixer dialogs
     ui->retranslateUi(this);
+    FitBandTitles();
     ui->QBtn_Encry->setText(g_DataLocked ? tr("解密") : tr("加密"));
     // retranslateUi empties the title.
     setWindowTitle(g_ModelName);
@@ -283,11 +408,38 @@ void MXQ736::SelectOutputChannel(int channel)
         g_CurrentChannel = channel;
 }
 
-// Until the pages and the link are part of the window there is nothing of theirs to
-// redraw, reset or end; their pieces fill these in.
-void MXQ736::RefreshFromModel(bool) {}
+// The pages that are part of the window, in the order of a full refresh.
+void MXQ736::RefreshFromModel(bool channelOnly)
+{
+    if (!channelOnly) {
+        g_DataLocked = IsDataLocked();
+        std::memcpy(g_DataPassword, OutputBytes(g_LiveProgram, 0) + kOutPassword, sizeof g_DataPassword);
+        m_MasterGain->RefreshData();
+        m_InputSource->RefreshData();
+        m_Crossover->RememberFreqs(-1);
+    }
+    RefreshBandRows();
+    m_Crossover->RefreshData(!channelOnly);
+    m_LineSelector->UpdateChannelName();
+    if (!channelOnly)
+        ui->QOutputEQ_Map->UpdateCurve(-1);
+}
+
+void MXQ736::RefreshBandRows()
+{
+    const bool graphic = OutputBytes(g_LiveProgram, g_CurrentChannel)[kOutEqMode] != 0;
+    for (OutEQControls* row : m_BandRows) {
+        row->channel = g_CurrentChannel;
+        row->RefreshData();
+        row->SetFreqBWEnabled(!graphic);
+    }
+}
+
+void MXQ736::RememberFreqs(int channel) { m_Crossover->RememberFreqs(channel); }
+
+// Until the other pages and the link are part of the window there is nothing of theirs
+// to redraw, reset or end; their pieces fill these in.
 void MXQ736::RefreshStrip(int) {}
-void MXQ736::RememberFreqs(int) {}
 void MXQ736::RefreshGainForm() {}
 void MXQ736::SpeakerSelectChannel(int) {}
 void MXQ736::SpeakerRebuildButtons() {}
@@ -298,7 +450,6 @@ void MXQ736::DelayRebuildSpeakerButtons() {}
 void MXQ736::DelayRefreshMuteState() {}
 void MXQ736::DelayRefreshGainPhaseForm(int) {}
 void MXQ736::RefreshAudioMix() {}
-void MXQ736::EndNormalLink() {}
 
 void MXQ736::on_btnMenu_Min_clicked() { showMinimized(); }
 
@@ -384,6 +535,7 @@ void MXQ736::mouseDoubleClickEvent(QMouseEvent* event)
 void MXQ736::resizeEvent(QResizeEvent*)
 {
     m_CurveRect = ui->QOutputEQ_Map->geometry();
+    SetUpResponseGraph(m_CurveRect);
     if (m_DataLockLabel && m_DataLockLabel->isVisible())
         PlaceDataLockLabel();
 }

@@ -18,7 +18,13 @@
 
 class CHGainSpin;
 class DataCommunication;
+class Channel_LineDlg;
 class DeviceMonitor;
+class HLP_Dlg;
+class InputSourceDlg;
+class MainGain_Dlg;
+class MCUPresetDlg;
+class OutEQControls;
 class LoadDisplayDlg;
 class QLabel;
 class QPropertyAnimation;
@@ -85,6 +91,7 @@ public:
     static void SetExitHandler(std::function<void(int)> handler);
 
     static constexpr int kCentreDelayMs = 50;
+    static constexpr int kGraphSetupDelayMs = 50;
 
     // Connection to the unit.
     // One attempt to find, claim and open the unit and start a link; silent shows nothing
@@ -116,10 +123,13 @@ public slots:
     void SLOT_SetHexProcess(QString str);
     void SLOT_UpData_ReOpenUSB();
     void SLOT_Close_UpdateHex_Func();
+    // The data-lock button: runs the lock dialog and redraws everything when it was accepted.
+    void on_QBtn_Encry_clicked();
     void on_btnMenu_Min_clicked();
     void on_btnMenu_Max_clicked();
     void on_btnMenu_Close_clicked();
     void SLOT_CloseWindows();
+    void SLOT_Init_EQMap();
     void reject() override;
 
 protected:
@@ -137,9 +147,22 @@ private:
     void StartDeviceMonitor();
     void InitMenuButtons();
     void InitMaximiseButton();
+    void InitInputSourcePanel();
+    void InitMasterGainPanel();
+    void InitStoredProgramPanel();
+    // The file menu's whole-unit entries follow the link: true when a connection starts
+    // (after g_UsbLinked is set), false when it ends.
+    void SetPresetLinkState(bool linked);
+    void InitResponseGraph();
+    void InitBandRows();
+    void InitCrossoverPanel();
+    void InitChannelLineSelector();
+    void RefreshBandRows();
+    void SetUpResponseGraph(const QRect& area);
     void InitActionButtons();
     void RetranslateActionButtons();
     void ApplyLanguageSizes();
+    void FitBandTitles();
     void InitDataLockLabel();
     void PlaceDataLockLabel();
     void EndLink();
@@ -156,6 +179,12 @@ private:
     HID_UsbTool m_UsbTool;
     DeviceMonitor* m_DeviceMonitor = nullptr;
     LoadDisplayDlg* m_WaitDlg = nullptr;
+    InputSourceDlg* m_InputSource = nullptr;
+    MainGain_Dlg* m_MasterGain = nullptr;
+    QList<OutEQControls*> m_BandRows;
+    HLP_Dlg* m_Crossover = nullptr;
+    MCUPresetDlg* m_StoredPrograms = nullptr;
+    Channel_LineDlg* m_LineSelector = nullptr;
     QLabel* m_DataLockLabel = nullptr;
     CHGainSpin* m_ChannelGainSpin = nullptr;
     QPointer<QPropertyAnimation> m_CloseFade;

@@ -11,6 +11,10 @@
 
 #include "app/LoadDisplayDlg.h"
 #include "app/StatusHold.h"
+#include "channels/MainGain_Dlg.h"
+#include "input/AudioSetDlg.h"
+#include "input/InputSourceDlg.h"
+#include "presets/PresetFileBtn.h"
 #include "app/Startup.h"
 #include "controls/MessagePresenter.h"
 #include "device/DataCommunication.h"
@@ -108,6 +112,7 @@ void MXQ736::ConnectLinkSignals(DataCommunication* link)
     connect(link, &DataCommunication::reDataOver, this, &MXQ736::SLOT_ReDataOver);
     connect(link, &DataCommunication::reLampDataOver, this, &MXQ736::SLOT_ReLampDataOver);
     connect(link, &DataCommunication::updateEffName, this, &MXQ736::ShowCurEffName);
+    connect(link, &DataCommunication::readOutAllData, ui->QB_File_Menu, &PresetFileBtn::SaveAllPresetFile);
     connect(link, &DataCommunication::showProcessBar, this, &MXQ736::SLOT_showProcessBar, Qt::QueuedConnection);
     connect(link, &DataCommunication::submitPersent, m_WaitDlg, &LoadDisplayDlg::setPersent, Qt::QueuedConnection);
     connect(link, &DataCommunication::sendDownPresetFile, this, &MXQ736::SLOT_PresetFile_Func, Qt::QueuedConnection);
@@ -135,7 +140,11 @@ void MXQ736::StopCommunication()
 }
 
 // Pages that show whether a unit is linked.
-void MXQ736::TellPagesLinked(bool) {}
+void MXQ736::TellPagesLinked(bool linked)
+{
+    m_InputSource->SetUsbLinked(linked);
+    SetPresetLinkState(linked);
+}
 
 void MXQ736::SLOT_showProcessBar()
 {
@@ -184,11 +193,13 @@ void MXQ736::ApplyStatusSources()
     if (StatusCarries(0) && ValidSource(g_DeviceStatus[0])
         && g_SystemRecords[kSysMainSource] != g_DeviceStatus[0]) {
         WriteBothSystem(kSysMainSource, uint8_t(g_DeviceStatus[0]));
-        RefreshAudioMix();
+        m_InputSource->ShowMainSource(g_DeviceStatus[0]);
     }
     if (StatusCarries(1) && ValidMixerSource(g_DeviceStatus[1])
-        && g_SystemRecords[kSysMixerSource] != g_DeviceStatus[1])
+        && g_SystemRecords[kSysMixerSource] != g_DeviceStatus[1]) {
         WriteBothSystem(kSysMixerSource, uint8_t(g_DeviceStatus[1]));
+        m_InputSource->ShowMixerSource(g_DeviceStatus[1]);
+    }
 }
 
 // Status bytes 8, 9 (volume, high byte first) and 14 (main on/mute); each applies only
@@ -208,7 +219,8 @@ void MXQ736::ApplyStatusVolume()
         WriteBothSystem(kSysMainOn, uint8_t(g_DeviceStatus[14]));
         changed = true;
     }
-    Q_UNUSED(changed);
+    if (changed)
+        m_MasterGain->RefreshData();
 }
 
 void MXQ736::HoldStatusUpdate(int ms) { StatusHold::Instance().Hold(ms); }
@@ -416,3 +428,5 @@ void MXQ736::ShowCurEffName()
         name = tr("自定义");
     ui->QLabel_CurEffName->setText(tr("当前音效：") + TranslateEffectName(name));
 }
+
+void MXQ736::EndNormalLink() { SLOT_USB_UnLink(false); }

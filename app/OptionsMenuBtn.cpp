@@ -8,6 +8,7 @@
 #include "app/SetLanguage.h"
 #include "controls/MessagePresenter.h"
 #include "device/DeviceGlobals.h"
+#include "input/DelayOFFDlg.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 
@@ -30,14 +31,14 @@ OptionsMenuBtn::OptionsMenuBtn(QWidget* parent) : QPushButton(parent), m_Menu(ne
     m_UpgradeAction = AddEntry(m_Menu, QStringLiteral("upgrade_ico"), nullptr);
     m_AdvancedAction = AddEntry(m_Menu, QStringLiteral("Advanced_ico"), nullptr);
     m_ResetAction = AddEntry(m_Menu, QStringLiteral("reset_ico"), SLOT(ResetFactoryFunc()));
-    m_DelayOffAction = AddEntry(m_Menu, QStringLiteral("DelayOFF"), nullptr);
+    m_DelayOffAction = AddEntry(m_Menu, QStringLiteral("DelayOFF"), SLOT(On_Open_DefaultSource_Dlg()));
     m_LanguageMenu = m_Menu->addMenu(MenuIcon(QStringLiteral("Lang_ico")), QString());
     m_ChineseAction = AddEntry(m_LanguageMenu, QString(), SLOT(On_Open_Language_CN_Dlg()));
     m_EnglishAction = AddEntry(m_LanguageMenu, QString(), SLOT(On_Open_Language_EN_Dlg()));
     m_JapaneseAction = AddEntry(m_LanguageMenu, QString(), SLOT(On_Open_Language_JP_Dlg()));
     m_AboutAction = AddEntry(m_Menu, QStringLiteral("about_ico"), SLOT(ShowAboutDlg()));
     // Entries whose dialogs are not part of the program yet stay off.
-    for (QAction* pending : {m_MixAction, m_UpgradeAction, m_AdvancedAction, m_ResetAction, m_DelayOffAction})
+    for (QAction* pending : {m_MixAction, m_UpgradeAction, m_AdvancedAction, m_ResetAction})
         pending->setEnabled(false);
     RetranslateMenu();
     connect(this, &QPushButton::clicked, this, &OptionsMenuBtn::popupmenu);
@@ -91,6 +92,12 @@ void OptionsMenuBtn::ResetFactoryFunc()
 void OptionsMenuBtn::ShowAboutDlg()
 {
     AboutDlg dialog;
+    PresentDialog(&dialog);
+}
+
+void OptionsMenuBtn::On_Open_DefaultSource_Dlg()
+{
+    DelayOFFDlg dialog;
     PresentDialog(&dialog);
 }
 

@@ -26,6 +26,7 @@ public slots:
     void popupmenu();
     void ResetFactoryFunc();
     void ShowAboutDlg();
+    void On_Open_DefaultSource_Dlg();
     void On_Open_Language_CN_Dlg();
     void On_Open_Language_EN_Dlg();
     void On_Open_Language_JP_Dlg();

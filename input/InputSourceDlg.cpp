@@ -19,6 +19,8 @@ const char* const kMixerHoverStyle = "QPushButton#QBtn_MixerSource:hover{color:#
 InputSourceDlg::InputSourceDlg(QWidget* parent) : QWidget(parent), ui(new Ui::InputSourceDlg)
 {
     ui->setupUi(this);
+    // The skin's background picture of the bar is drawn only for a styled background.
+    setAttribute(Qt::WA_StyledBackground);
     const QString pub = g_ThemeFolders.value(ThemePublic);
     ui->QBtn_LinkUSB->SetPixmaps(pub + QStringLiteral("USB_Link_Normal"), pub + QStringLiteral("USB_Link_Normal"),
                                  pub + QStringLiteral("USB_Link_Sel"), pub + QStringLiteral("USB_Link_Sel"),

@@ -119,6 +119,10 @@
             <source>正相</source>
             <translation>0°</translation>
         </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
     </context>
     <context>
         <name>CH_Map_Button</name>
@@ -476,6 +480,16 @@
         <message>
             <source>后右中低</source>
             <translation>R/R-Woofer</translation>
+        </message>
+        <message>
+            <source>无法打开设备：没有访问权限</source>
+            <translation>Cannot open the device: permission denied</translation>
+        </message>
+        <message>
+            <source>此设备尚未确认为 ZRV-K720M（%1）。
+仍要更新其固件吗？</source>
+            <translation>This device has not been confirmed as a ZRV-K720M (%1).
+Update its firmware anyway?</translation>
         </message>
     </context>
     <context>
@@ -999,6 +1013,14 @@
         <message>
             <source>音量(dB)</source>
             <translation>Vol(dB)</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>TextLabel</source>
+            <translation>TextLabel</translation>
         </message>
     </context>
     <context>

@@ -102,54 +102,53 @@ private slots:
     void typeButtonsLoadTheDefaults_data()
     {
         QTest::addColumn<QList<int>>("types");
-        QTest::addColumn<int>("mixerType");
-        QTest::addColumn<Levels>("levels");
-        const struct {
-            const char* name;
-            QList<int> types;
-            Levels passive, active;
-        } groups[] = {
-            {"front left", {1, 2, 3, 4, 5, 6}, {100, 0, 0, 0, 100, 0, 100, 0}, {100, 0, 100, 0, 100, 0, 100, 0}},
-            {"front right", {7, 8, 9, 10, 11, 12}, {0, 100, 0, 0, 0, 100, 0, 100}, {0, 100, 0, 100, 0, 100, 0, 100}},
-            {"rear left", {13, 14, 15, 25, 27, 30}, {0, 0, 100, 0, 100, 0, 100, 0}, {100, 0, 100, 0, 100, 0, 100, 0}},
-            {"rear right", {16, 17, 18, 26, 28, 31}, {0, 0, 0, 100, 0, 100, 0, 100}, {0, 100, 0, 100, 0, 100, 0, 100}},
-            {"centre and subwoofers", {19, 20, 22, 23, 24}, {100, 100, 0, 0, 100, 100, 100, 100},
-             {100, 100, 100, 100, 100, 100, 100, 100}},
-            {"rear centre", {21, 29}, {0, 0, 100, 100, 100, 100, 100, 100}, {100, 100, 100, 100, 100, 100, 100, 100}},
-        };
-        for (const auto& g : groups) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 passive").arg(g.name))) << g.types << 0 << g.passive;
-            QTest::newRow(qPrintable(QStringLiteral("%1 active").arg(g.name))) << g.types << 1 << g.active;
-        }
+        QTest::addColumn<Levels>("passive");
+        QTest::addColumn<Levels>("active");
+        QTest::newRow("front left") << QList<int>{1, 2, 3, 4, 5, 6} << Levels{100, 0, 0, 0, 100, 0, 100, 0}
+                                    << Levels{100, 0, 100, 0, 100, 0, 100, 0};
+        QTest::newRow("front right") << QList<int>{7, 8, 9, 10, 11, 12} << Levels{0, 100, 0, 0, 0, 100, 0, 100}
+                                     << Levels{0, 100, 0, 100, 0, 100, 0, 100};
+        QTest::newRow("rear left") << QList<int>{13, 14, 15, 25, 27, 30} << Levels{0, 0, 100, 0, 100, 0, 100, 0}
+                                   << Levels{100, 0, 100, 0, 100, 0, 100, 0};
+        QTest::newRow("rear right") << QList<int>{16, 17, 18, 26, 28, 31} << Levels{0, 0, 0, 100, 0, 100, 0, 100}
+                                    << Levels{0, 100, 0, 100, 0, 100, 0, 100};
+        QTest::newRow("centre and subwoofers") << QList<int>{19, 20, 22, 23, 24}
+                                               << Levels{100, 100, 0, 0, 100, 100, 100, 100} << Levels(8, 100);
+        QTest::newRow("rear centre") << QList<int>{21, 29} << Levels{0, 0, 100, 100, 100, 100, 100, 100}
+                                     << Levels(8, 100);
     }
+    // Outputs 0..3 take types of the group, output 4 none and output 5 a type beyond the
+    // table; each type button in turn reloads the levels of its mixer type.
     void typeButtonsLoadTheDefaults()
     {
         QFETCH(QList<int>, types);
-        QFETCH(int, mixerType);
-        QFETCH(Levels, levels);
-        const Levels expected = levels + Levels(8, 0);
-        for (int t : types) {
+        QFETCH(Levels, passive);
+        QFETCH(Levels, active);
+        for (int first = 0; first < types.size(); first += 4) {
             ResetInputModel();
-            // Output 1 has the type; output 4 none; output 5 a type beyond the table.
             for (int ch = 0; ch < kOutputCount; ++ch) {
-                g_SystemRecords[kSysSpeakerTypes + ch] = 0;
+                g_SystemRecords[kSysSpeakerTypes + ch] = uint8_t(ch < 4 ? types[(first + ch) % types.size()] : 0);
                 FillMix(ch, 77);
             }
-            g_SystemRecords[kSysSpeakerTypes + 1] = uint8_t(t);
             g_SystemRecords[kSysSpeakerTypes + 5] = 40;
-            g_SystemRecords[kSysMixerType] = uint8_t(mixerType == 0 ? 1 : 0);
+            g_SystemRecords[kSysMixerType] = 1;
             MixInputDlg dlg;
-            QVERIFY(TypeButton(dlg, 1 - mixerType)->isChecked());
-            QTest::mouseClick(TypeButton(dlg, mixerType), Qt::LeftButton);
-            QCOMPARE(int(g_SystemRecords[kSysMixerType]), mixerType);
-            QVERIFY(TypeButton(dlg, mixerType)->isChecked());
-            QVERIFY(!TypeButton(dlg, 1 - mixerType)->isChecked());
-            QCOMPARE(StoredLevels(1), expected);
-            QCOMPARE(StoredLevels(4), Levels(16, 0));
-            QCOMPARE(StoredLevels(5), Levels(16, 77));
-            for (int i = 0; i < 8; ++i) {
-                QCOMPARE(Cell(dlg, 1, i)->Box()->value(), expected[i]);
-                QCOMPARE(Cell(dlg, 1, i)->Slider()->Value(), expected[i]);
+            QVERIFY(TypeButton(dlg, 1)->isChecked());
+            for (int mixerType : {0, 1}) {
+                QTest::mouseClick(TypeButton(dlg, mixerType), Qt::LeftButton);
+                QCOMPARE(int(g_SystemRecords[kSysMixerType]), mixerType);
+                QVERIFY(TypeButton(dlg, mixerType)->isChecked());
+                QVERIFY(!TypeButton(dlg, 1 - mixerType)->isChecked());
+                const Levels expected = (mixerType == 0 ? passive : active) + Levels(8, 0);
+                for (int ch = 0; ch < 4; ++ch) {
+                    QCOMPARE(StoredLevels(ch), expected);
+                    for (int i = 0; i < 8; ++i) {
+                        QCOMPARE(Cell(dlg, ch, i)->Box()->value(), expected[i]);
+                        QCOMPARE(Cell(dlg, ch, i)->Slider()->Value(), expected[i]);
+                    }
+                }
+                QCOMPARE(StoredLevels(4), Levels(16, 0));
+                QCOMPARE(StoredLevels(5), Levels(16, 77));
             }
         }
     }
