@@ -14,7 +14,9 @@
 #include "app/StatusHold.h"
 #include "app/Startup.h"
 #include "channels/CCFStatic.h"
+#include "channels/CH_OutRoute.h"
 #include "channels/Channel_LineDlg.h"
+#include "channels/PhaseGainForm.h"
 #include "controls/CHGainSpin.h"
 #include "controls/FormScaling.h"
 #include "device/DeviceGlobals.h"
@@ -147,9 +149,9 @@ void MXQ736::InitDialog()
     InitStoredProgramPanel();
     // speaker layout
     InitResponseGraph();
-    // output strips
+    InitOutputStrips();
     // band rows
-    // gain and phase form
+    InitGainPhaseForm();
     // crossover panel
     InitChannelLineSelector();
     // delay form
@@ -199,6 +201,31 @@ void MXQ736::InitStoredProgramPanel() { m_StoredPrograms = PlacePanel<MCUPresetD
 void MXQ736::InitResponseGraph() { SetUpResponseGraph(m_CurveRect); }
 
 void MXQ736::SetUpResponseGraph(const QRect& area) { ui->QOutputEQ_Map->Setup(area, kGraphOutputEq, g_CurrentChannel); }
+
+// Six strips, one per output, in a tight column.
+void MXQ736::InitOutputStrips()
+{
+    auto* layout = new QVBoxLayout(ui->QCH_TypeRoute_Widget);
+    layout->setMargin(0);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < kOutputCount; ++i) {
+        auto* strip = new CH_OutRoute(ui->QCH_TypeRoute_Widget);
+        layout->addWidget(strip);
+        strip->SetRouteID(i);
+        m_Strips.append(strip);
+    }
+}
+
+void MXQ736::InitGainPhaseForm() { m_GainPhaseForm = PlacePanel<PhaseGainForm>(ui->QCH_GainPhase_Widget); }
+
+void MXQ736::MarkLinkedStrips(int channel, bool selected)
+{
+    for (int i = 0; i < m_Strips.size(); ++i) {
+        if (g_LinkGroup[i] == g_LinkGroup[channel])
+            m_Strips[i]->SetSelected(selected);
+    }
+}
 
 void MXQ736::InitChannelLineSelector() { m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true); }
 
@@ -309,14 +336,15 @@ void MXQ736::UpdateLanguage()
     // Pages, in this order: output strips, master gain panel, crossover panel, channel
     // line selector, stored-program panel, input source bar, delay form, gain and phase
     // form, then the open delay and mixer dialogs.
-    // output strips
+    for (CH_OutRoute* strip : m_Strips)
+        strip->Retranslate();
     // master gain panel
     // crossover panel
     m_LineSelector->Retranslate();
     m_StoredPrograms->Retranslate();
     m_InputSource->Retranslate();
     // delay form
-    // gain and phase form
+    m_GainPhaseForm->Retranslate();
     // open delay and mixer dialogs
     ui->retranslateUi(this);
     ui->QBtn_Encry->setText(g_DataLocked ? tr("解密") : tr("加密"));
@@ -343,25 +371,39 @@ void MXQ736::HoldStatusUpdate(int ms)
 
 void MXQ736::SelectOutputChannel(int channel)
 {
-    if (channel >= 0 && channel < kOutputCount)
-        g_CurrentChannel = channel;
+    if (channel < 0 || channel >= kOutputCount)
+        return;
+    MarkLinkedStrips(g_CurrentChannel, false);
+    g_CurrentChannel = channel;
+    MarkLinkedStrips(channel, true);
+    RefreshFromModel(true);
 }
 
 // The pages that are part of the window, in the order of a full refresh.
 void MXQ736::RefreshFromModel(bool channelOnly)
 {
-    if (!channelOnly)
+    if (!channelOnly) {
+        for (CH_OutRoute* strip : m_Strips)
+            strip->RefreshData();
         m_InputSource->RefreshData();
+    }
     m_LineSelector->UpdateChannelName();
+    m_GainPhaseForm->RefreshData();
     if (!channelOnly)
         ui->QOutputEQ_Map->UpdateCurve(-1);
 }
 
 // Until the other pages and the link are part of the window there is nothing of theirs
 // to redraw, reset or end; their pieces fill these in.
-void MXQ736::RefreshStrip(int) {}
+void MXQ736::RefreshStrip(int channel)
+{
+    if (channel >= 0 && channel < m_Strips.size())
+        m_Strips[channel]->RefreshData();
+}
+
+void MXQ736::RefreshGainForm() { m_GainPhaseForm->RefreshData(); }
+
 void MXQ736::RememberFreqs(int) {}
-void MXQ736::RefreshGainForm() {}
 void MXQ736::SpeakerSelectChannel(int) {}
 void MXQ736::SpeakerRebuildButtons() {}
 void MXQ736::SpeakerRefreshMuteState() {}

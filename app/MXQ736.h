@@ -2,6 +2,7 @@
 // The main window: a frameless dialog that holds every permanent page, implements the
 // hosts the pages call back into and ends the program through one shutdown routine.
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <functional>
@@ -16,10 +17,12 @@
 #include "upgrade/UpgradeHost.h"
 
 class CHGainSpin;
+class CH_OutRoute;
 class Channel_LineDlg;
 class DeviceMonitor;
 class InputSourceDlg;
 class MCUPresetDlg;
+class PhaseGainForm;
 class LoadDisplayDlg;
 class QLabel;
 class QPropertyAnimation;
@@ -113,6 +116,10 @@ private:
     void InitStoredProgramPanel();
     void InitResponseGraph();
     void InitChannelLineSelector();
+    void InitOutputStrips();
+    void InitGainPhaseForm();
+    // Bold captions on the strips of the channel's link group (the channel's own included).
+    void MarkLinkedStrips(int channel, bool selected);
     void SetUpResponseGraph(const QRect& area);
     void InitActionButtons();
     void RetranslateActionButtons();
@@ -128,6 +135,8 @@ private:
     InputSourceDlg* m_InputSource = nullptr;
     MCUPresetDlg* m_StoredPrograms = nullptr;
     Channel_LineDlg* m_LineSelector = nullptr;
+    QList<CH_OutRoute*> m_Strips;
+    PhaseGainForm* m_GainPhaseForm = nullptr;
     QLabel* m_DataLockLabel = nullptr;
     CHGainSpin* m_ChannelGainSpin = nullptr;
     QPointer<QPropertyAnimation> m_CloseFade;
