@@ -20,9 +20,12 @@ class CHGainSpin;
 class CH_OutRoute;
 class Channel_LineDlg;
 class DeviceMonitor;
+class HLP_Dlg;
 class InputSourceDlg;
+class MainGain_Dlg;
 class MCUPresetDlg;
 class PhaseGainForm;
+class OutEQControls;
 class LoadDisplayDlg;
 class QLabel;
 class QPropertyAnimation;
@@ -89,12 +92,16 @@ public:
     static void SetExitHandler(std::function<void(int)> handler);
 
     static constexpr int kCentreDelayMs = 50;
+    static constexpr int kGraphSetupDelayMs = 50;
 
 public slots:
+    // The data-lock button: runs the lock dialog and redraws everything when it was accepted.
+    void on_QBtn_Encry_clicked();
     void on_btnMenu_Min_clicked();
     void on_btnMenu_Max_clicked();
     void on_btnMenu_Close_clicked();
     void SLOT_CloseWindows();
+    void SLOT_Init_EQMap();
     void reject() override;
 
 protected:
@@ -113,17 +120,25 @@ private:
     void InitMenuButtons();
     void InitMaximiseButton();
     void InitInputSourcePanel();
+    void InitMasterGainPanel();
     void InitStoredProgramPanel();
+    // The file menu's whole-unit entries follow the link: true when a connection starts
+    // (after g_UsbLinked is set), false when it ends.
+    void SetPresetLinkState(bool linked);
     void InitResponseGraph();
+    void InitBandRows();
+    void InitCrossoverPanel();
     void InitChannelLineSelector();
     void InitOutputStrips();
     void InitGainPhaseForm();
     // Bold captions on the strips of the channel's link group (the channel's own included).
     void MarkLinkedStrips(int channel, bool selected);
+    void RefreshBandRows();
     void SetUpResponseGraph(const QRect& area);
     void InitActionButtons();
     void RetranslateActionButtons();
     void ApplyLanguageSizes();
+    void FitBandTitles();
     void InitDataLockLabel();
     void PlaceDataLockLabel();
     void EndLink();
@@ -133,6 +148,9 @@ private:
     DeviceMonitor* m_DeviceMonitor = nullptr;
     LoadDisplayDlg* m_WaitDlg = nullptr;
     InputSourceDlg* m_InputSource = nullptr;
+    MainGain_Dlg* m_MasterGain = nullptr;
+    QList<OutEQControls*> m_BandRows;
+    HLP_Dlg* m_Crossover = nullptr;
     MCUPresetDlg* m_StoredPrograms = nullptr;
     Channel_LineDlg* m_LineSelector = nullptr;
     QList<CH_OutRoute*> m_Strips;
