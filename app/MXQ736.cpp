@@ -8,16 +8,23 @@
 #include <QPropertyAnimation>
 #include <QSettings>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "app/LoadDisplayDlg.h"
+#include "app/OptionsMenuBtn.h"
 #include "app/SetLanguage.h"
 #include "app/StatusHold.h"
 #include "app/Startup.h"
 #include "controls/CHGainSpin.h"
 #include "controls/FormScaling.h"
+#include "controls/MessagePresenter.h"
 #include "device/DeviceGlobals.h"
 #include "device/DeviceMonitor.h"
 #include "device/UpgradeGlobals.h"
+#include "input/AdvDlg.h"
+#include "input/AudioMix.h"
+#include "input/InputSourceDlg.h"
+#include "input/MixInputDlg.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/UiScale.h"
@@ -95,6 +102,7 @@ MXQ736::~MXQ736()
     if (g_MainDialog == this)
         g_MainDialog = nullptr;
     delete m_WaitDlg;
+    delete m_AudioMix.data();
 }
 
 void MXQ736::InitDialog()
@@ -114,6 +122,7 @@ void MXQ736::InitDialog()
     // input source bar, master gain panel, stored-program panel, speaker layout,
     // response graph, output strips, band rows, gain and phase form, crossover panel,
     // channel line selector, delay form.
+    InitInputSourceBar();
     InitActionButtons();
     InitDataLockLabel();
     m_WaitDlg = new LoadDisplayDlg;
@@ -257,6 +266,7 @@ void MXQ736::UpdateLanguage()
     RetranslateActionButtons();
     ApplyLanguageSizes();
     // Pages retranslate here, each through its own call.
+    RetranslateInputPages();
     ui->retranslateUi(this);
     ui->QBtn_Encry->setText(g_DataLocked ? tr("解密") : tr("加密"));
     // retranslateUi empties the title.
@@ -288,7 +298,7 @@ void MXQ736::SelectOutputChannel(int channel)
 
 // Until the pages and the link are part of the window there is nothing of theirs to
 // redraw, reset or end; their pieces fill these in.
-void MXQ736::RefreshFromModel(bool) {}
+void MXQ736::RefreshFromModel(bool channelOnly) { RefreshInputPages(channelOnly); }
 void MXQ736::RefreshStrip(int) {}
 void MXQ736::RememberFreqs(int) {}
 void MXQ736::RefreshGainForm() {}
@@ -300,7 +310,11 @@ bool MXQ736::DelayDlgOpen() const { return false; }
 void MXQ736::DelayRebuildSpeakerButtons() {}
 void MXQ736::DelayRefreshMuteState() {}
 void MXQ736::DelayRefreshGainPhaseForm(int) {}
-void MXQ736::RefreshAudioMix() {}
+void MXQ736::RefreshAudioMix()
+{
+    if (m_AudioMix)
+        m_AudioMix->RefreshData();
+}
 void MXQ736::ResetLinks() {}
 void MXQ736::ShowCurEffName() {}
 void MXQ736::EndNormalLink() {}
@@ -399,4 +413,75 @@ void MXQ736::showEvent(QShowEvent* event)
 {
     setAttribute(Qt::WA_Mapped);
     QDialog::showEvent(event);
+}
+
+AudioMix* MXQ736::MixerSourceDialog() const { return m_AudioMix; }
+MixInputDlg* MXQ736::MixMatrixDialog() const { return m_MixInputDlg; }
+AdvDlg* MXQ736::AdvancedDialog() const { return m_AdvDlg; }
+
+void MXQ736::InitInputSourceBar()
+{
+    auto* layout = new QVBoxLayout(ui->QInputSource_Widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_InputSource = new InputSourceDlg(ui->QInputSource_Widget);
+    layout->addWidget(m_InputSource);
+    connect(m_InputSource, &InputSourceDlg::mixerSourceClick, this, &MXQ736::SLOT_OpenMixerDlg);
+    connect(ui->QB_Option_Menu, &OptionsMenuBtn::openMixInput_Dlg, this, &MXQ736::SLOT_Show_MixIput_Dlg);
+}
+
+void MXQ736::RefreshInputPages(bool channelOnly)
+{
+    if (!channelOnly) {
+        m_InputSource->RefreshData();
+        RefreshAudioMix();
+    }
+    if (m_MixInputDlg)
+        m_MixInputDlg->InitMixData();
+}
+
+void MXQ736::RetranslateInputPages()
+{
+    m_InputSource->Retranslate();
+    if (m_AudioMix)
+        m_AudioMix->Retranslate();
+}
+
+void MXQ736::SLOT_OpenMixerDlg()
+{
+    if (m_AudioMix) {
+        m_AudioMix->activateWindow();
+        m_AudioMix->show();
+        return;
+    }
+    m_AudioMix = new AudioMix(nullptr);
+    connect(m_AudioMix.data(), &AudioMix::closeDlg, this, &MXQ736::SLOT_CloseAudioMixDlg);
+    connect(m_AudioMix.data(), &AudioMix::mixChanged, this, &MXQ736::SLOT_UpdateMixer);
+    m_AudioMix->show();
+}
+
+void MXQ736::SLOT_CloseAudioMixDlg()
+{
+    if (m_AudioMix)
+        m_AudioMix->deleteLater();
+    m_AudioMix = nullptr;
+}
+
+void MXQ736::SLOT_UpdateMixer() { m_InputSource->RefreshData(); }
+
+void MXQ736::SLOT_Show_MixIput_Dlg()
+{
+    auto* dialog = new MixInputDlg(nullptr);
+    m_MixInputDlg = dialog;
+    PresentDialog(dialog);
+    dialog->deleteLater();
+    m_MixInputDlg = nullptr;
+}
+
+void MXQ736::OpenAdvancedDlg()
+{
+    auto* dialog = new AdvDlg(nullptr);
+    m_AdvDlg = dialog;
+    PresentDialog(dialog);
+    dialog->deleteLater();
+    m_AdvDlg = nullptr;
 }

@@ -15,8 +15,12 @@
 #include "presets/PresetHost.h"
 #include "upgrade/UpgradeHost.h"
 
+class AdvDlg;
+class AudioMix;
 class CHGainSpin;
 class DeviceMonitor;
+class InputSourceDlg;
+class MixInputDlg;
 class LoadDisplayDlg;
 class QLabel;
 class QPropertyAnimation;
@@ -73,6 +77,13 @@ public:
     FramelessWindowFrame& Frame() { return m_Frame; }
     QLabel* DataLockLabel() const { return m_DataLockLabel; }
     LoadDisplayDlg* WaitDialog() const { return m_WaitDlg; }
+    // The input-source bar and the input dialogs while open (null otherwise).
+    InputSourceDlg* InputSourceBar() const { return m_InputSource; }
+    AudioMix* MixerSourceDialog() const;
+    MixInputDlg* MixMatrixDialog() const;
+    AdvDlg* AdvancedDialog() const;
+    // Runs the advanced effects dialog modally (options menu).
+    void OpenAdvancedDlg();
 
     // Every way out ends here, once: the link is ended, the device claim dropped and the
     // event loop left with 0.
@@ -90,6 +101,13 @@ public slots:
     void on_btnMenu_Close_clicked();
     void SLOT_CloseWindows();
     void reject() override;
+    // Shows the mixer source dialog, creating it when none is open.
+    void SLOT_OpenMixerDlg();
+    void SLOT_CloseAudioMixDlg();
+    // The mixer source dialog stored a mixer source.
+    void SLOT_UpdateMixer();
+    // Runs the mix matrix dialog modally (options menu).
+    void SLOT_Show_MixIput_Dlg();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -112,6 +130,9 @@ private:
     void InitDataLockLabel();
     void PlaceDataLockLabel();
     void EndLink();
+    void InitInputSourceBar();
+    void RefreshInputPages(bool channelOnly);
+    void RetranslateInputPages();
 
     std::unique_ptr<Ui::MXQ736> ui;
     HID_UsbTool m_UsbTool;
@@ -119,6 +140,10 @@ private:
     LoadDisplayDlg* m_WaitDlg = nullptr;
     QLabel* m_DataLockLabel = nullptr;
     CHGainSpin* m_ChannelGainSpin = nullptr;
+    InputSourceDlg* m_InputSource = nullptr;
+    QPointer<AudioMix> m_AudioMix;
+    QPointer<MixInputDlg> m_MixInputDlg;
+    QPointer<AdvDlg> m_AdvDlg;
     QPointer<QPropertyAnimation> m_CloseFade;
     FramelessWindowFrame m_Frame{this};
     QRect m_CurveRect;

@@ -5,9 +5,11 @@
 #include <QSettings>
 
 #include "app/AboutDlg.h"
+#include "app/MXQ736.h"
 #include "app/SetLanguage.h"
 #include "controls/MessagePresenter.h"
 #include "device/DeviceGlobals.h"
+#include "input/DelayOFFDlg.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 
@@ -28,16 +30,16 @@ OptionsMenuBtn::OptionsMenuBtn(QWidget* parent) : QPushButton(parent), m_Menu(ne
     m_Menu->setObjectName(QStringLiteral("OPTMENU"));
     m_MixAction = AddEntry(m_Menu, QStringLiteral("mix_ico"), SLOT(On_Open_MixInput_Dlg()));
     m_UpgradeAction = AddEntry(m_Menu, QStringLiteral("upgrade_ico"), nullptr);
-    m_AdvancedAction = AddEntry(m_Menu, QStringLiteral("Advanced_ico"), nullptr);
+    m_AdvancedAction = AddEntry(m_Menu, QStringLiteral("Advanced_ico"), SLOT(On_Open_Advanced_Dlg()));
     m_ResetAction = AddEntry(m_Menu, QStringLiteral("reset_ico"), SLOT(ResetFactoryFunc()));
-    m_DelayOffAction = AddEntry(m_Menu, QStringLiteral("DelayOFF"), nullptr);
+    m_DelayOffAction = AddEntry(m_Menu, QStringLiteral("DelayOFF"), SLOT(On_Open_DefaultSource_Dlg()));
     m_LanguageMenu = m_Menu->addMenu(MenuIcon(QStringLiteral("Lang_ico")), QString());
     m_ChineseAction = AddEntry(m_LanguageMenu, QString(), SLOT(On_Open_Language_CN_Dlg()));
     m_EnglishAction = AddEntry(m_LanguageMenu, QString(), SLOT(On_Open_Language_EN_Dlg()));
     m_JapaneseAction = AddEntry(m_LanguageMenu, QString(), SLOT(On_Open_Language_JP_Dlg()));
     m_AboutAction = AddEntry(m_Menu, QStringLiteral("about_ico"), SLOT(ShowAboutDlg()));
     // Entries whose dialogs are not part of the program yet stay off.
-    for (QAction* pending : {m_MixAction, m_UpgradeAction, m_AdvancedAction, m_ResetAction, m_DelayOffAction})
+    for (QAction* pending : {m_UpgradeAction, m_ResetAction})
         pending->setEnabled(false);
     RetranslateMenu();
     connect(this, &QPushButton::clicked, this, &OptionsMenuBtn::popupmenu);
@@ -101,6 +103,18 @@ void OptionsMenuBtn::On_Open_MixInput_Dlg()
         return;
     }
     emit openMixInput_Dlg();
+}
+
+void OptionsMenuBtn::On_Open_Advanced_Dlg()
+{
+    if (g_MainDialog)
+        g_MainDialog->OpenAdvancedDlg();
+}
+
+void OptionsMenuBtn::On_Open_DefaultSource_Dlg()
+{
+    DelayOFFDlg dialog(nullptr);
+    PresentDialog(&dialog);
 }
 
 void OptionsMenuBtn::On_Open_Language_CN_Dlg() { ChooseLanguage(kLanguageChinese); }

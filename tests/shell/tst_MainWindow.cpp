@@ -11,6 +11,7 @@
 
 #include "app/LoadDisplayDlg.h"
 #include "app/OptionsMenuBtn.h"
+#include "input/InputSourceDlg.h"
 #include "app/SetLanguage.h"
 #include "controls/myPushButton.h"
 #include "device/DeviceGlobals.h"
@@ -144,7 +145,12 @@ private slots:
         QCOMPARE(Stretches(window.findChild<QBoxLayout*>(QStringLiteral("MainBottomLayout"))), (QList<int>{2, 8}));
         QCOMPARE(Stretches(window.findChild<QBoxLayout*>(QStringLiteral("verticalLayout_3"))), (QList<int>{1, 15, 1, 1}));
         QCOMPARE(Stretches(window.findChild<QBoxLayout*>(QStringLiteral("horizontalLayout_5"))), (QList<int>{2, 3, 5}));
-        QCOMPARE(Stretches(window.findChild<QBoxLayout*>(QStringLiteral("horizontalLayout"))), (QList<int>{0, 9}));
+        // The input-source bar's form has a layout of that name too.
+        QBoxLayout* main = nullptr;
+        for (QBoxLayout* l : window.findChildren<QBoxLayout*>(QStringLiteral("horizontalLayout")))
+            if (!main && !qobject_cast<InputSourceDlg*>(l->parentWidget()))
+                main = l;
+        QCOMPARE(Stretches(main), (QList<int>{0, 9}));
         QStringList top;
         const QBoxLayout* topLayout = window.findChild<QBoxLayout*>(QStringLiteral("TopLayout"));
         for (int i = 0; i < topLayout->count(); ++i)
@@ -396,7 +402,7 @@ private slots:
         for (QAction* a : actions)
             if (a->isEnabled())
                 enabled << a->text();
-        QCOMPARE(enabled, (QStringList{"语言", "关于"}));
+        QCOMPARE(enabled, (QStringList{"合频设置", "高级", "关机延时", "语言", "关于"}));
         QMenu* languages = actions.at(5)->menu();
         QVERIFY(languages);
         QCOMPARE(ScriptedPresenter::ActionTexts(languages), (QStringList{"中文", "英文", "日文"}));
