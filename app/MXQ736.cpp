@@ -8,13 +8,14 @@
 #include <QPropertyAnimation>
 #include <QSettings>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "app/LoadDisplayDlg.h"
 #include "app/OptionsMenuBtn.h"
 #include "app/SetLanguage.h"
 #include "app/StatusHold.h"
 #include "app/Startup.h"
+#include "channels/CCFStatic.h"
+#include "channels/Channel_LineDlg.h"
 #include "controls/CHGainSpin.h"
 #include "controls/FormScaling.h"
 #include "controls/MessagePresenter.h"
@@ -23,12 +24,16 @@
 #include "device/UpgradeGlobals.h"
 #include "input/AdvDlg.h"
 #include "input/AudioMix.h"
+#include "input/AudioSetDlg.h"
 #include "input/InputSourceDlg.h"
 #include "input/MixInputDlg.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/UiScale.h"
+#include "presets/MCUPresetDlg.h"
+#include "presets/PresetFileBtn.h"
 #include "ui_MXQ736.h"
+
 
 MXQ736* g_MainDialog = nullptr;
 
@@ -73,6 +78,26 @@ QString ButtonPicture(const char* name) { return g_ThemeFolders.value(ThemeButto
 
 bool IsJapanese() { return g_Language == kLanguageJapanese; }
 
+// The graph shows the 31-band output equaliser.
+constexpr int kGraphOutputEq = 4;
+
+// A panel built in its placeholder, shown, in a vertical layout of margin 0 on the
+// placeholder; tight layouts have no spacing either.
+template <typename Panel>
+Panel* PlacePanel(QWidget* placeholder, bool tight = false)
+{
+    auto* layout = new QVBoxLayout(placeholder);
+    layout->setMargin(0);
+    if (tight) {
+        layout->setSpacing(0);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    auto* panel = new Panel(placeholder);
+    panel->show();
+    layout->addWidget(panel);
+    return panel;
+}
+
 } // namespace
 
 MXQ736::MXQ736(QWidget* parent) : QDialog(parent), ui(new Ui::MXQ736)
@@ -115,14 +140,25 @@ void MXQ736::InitDialog()
     InitWindow();
     g_MainDialog = this;
     StartDeviceMonitor();
+    ui->QB_File_Menu->SetActionsEnabled(false);
     m_CurveRect = ui->QOutputEQ_Map->geometry();
     InitMenuButtons();
     InitMaximiseButton();
-    // Pages join here, each through its own function, in this order:
-    // input source bar, master gain panel, stored-program panel, speaker layout,
-    // response graph, output strips, band rows, gain and phase form, crossover panel,
-    // channel line selector, delay form.
-    InitInputSourceBar();
+    // Pages, each through its own function, in this order: input source bar, master gain
+    // panel, stored-program panel, speaker layout, response graph, output strips, band
+    // rows, gain and phase form, crossover panel, channel line selector, delay form.
+    InitInputSourcePanel();
+    ConnectInputDialogs();
+    // master gain panel
+    InitStoredProgramPanel();
+    // speaker layout
+    InitResponseGraph();
+    // output strips
+    // band rows
+    // gain and phase form
+    // crossover panel
+    InitChannelLineSelector();
+    // delay form
     InitActionButtons();
     InitDataLockLabel();
     m_WaitDlg = new LoadDisplayDlg;
@@ -161,6 +197,16 @@ void MXQ736::InitMaximiseButton()
                                 PublicPicture("Main/Main_max_Sel_Normal"), PublicPicture("Main/Main_max_Sel_Focus"),
                                 QString(), QString());
 }
+
+void MXQ736::InitInputSourcePanel() { m_InputSource = PlacePanel<InputSourceDlg>(ui->QInputSource_Widget); }
+
+void MXQ736::InitStoredProgramPanel() { m_StoredPrograms = PlacePanel<MCUPresetDlg>(ui->QMCUPreset_Widget); }
+
+void MXQ736::InitResponseGraph() { SetUpResponseGraph(m_CurveRect); }
+
+void MXQ736::SetUpResponseGraph(const QRect& area) { ui->QOutputEQ_Map->Setup(area, kGraphOutputEq, g_CurrentChannel); }
+
+void MXQ736::InitChannelLineSelector() { m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true); }
 
 void MXQ736::InitActionButtons()
 {
@@ -254,7 +300,7 @@ void MXQ736::ScaleChildren()
                             static_cast<QWidget*>(ui->btnMenu_Close)})
         button->setFixedSize(ScaleTrunc(20), ScaleTrunc(20));
     ui->QCH_TypeRoute_Widget->setMinimumWidth(ScaleTrunc(250));
-    // The response graph is set up here again once it is part of the window.
+    SetUpResponseGraph(ui->QOutputEQ_Map->geometry());
     setMinimumSize(ScaleTrunc(width()), ScaleTrunc(height()));
     QTimer::singleShot(kCentreDelayMs, this, [this] { m_Frame.CentreOnAvailable(); });
 }
@@ -262,11 +308,24 @@ void MXQ736::ScaleChildren()
 void MXQ736::UpdateLanguage()
 {
     LoadSpeakerTypeNames();
+    ui->QB_File_Menu->Retranslate();
     ui->QB_Option_Menu->RetranslateMenu();
     RetranslateActionButtons();
     ApplyLanguageSizes();
-    // Pages retranslate here, each through its own call.
-    RetranslateInputPages();
+    // Pages, in this order: output strips, master gain panel, crossover panel, channel
+    // line selector, stored-program panel, input source bar, delay form, gain and phase
+    // form, then the open delay and mixer dialogs.
+    // output strips
+    // master gain panel
+    // crossover panel
+    m_LineSelector->Retranslate();
+    m_StoredPrograms->Retranslate();
+    m_InputSource->Retranslate();
+    // delay form
+    // gain and phase form
+    // open delay and mixer dialogs
+    if (m_AudioMix)
+        m_AudioMix->Retranslate();
     ui->retranslateUi(this);
     ui->QBtn_Encry->setText(g_DataLocked ? tr("解密") : tr("加密"));
     // retranslateUi empties the title.
@@ -296,9 +355,22 @@ void MXQ736::SelectOutputChannel(int channel)
         g_CurrentChannel = channel;
 }
 
-// Until the pages and the link are part of the window there is nothing of theirs to
-// redraw, reset or end; their pieces fill these in.
-void MXQ736::RefreshFromModel(bool channelOnly) { RefreshInputPages(channelOnly); }
+// The pages that are part of the window, in the order of a full refresh.
+void MXQ736::RefreshFromModel(bool channelOnly)
+{
+    if (!channelOnly) {
+        m_InputSource->RefreshData();
+        RefreshAudioMix();
+    }
+    if (m_MixInputDlg)
+        m_MixInputDlg->InitMixData();
+    m_LineSelector->UpdateChannelName();
+    if (!channelOnly)
+        ui->QOutputEQ_Map->UpdateCurve(-1);
+}
+
+// Until the other pages and the link are part of the window there is nothing of theirs
+// to redraw, reset or end; their pieces fill these in.
 void MXQ736::RefreshStrip(int) {}
 void MXQ736::RememberFreqs(int) {}
 void MXQ736::RefreshGainForm() {}
@@ -405,6 +477,7 @@ void MXQ736::mouseDoubleClickEvent(QMouseEvent* event)
 void MXQ736::resizeEvent(QResizeEvent*)
 {
     m_CurveRect = ui->QOutputEQ_Map->geometry();
+    SetUpResponseGraph(m_CurveRect);
     if (m_DataLockLabel && m_DataLockLabel->isVisible())
         PlaceDataLockLabel();
 }
@@ -419,31 +492,10 @@ AudioMix* MXQ736::MixerSourceDialog() const { return m_AudioMix; }
 MixInputDlg* MXQ736::MixMatrixDialog() const { return m_MixInputDlg; }
 AdvDlg* MXQ736::AdvancedDialog() const { return m_AdvDlg; }
 
-void MXQ736::InitInputSourceBar()
+void MXQ736::ConnectInputDialogs()
 {
-    auto* layout = new QVBoxLayout(ui->QInputSource_Widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_InputSource = new InputSourceDlg(ui->QInputSource_Widget);
-    layout->addWidget(m_InputSource);
     connect(m_InputSource, &InputSourceDlg::mixerSourceClick, this, &MXQ736::SLOT_OpenMixerDlg);
     connect(ui->QB_Option_Menu, &OptionsMenuBtn::openMixInput_Dlg, this, &MXQ736::SLOT_Show_MixIput_Dlg);
-}
-
-void MXQ736::RefreshInputPages(bool channelOnly)
-{
-    if (!channelOnly) {
-        m_InputSource->RefreshData();
-        RefreshAudioMix();
-    }
-    if (m_MixInputDlg)
-        m_MixInputDlg->InitMixData();
-}
-
-void MXQ736::RetranslateInputPages()
-{
-    m_InputSource->Retranslate();
-    if (m_AudioMix)
-        m_AudioMix->Retranslate();
 }
 
 void MXQ736::SLOT_OpenMixerDlg()

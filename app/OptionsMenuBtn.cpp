@@ -96,6 +96,12 @@ void OptionsMenuBtn::ShowAboutDlg()
     PresentDialog(&dialog);
 }
 
+void OptionsMenuBtn::On_Open_DefaultSource_Dlg()
+{
+    DelayOFFDlg dialog;
+    PresentDialog(&dialog);
+}
+
 void OptionsMenuBtn::On_Open_MixInput_Dlg()
 {
     if (g_DataLocked) {
@@ -109,12 +115,6 @@ void OptionsMenuBtn::On_Open_Advanced_Dlg()
 {
     if (g_MainDialog)
         g_MainDialog->OpenAdvancedDlg();
-}
-
-void OptionsMenuBtn::On_Open_DefaultSource_Dlg()
-{
-    DelayOFFDlg dialog(nullptr);
-    PresentDialog(&dialog);
 }
 
 void OptionsMenuBtn::On_Open_Language_CN_Dlg() { ChooseLanguage(kLanguageChinese); }

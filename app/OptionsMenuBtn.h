@@ -26,14 +26,13 @@ public slots:
     void popupmenu();
     void ResetFactoryFunc();
     void ShowAboutDlg();
+    void On_Open_DefaultSource_Dlg();
     void On_Open_Language_CN_Dlg();
     void On_Open_Language_EN_Dlg();
     void On_Open_Language_JP_Dlg();
     void On_Open_MixInput_Dlg();
     // Runs the advanced effects dialog through the main window.
     void On_Open_Advanced_Dlg();
-    // Runs the power-off delay dialog.
-    void On_Open_DefaultSource_Dlg();
 
 private:
     QAction* AddEntry(QMenu* menu, const QString& icon, const char* slot);

@@ -71,6 +71,7 @@ private slots:
     void loads();
     void saves_data();
     void saves();
+    void cancelledSavesChangeNothing();
     void saveIntoAFolderThatCannotBeWritten();
     void presetFolderIsRemembered();
     void wholeUnitSaveWaitsForTheStoredPrograms_data();
@@ -281,6 +282,26 @@ void TestPresetFileBtn::saves()
     QCOMPARE(int(g_SystemRecords[kSysProgramNumber]), 0);
     QCOMPARE(int(g_SentSystemRecords[kSysProgramNumber]), 0);
     QVERIFY(namePending);
+}
+
+void TestPresetFileBtn::cancelledSavesChangeNothing()
+{
+    const ModelSnapshot before = ModelSnapshot::Take();
+    ScriptedPresenter presenter;
+    presenter.triggerMenuChoice = true;
+    presenter.menuChoices << kSaveSingle << kSaveAll;
+    PresetFileBtn button;
+    QSignalSpy named(&button, &PresetFileBtn::updateEffName);
+    button.click();
+    button.click();
+    button.SaveAllPresetFile();
+    QCOMPARE(presenter.fileRequests.size(), 2);
+    QVERIFY(presenter.messages.isEmpty());
+    QVERIFY(ModelSnapshot::Take() == before);
+    QCOMPARE(PendingFlags(), QStringList{});
+    QCOMPARE(named.count(), 0);
+    QVERIFY(PresetPathSetting().isEmpty());
+    QCOMPARE(button.PresetFolder(), QStringLiteral("/"));
 }
 
 void TestPresetFileBtn::saveIntoAFolderThatCannotBeWritten()
