@@ -1,5 +1,7 @@
 #include "app/MXQ736.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -15,6 +17,9 @@
 #include "app/Startup.h"
 #include "channels/CCFStatic.h"
 #include "channels/Channel_LineDlg.h"
+#include "channels/HLP_Dlg.h"
+#include "channels/MainGain_Dlg.h"
+#include "channels/OutEQControls.h"
 #include "controls/CHGainSpin.h"
 #include "controls/FormScaling.h"
 #include "device/DeviceGlobals.h"
@@ -24,11 +29,13 @@
 #include "input/InputSourceDlg.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
+#include "model/SpeakerRules.h"
 #include "model/UiScale.h"
 #include "presets/MCUPresetDlg.h"
 #include "presets/PresetFileBtn.h"
 #include "ui_MXQ736.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 MXQ736* g_MainDialog = nullptr;
@@ -143,14 +150,12 @@ void MXQ736::InitDialog()
     // panel, stored-program panel, speaker layout, response graph, output strips, band
     // rows, gain and phase form, crossover panel, channel line selector, delay form.
     InitInputSourcePanel();
-    // master gain panel
     InitStoredProgramPanel();
     // speaker layout
     InitResponseGraph();
     // output strips
-    // band rows
+    InitEqualiserPanels(); // master gain panel, band rows, crossover panel
     // gain and phase form
-    // crossover panel
     InitChannelLineSelector();
     // delay form
     InitActionButtons();
@@ -199,6 +204,111 @@ void MXQ736::InitStoredProgramPanel() { m_StoredPrograms = PlacePanel<MCUPresetD
 void MXQ736::InitResponseGraph() { SetUpResponseGraph(m_CurveRect); }
 
 void MXQ736::SetUpResponseGraph(const QRect& area) { ui->QOutputEQ_Map->Setup(area, kGraphOutputEq, g_CurrentChannel); }
+
+// The master gain panel, the 31 band rows side by side and the crossover panel, with
+// their connections; then they show the model.
+void MXQ736::InitEqualiserPanels()
+{
+    m_MainGain = PlacePanel<MainGain_Dlg>(ui->QMainGainWidget);
+    auto* rowLayout = new QHBoxLayout(ui->QMainEQ_Child);
+    rowLayout->setMargin(0);
+    rowLayout->setSpacing(0);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    for (int b = 0; b < kOutputBandCount; ++b) {
+        auto* row = new OutEQControls(ui->QMainEQ_Child);
+        row->SetBandIndex(b);
+        // The rows share what the title column leaves.
+        row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        rowLayout->addWidget(row);
+        connect(row, &OutEQControls::eqChanged, this, [this](int band) { SLOT_UpdateEQData(band, true); });
+        connect(row, &OutEQControls::clearLastBGCol, this, &MXQ736::SLOT_ClearLastEQCtlBGCol);
+        connect(row, &OutEQControls::submit_DB_Changed, this, &MXQ736::SLOT_CheckEQByPass);
+        m_BandRows[size_t(b)] = row;
+    }
+    m_Crossover = PlacePanel<HLP_Dlg>(ui->QCH_HLP_Widget);
+    connect(m_Crossover, &HLP_Dlg::hlpChanged, this, [this](int side) { SLOT_Update_EQMap(side); });
+    connect(ui->QOutputEQ_Map, &CCFStatic::eqChanged, this, &MXQ736::SLOT_UpdateEQData);
+    RefreshEqualiserPanels(false);
+}
+
+void MXQ736::RefreshEqualiserPanels(bool channelOnly)
+{
+    if (!channelOnly) {
+        m_MainGain->RefreshData();
+        m_Crossover->RememberFreqs(-1);
+    }
+    const bool graphic = OutputBytes(g_LiveProgram, g_CurrentChannel)[kOutEqMode] != 0;
+    for (OutEQControls* row : m_BandRows) {
+        row->channel = g_CurrentChannel;
+        row->RefreshData();
+        row->SetFreqBWEnabled(!graphic);
+    }
+    SLOT_CheckEQByPass();
+    m_Crossover->RefreshData(!channelOnly);
+}
+
+OutEQControls* MXQ736::BandRow(int band) const
+{
+    return band >= 0 && band < kOutputBandCount ? m_BandRows[size_t(band)] : nullptr;
+}
+
+// Bands 0..30 come from a row or the graph; 31 and 32 are the graph's crossover handles.
+void MXQ736::SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap)
+{
+    if (mEQ_Num > kOutputBandCount - 1) {
+        if (mEQ_Num == HLP_Dlg::kHighPassSide)
+            m_Crossover->FocusHiFreqSpin();
+        else if (mEQ_Num == HLP_Dlg::kLowPassSide)
+            m_Crossover->FocusLoFreqSpin();
+        m_Crossover->RefreshData(true);
+        return;
+    }
+    OutEQControls* row = BandRow(mEQ_Num);
+    if (!row)
+        return;
+    m_LastBand = mEQ_Num;
+    SLOT_CheckEQByPass();
+    // Frequency and bandwidth are copied to the link group; gains were shifted already.
+    const int c = g_CurrentChannel;
+    const uint8_t* band = BandBytes(g_LiveProgram, c, mEQ_Num);
+    for (int i = 0; i < kOutputCount; ++i) {
+        if (i == c || g_LinkGroup[i] != g_LinkGroup[c])
+            continue;
+        uint8_t* linked = BandBytes(g_LiveProgram, i, mEQ_Num);
+        std::copy(band + kBandFreq, band + kBandFreq + 2, linked + kBandFreq);
+        std::copy(band + kBandWidth, band + kBandWidth + 2, linked + kBandWidth);
+    }
+    if (updateEQMap) {
+        ui->QOutputEQ_Map->UpdateCurve(mEQ_Num);
+    } else {
+        row->RefreshData();
+        row->FocusGainSpin();
+    }
+    if (OutEQControls* selected = BandRow(g_SelectedEqBand))
+        selected->SetSelected(false);
+    row->SetSelected(true);
+    g_SelectedEqBand = mEQ_Num;
+}
+
+void MXQ736::SLOT_Update_EQMap(int mEQ_Num) { ui->QOutputEQ_Map->UpdateCurve(mEQ_Num); }
+
+void MXQ736::SLOT_CheckEQByPass()
+{
+    constexpr int kOutputEqualiser = 4;
+    const bool modified = IsEqModified(g_CurrentChannel, kOutputEqualiser);
+    const bool backedUp = IsEqBypassBackupModified(g_CurrentChannel, kOutputEqualiser);
+    ui->QOutputEQ_Map->SetBypassFlag(!modified);
+    ui->QBtn_EQ_Bypass->SetChecked(modified);
+    m_BypassEnabled = modified || backedUp;
+}
+
+void MXQ736::SLOT_ClearLastEQCtlBGCol()
+{
+    if (OutEQControls* row = BandRow(m_LastBand))
+        row->ClearBGCol();
+}
+
+void MXQ736::RememberFreqs(int channel) { m_Crossover->RememberFreqs(channel); }
 
 void MXQ736::InitChannelLineSelector() { m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true); }
 
@@ -310,8 +420,8 @@ void MXQ736::UpdateLanguage()
     // line selector, stored-program panel, input source bar, delay form, gain and phase
     // form, then the open delay and mixer dialogs.
     // output strips
-    // master gain panel
-    // crossover panel
+    m_MainGain->Retranslate();
+    m_Crossover->Retranslate();
     m_LineSelector->Retranslate();
     m_StoredPrograms->Retranslate();
     m_InputSource->Retranslate();
@@ -343,8 +453,12 @@ void MXQ736::HoldStatusUpdate(int ms)
 
 void MXQ736::SelectOutputChannel(int channel)
 {
-    if (channel >= 0 && channel < kOutputCount)
-        g_CurrentChannel = channel;
+    if (channel < 0 || channel >= kOutputCount)
+        return;
+    g_CurrentChannel = channel;
+    if (OutEQControls* row = BandRow(g_SelectedEqBand))
+        row->SetSelected(false);
+    RefreshFromModel(true);
 }
 
 // The pages that are part of the window, in the order of a full refresh.
@@ -352,6 +466,7 @@ void MXQ736::RefreshFromModel(bool channelOnly)
 {
     if (!channelOnly)
         m_InputSource->RefreshData();
+    RefreshEqualiserPanels(channelOnly);
     m_LineSelector->UpdateChannelName();
     if (!channelOnly)
         ui->QOutputEQ_Map->UpdateCurve(-1);
@@ -360,7 +475,6 @@ void MXQ736::RefreshFromModel(bool channelOnly)
 // Until the other pages and the link are part of the window there is nothing of theirs
 // to redraw, reset or end; their pieces fill these in.
 void MXQ736::RefreshStrip(int) {}
-void MXQ736::RememberFreqs(int) {}
 void MXQ736::RefreshGainForm() {}
 void MXQ736::SpeakerSelectChannel(int) {}
 void MXQ736::SpeakerRebuildButtons() {}

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -12,11 +13,15 @@
 #include "delay/DelayHost.h"
 #include "device/HID_UsbTool.h"
 #include "input/InputHost.h"
+#include "model/ParameterModel.h"
 #include "presets/PresetHost.h"
 #include "upgrade/UpgradeHost.h"
 
 class CHGainSpin;
 class Channel_LineDlg;
+class HLP_Dlg;
+class MainGain_Dlg;
+class OutEQControls;
 class DeviceMonitor;
 class InputSourceDlg;
 class MCUPresetDlg;
@@ -92,6 +97,12 @@ public slots:
     void on_btnMenu_Max_clicked();
     void on_btnMenu_Close_clicked();
     void SLOT_CloseWindows();
+    void SLOT_ClearLastEQCtlBGCol();
+    void SLOT_CheckEQByPass();
+    // From the graph (updateEQMap false) and the band rows (true).
+    void SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap = true);
+    // -1 redraws every curve.
+    void SLOT_Update_EQMap(int mEQ_Num = -1);
     void reject() override;
 
 protected:
@@ -113,6 +124,9 @@ private:
     void InitStoredProgramPanel();
     void InitResponseGraph();
     void InitChannelLineSelector();
+    void InitEqualiserPanels();
+    void RefreshEqualiserPanels(bool channelOnly);
+    OutEQControls* BandRow(int band) const;
     void SetUpResponseGraph(const QRect& area);
     void InitActionButtons();
     void RetranslateActionButtons();
@@ -128,6 +142,12 @@ private:
     InputSourceDlg* m_InputSource = nullptr;
     MCUPresetDlg* m_StoredPrograms = nullptr;
     Channel_LineDlg* m_LineSelector = nullptr;
+    MainGain_Dlg* m_MainGain = nullptr;
+    HLP_Dlg* m_Crossover = nullptr;
+    std::array<OutEQControls*, kOutputBandCount> m_BandRows{};
+    int m_LastBand = 0;
+    // The bypass-all action is available: the equaliser is modified or has a backup.
+    bool m_BypassEnabled = false;
     QLabel* m_DataLockLabel = nullptr;
     CHGainSpin* m_ChannelGainSpin = nullptr;
     QPointer<QPropertyAnimation> m_CloseFade;
