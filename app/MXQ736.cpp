@@ -107,6 +107,9 @@ MXQ736::MXQ736(QWidget* parent) : QDialog(parent), ui(new Ui::MXQ736)
 {
     ui->setupUi(this);
     InitDialog();
+    // Again once the window has its final size.
+    QTimer::singleShot(kGraphSetupDelayMs, this, &MXQ736::SLOT_Init_EQMap);
+    RefreshFromModel(false);
     OutputHost::setInstance(this);
     DelayHost::setInstance(this);
     InputHost::setInstance(this);
@@ -150,12 +153,15 @@ void MXQ736::InitDialog()
     // panel, stored-program panel, speaker layout, response graph, output strips, band
     // rows, gain and phase form, crossover panel, channel line selector, delay form.
     InitInputSourcePanel();
+    InitMasterGainPanel();
     InitStoredProgramPanel();
     // speaker layout
     InitResponseGraph();
     // output strips
-    InitEqualiserPanels(); // master gain panel, band rows, crossover panel
+    InitBandRows();
     // gain and phase form
+    InitCrossoverPanel();
+    ConnectEqualiserPanels();
     InitChannelLineSelector();
     // delay form
     InitActionButtons();
@@ -164,6 +170,7 @@ void MXQ736::InitDialog()
     m_WaitDlg->hide();
     m_ChannelGainSpin = findChild<CHGainSpin*>();
     ScaleChildren();
+    FitBandTitles();
 }
 
 void MXQ736::InitWindow()
@@ -199,57 +206,52 @@ void MXQ736::InitMaximiseButton()
 
 void MXQ736::InitInputSourcePanel() { m_InputSource = PlacePanel<InputSourceDlg>(ui->QInputSource_Widget); }
 
+void MXQ736::InitMasterGainPanel() { m_MasterGain = PlacePanel<MainGain_Dlg>(ui->QMainGainWidget); }
+
+void MXQ736::InitBandRows()
+{
+    auto* layout = new QHBoxLayout(ui->QMainEQ_Child);
+    layout->setMargin(0);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int band = 0; band < kOutputBandCount; ++band) {
+        auto* row = new OutEQControls(ui->QMainEQ_Child);
+        row->SetBandIndex(band);
+        layout->addWidget(row);
+        m_BandRows.append(row);
+    }
+}
+
+void MXQ736::InitCrossoverPanel() { m_Crossover = PlacePanel<HLP_Dlg>(ui->QCH_HLP_Widget); }
+
 void MXQ736::InitStoredProgramPanel() { m_StoredPrograms = PlacePanel<MCUPresetDlg>(ui->QMCUPreset_Widget); }
 
 void MXQ736::InitResponseGraph() { SetUpResponseGraph(m_CurveRect); }
 
 void MXQ736::SetUpResponseGraph(const QRect& area) { ui->QOutputEQ_Map->Setup(area, kGraphOutputEq, g_CurrentChannel); }
 
-// The master gain panel, the 31 band rows side by side and the crossover panel, with
-// their connections; then they show the model.
-void MXQ736::InitEqualiserPanels()
+void MXQ736::SLOT_Init_EQMap()
 {
-    m_MainGain = PlacePanel<MainGain_Dlg>(ui->QMainGainWidget);
-    auto* rowLayout = new QHBoxLayout(ui->QMainEQ_Child);
-    rowLayout->setMargin(0);
-    rowLayout->setSpacing(0);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    for (int b = 0; b < kOutputBandCount; ++b) {
-        auto* row = new OutEQControls(ui->QMainEQ_Child);
-        row->SetBandIndex(b);
-        // The rows share what the title column leaves.
-        row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        rowLayout->addWidget(row);
+    SetUpResponseGraph(ui->QOutputEQ_Map->geometry());
+    ui->QOutputEQ_Map->UpdateCurve(-1);
+}
+
+// The band rows, the crossover panel and the graph report their edits to the slots
+// below, which complete the links and keep the other views in step.
+void MXQ736::ConnectEqualiserPanels()
+{
+    for (OutEQControls* row : m_BandRows) {
         connect(row, &OutEQControls::eqChanged, this, [this](int band) { SLOT_UpdateEQData(band, true); });
         connect(row, &OutEQControls::clearLastBGCol, this, &MXQ736::SLOT_ClearLastEQCtlBGCol);
         connect(row, &OutEQControls::submit_DB_Changed, this, &MXQ736::SLOT_CheckEQByPass);
-        m_BandRows[size_t(b)] = row;
     }
-    m_Crossover = PlacePanel<HLP_Dlg>(ui->QCH_HLP_Widget);
     connect(m_Crossover, &HLP_Dlg::hlpChanged, this, [this](int side) { SLOT_Update_EQMap(side); });
     connect(ui->QOutputEQ_Map, &CCFStatic::eqChanged, this, &MXQ736::SLOT_UpdateEQData);
-    RefreshEqualiserPanels(false);
-}
-
-void MXQ736::RefreshEqualiserPanels(bool channelOnly)
-{
-    if (!channelOnly) {
-        m_MainGain->RefreshData();
-        m_Crossover->RememberFreqs(-1);
-    }
-    const bool graphic = OutputBytes(g_LiveProgram, g_CurrentChannel)[kOutEqMode] != 0;
-    for (OutEQControls* row : m_BandRows) {
-        row->channel = g_CurrentChannel;
-        row->RefreshData();
-        row->SetFreqBWEnabled(!graphic);
-    }
-    SLOT_CheckEQByPass();
-    m_Crossover->RefreshData(!channelOnly);
 }
 
 OutEQControls* MXQ736::BandRow(int band) const
 {
-    return band >= 0 && band < kOutputBandCount ? m_BandRows[size_t(band)] : nullptr;
+    return band >= 0 && band < m_BandRows.size() ? m_BandRows[band] : nullptr;
 }
 
 // Bands 0..30 come from a row or the graph; 31 and 32 are the graph's crossover handles.
@@ -308,8 +310,6 @@ void MXQ736::SLOT_ClearLastEQCtlBGCol()
         row->ClearBGCol();
 }
 
-void MXQ736::RememberFreqs(int channel) { m_Crossover->RememberFreqs(channel); }
-
 void MXQ736::InitChannelLineSelector() { m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true); }
 
 void MXQ736::InitActionButtons()
@@ -357,6 +357,19 @@ void MXQ736::ApplyLanguageSizes()
     const int margin = IsJapanese() ? 13 : 10;
     ui->QBtn_EQ_Reset->SetTextLeftMargin(margin);
     ui->QBtn_EQ_Bypass->SetTextLeftMargin(margin);
+}
+
+// The band column titles keep their form minimum but grow to a longer translation.
+void MXQ736::FitBandTitles()
+{
+    for (QLabel* title : {ui->EQ_Freq_Title, ui->EQ_Q_Title, ui->EQ_dB_Title}) {
+        if (!title->property("formMinimumWidth").isValid())
+            title->setProperty("formMinimumWidth", title->minimumWidth());
+        const QMargins m = title->contentsMargins();
+        const int need = title->fontMetrics().horizontalAdvance(title->text()) + m.left() + m.right()
+            + 2 * title->margin();
+        title->setMinimumWidth(qMax(title->property("formMinimumWidth").toInt(), need));
+    }
 }
 
 void MXQ736::InitDataLockLabel()
@@ -420,7 +433,7 @@ void MXQ736::UpdateLanguage()
     // line selector, stored-program panel, input source bar, delay form, gain and phase
     // form, then the open delay and mixer dialogs.
     // output strips
-    m_MainGain->Retranslate();
+    m_MasterGain->Retranslate();
     m_Crossover->Retranslate();
     m_LineSelector->Retranslate();
     m_StoredPrograms->Retranslate();
@@ -429,6 +442,7 @@ void MXQ736::UpdateLanguage()
     // gain and phase form
     // open delay and mixer dialogs
     ui->retranslateUi(this);
+    FitBandTitles();
     ui->QBtn_Encry->setText(g_DataLocked ? tr("解密") : tr("加密"));
     // retranslateUi empties the title.
     setWindowTitle(g_ModelName);
@@ -464,13 +478,30 @@ void MXQ736::SelectOutputChannel(int channel)
 // The pages that are part of the window, in the order of a full refresh.
 void MXQ736::RefreshFromModel(bool channelOnly)
 {
-    if (!channelOnly)
+    if (!channelOnly) {
+        m_MasterGain->RefreshData();
         m_InputSource->RefreshData();
-    RefreshEqualiserPanels(channelOnly);
+        m_Crossover->RememberFreqs(-1);
+    }
+    RefreshBandRows();
+    SLOT_CheckEQByPass();
+    m_Crossover->RefreshData(!channelOnly);
     m_LineSelector->UpdateChannelName();
     if (!channelOnly)
         ui->QOutputEQ_Map->UpdateCurve(-1);
 }
+
+void MXQ736::RefreshBandRows()
+{
+    const bool graphic = OutputBytes(g_LiveProgram, g_CurrentChannel)[kOutEqMode] != 0;
+    for (OutEQControls* row : m_BandRows) {
+        row->channel = g_CurrentChannel;
+        row->RefreshData();
+        row->SetFreqBWEnabled(!graphic);
+    }
+}
+
+void MXQ736::RememberFreqs(int channel) { m_Crossover->RememberFreqs(channel); }
 
 // Until the other pages and the link are part of the window there is nothing of theirs
 // to redraw, reset or end; their pieces fill these in.

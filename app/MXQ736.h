@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -13,18 +12,17 @@
 #include "delay/DelayHost.h"
 #include "device/HID_UsbTool.h"
 #include "input/InputHost.h"
-#include "model/ParameterModel.h"
 #include "presets/PresetHost.h"
 #include "upgrade/UpgradeHost.h"
 
 class CHGainSpin;
 class Channel_LineDlg;
-class HLP_Dlg;
-class MainGain_Dlg;
-class OutEQControls;
 class DeviceMonitor;
+class HLP_Dlg;
 class InputSourceDlg;
+class MainGain_Dlg;
 class MCUPresetDlg;
+class OutEQControls;
 class LoadDisplayDlg;
 class QLabel;
 class QPropertyAnimation;
@@ -91,12 +89,14 @@ public:
     static void SetExitHandler(std::function<void(int)> handler);
 
     static constexpr int kCentreDelayMs = 50;
+    static constexpr int kGraphSetupDelayMs = 50;
 
 public slots:
     void on_btnMenu_Min_clicked();
     void on_btnMenu_Max_clicked();
     void on_btnMenu_Close_clicked();
     void SLOT_CloseWindows();
+    void SLOT_Init_EQMap();
     void SLOT_ClearLastEQCtlBGCol();
     void SLOT_CheckEQByPass();
     // From the graph (updateEQMap false) and the band rows (true).
@@ -121,16 +121,20 @@ private:
     void InitMenuButtons();
     void InitMaximiseButton();
     void InitInputSourcePanel();
+    void InitMasterGainPanel();
     void InitStoredProgramPanel();
     void InitResponseGraph();
+    void InitBandRows();
+    void InitCrossoverPanel();
     void InitChannelLineSelector();
-    void InitEqualiserPanels();
-    void RefreshEqualiserPanels(bool channelOnly);
+    void RefreshBandRows();
+    void ConnectEqualiserPanels();
     OutEQControls* BandRow(int band) const;
     void SetUpResponseGraph(const QRect& area);
     void InitActionButtons();
     void RetranslateActionButtons();
     void ApplyLanguageSizes();
+    void FitBandTitles();
     void InitDataLockLabel();
     void PlaceDataLockLabel();
     void EndLink();
@@ -140,14 +144,14 @@ private:
     DeviceMonitor* m_DeviceMonitor = nullptr;
     LoadDisplayDlg* m_WaitDlg = nullptr;
     InputSourceDlg* m_InputSource = nullptr;
-    MCUPresetDlg* m_StoredPrograms = nullptr;
-    Channel_LineDlg* m_LineSelector = nullptr;
-    MainGain_Dlg* m_MainGain = nullptr;
+    MainGain_Dlg* m_MasterGain = nullptr;
+    QList<OutEQControls*> m_BandRows;
     HLP_Dlg* m_Crossover = nullptr;
-    std::array<OutEQControls*, kOutputBandCount> m_BandRows{};
     int m_LastBand = 0;
     // The bypass-all action is available: the equaliser is modified or has a backup.
     bool m_BypassEnabled = false;
+    MCUPresetDlg* m_StoredPrograms = nullptr;
+    Channel_LineDlg* m_LineSelector = nullptr;
     QLabel* m_DataLockLabel = nullptr;
     CHGainSpin* m_ChannelGainSpin = nullptr;
     QPointer<QPropertyAnimation> m_CloseFade;

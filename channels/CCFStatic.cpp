@@ -1,5 +1,6 @@
 #include "channels/CCFStatic.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <QMouseEvent>
@@ -248,32 +249,117 @@ int CCFStatic::SourceBytes(int channel, uint8_t* out) const
     return kSourceBytes;
 }
 
-// The curve of another channel, rebuilt only when its model bytes or the plot size changed
-// since it was last built.
-const QPainterPath& CCFStatic::OtherCurvePath(int channel)
+// The curve of another channel is rebuilt only when its model bytes or the plot size
+// changed since it was last built. True when it was rebuilt. Without the caches the one
+// spare engine is set up for it, as on every paint.
+bool CCFStatic::RefreshOtherCurve(int channel)
 {
     OtherCurve& curve = m_others[channel];
+    if (!m_cachesOn) {
+        m_other->Setup(m_plot, channel, m_kind);
+        curve.path = SplineCurveHelper(m_other->Curve(), 0.5, 2, false);
+        curve.stroke = curve.path;
+        curve.valid = false;
+        return true;
+    }
     uint8_t source[kSourceBytes];
     SourceBytes(channel, source);
-    if (m_cachesOn && curve.valid && curve.kind == m_kind && curve.plot == m_plot.size()
-        && std::memcmp(curve.source, source, kSourceBytes) == 0)
-        return curve.path;
-    m_other->Setup(m_plot, channel, m_kind);
-    curve.path = SplineCurveHelper(m_other->Curve(), 0.5, 2, false);
+    const bool sameGeometry = curve.valid && curve.kind == m_kind && curve.plot == m_plot.size();
+    if (sameGeometry && std::memcmp(curve.source, source, kSourceBytes) == 0)
+        return false;
+    if (!curve.engine)
+        curve.engine = std::make_unique<EQFilter>(nullptr);
+    if (sameGeometry)
+        curve.engine->Reload();
+    else
+        curve.engine->Setup(m_plot, channel, m_kind);
+    curve.path = SplineCurveHelper(curve.engine->Curve(), 0.5, 2, false);
+    curve.stroke = PlotPart(curve.path);
     std::memcpy(curve.source, source, kSourceBytes);
     curve.kind = m_kind;
     curve.plot = m_plot.size();
     curve.valid = true;
-    return curve.path;
+    return true;
 }
 
-const QPainterPath& CCFStatic::CurrentCurvePath()
+// The other shown channels' curves, clipped and antialiased. They are kept drawn in a
+// layer, redrawn only when one of them or the set of shown channels changed, so that a drag
+// on a channel alone in its group copies them instead of stroking them again.
+void CCFStatic::DrawOtherCurves(QPainter& painter)
+{
+    bool changed = !m_cachesOn;
+    for (int i = 0; i < kOutputCount; ++i) {
+        const bool shown = g_ChannelLineShown[i] && i != m_channel;
+        changed |= shown != m_othersShown[i];
+        m_othersShown[i] = shown;
+        if (shown && RefreshOtherCurve(i))
+            changed = true;
+    }
+    auto stroke = [this](QPainter& p) {
+        p.setBrush(Qt::NoBrush);
+        for (int i = 0; i < kOutputCount; ++i) {
+            if (!m_othersShown[i])
+                continue;
+            p.setPen(QPen(ChannelColor(i), 2));
+            p.drawPath(m_others[i].stroke);
+        }
+    };
+    if (!m_cachesOn) {
+        stroke(painter);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = (QSizeF(this->size()) * ratio).toSize();
+    if (m_othersLayer.size() != size) {
+        m_othersLayer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_othersLayer.setDevicePixelRatio(ratio);
+        m_othersLayer.fill(Qt::transparent);
+        changed = true;
+    }
+    if (changed) {
+        QPainter layer(&m_othersLayer);
+        layer.setCompositionMode(QPainter::CompositionMode_Source);
+        layer.fillRect(m_clip, Qt::transparent);
+        layer.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        layer.setClipRect(m_clip);
+        layer.setRenderHint(QPainter::Antialiasing);
+        stroke(layer);
+    }
+    painter.drawImage(m_clip, m_othersLayer, QRectF(QPointF(m_clip.topLeft()) * ratio, QSizeF(m_clip.size()) * ratio));
+}
+
+// A curve's segments that can touch the plot: a segment whose ends both lie more than the
+// pen's reach above or below the plot is left out, so that steep crossover slopes far
+// outside are not stroked only to be clipped. The pixels inside the plot are the same.
+QPainterPath CCFStatic::PlotPart(const QPainterPath& path) const
+{
+    const double top = m_clip.top() - 3;
+    const double bottom = m_clip.bottom() + 4;
+    QPainterPath part;
+    bool open = false;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element a = path.elementAt(i - 1);
+        const QPainterPath::Element b = path.elementAt(i);
+        if (b.isMoveTo() || (a.y < top && b.y < top) || (a.y > bottom && b.y > bottom)) {
+            open = false;
+            continue;
+        }
+        if (!open)
+            part.moveTo(a.x, a.y);
+        part.lineTo(b.x, b.y);
+        open = true;
+    }
+    return part;
+}
+
+const QPainterPath& CCFStatic::CurrentCurveStroke()
 {
     if (!m_cachesOn || m_curvePathFrom != m_main->Curve()) {
         m_curvePathFrom = m_main->Curve();
         m_curvePath = SplineCurveHelper(m_curvePathFrom, 0.5, 2, false);
+        m_curveStroke = m_cachesOn ? PlotPart(m_curvePath) : m_curvePath;
     }
-    return m_curvePath;
+    return m_curveStroke;
 }
 
 void CCFStatic::DrawCurves(QPainter& painter)
@@ -292,15 +378,10 @@ void CCFStatic::DrawCurves(QPainter& painter)
     if (m_selected < 0)
         PlaceRing(QRect(), m_ringText);
 
+    DrawOtherCurves(painter);
     painter.setBrush(Qt::NoBrush);
-    for (int i = 0; i < kOutputCount; ++i) {
-        if (!g_ChannelLineShown[i] || i == m_channel)
-            continue;
-        painter.setPen(QPen(ChannelColor(i), 2));
-        painter.drawPath(OtherCurvePath(i));
-    }
     painter.setPen(QPen(colour, 2));
-    painter.drawPath(CurrentCurvePath());
+    painter.drawPath(CurrentCurveStroke());
 
     painter.setClipping(false);
     painter.setFont(m_discFont);

@@ -6,12 +6,14 @@
 // the grid and a flat line are drawn. GUI thread only.
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
 #include <QRect>
 #include <QString>
+#include <memory>
 
 #include "channels/EQFilter.h"
 #include "model/ParameterModel.h"
@@ -52,8 +54,8 @@ public:
     const QPainterPath& CurvePath() const { return m_curvePath; }
     Circlewidget* Ring() const { return m_ring; }
 
-    // Off: every paint recomputes each other curve and rescales the logo, for measuring
-    // what the caches save.
+    // Off: every paint recomputes and strokes each other curve and rescales the logo, for
+    // measuring what the caches save.
     void SetCachesEnabled(bool on) { m_cachesOn = on; }
 
 signals:
@@ -74,12 +76,16 @@ private:
     };
     // Model bytes one curve comes from: the band items and the crossover item.
     static constexpr int kSourceBytes = (kOutputBandCount + 1) * kItemSize;
+    // Another shown channel's curve with the engine it was computed by, which keeps the
+    // responses of the bands that did not change.
     struct OtherCurve {
         bool valid = false;
         int kind = 0;
         QSize plot;
         uint8_t source[kSourceBytes] = {};
         QPainterPath path;
+        QPainterPath stroke; // what is stroked: the path's parts that reach the plot
+        std::unique_ptr<EQFilter> engine;
     };
 
     Hit HitTest(const QPoint& p) const;
@@ -90,8 +96,10 @@ private:
     void DrawBandMarker(QPainter& painter, int point, bool notSelected);
     QRectF TextRect(const QRectF& box, const QString& text) const;
     const QPixmap& ScaledLogo();
-    const QPainterPath& OtherCurvePath(int channel);
-    const QPainterPath& CurrentCurvePath();
+    bool RefreshOtherCurve(int channel);
+    void DrawOtherCurves(QPainter& painter);
+    const QPainterPath& CurrentCurveStroke();
+    QPainterPath PlotPart(const QPainterPath& path) const;
     int SourceBytes(int channel, uint8_t* out) const;
     void PlaceRing(const QRect& rect, const QString& text);
 
@@ -124,8 +132,12 @@ private:
     QPixmap m_scaledLogo;
     QSize m_scaledLogoFor;
     QPainterPath m_curvePath;
+    QPainterPath m_curveStroke;
     QPolygonF m_curvePathFrom;
     OtherCurve m_others[kOutputCount];
+    // The other curves as last drawn, and the channels they are.
+    QImage m_othersLayer;
+    bool m_othersShown[kOutputCount] = {};
     bool m_cachesOn = true;
     EQFilter* m_main = nullptr;
     EQFilter* m_other = nullptr;

@@ -27,6 +27,8 @@ public:
     void SetTextAlignLeft();
     void SetChecked(bool checked, bool notify = true);
     bool IsChecked() const { return m_Checked; }
+    int FontPixelSize() const { return m_FontPixelSize; }
+    int TextTopMargin() const { return m_TextTop; }
     void SetQuietWhenDisabled(bool quiet);
 
     // Receives the keyboard focus when the button is pressed with the left button.

@@ -100,6 +100,7 @@ private slots:
     void pressOnEmptySpaceEditsNothing();
 
     void changedBytesShowAtTheNextRepaint();
+    void dragOnAnUnlinkedChannelKeepsTheOthers();
     void resizeRebuildsTheCurves();
     void badBytesAreDrawnClampedAndKept();
 };
@@ -571,6 +572,27 @@ void GraphTest::changedBytesShowAtTheNextRepaint()
         WriteS16(bytes, old);
         QVERIFY2(Image(*graph) == before, edit.name);
     }
+}
+
+// A drag on a channel alone in its group redraws only its own curve; the others come from
+// their layer and look as freshly drawn.
+void GraphTest::dragOnAnUnlinkedChannelKeepsTheOthers()
+{
+    ShapedModel();
+    for (int ch = 0; ch < kOutputCount; ++ch)
+        g_ChannelLineShown[ch] = 1;
+    auto graph = MakeGraph();
+    Image(*graph);
+    const QPoint p = Centre(graph->Engine().HandleRect(12));
+    Hover(graph.get(), p);
+    Press(graph.get(), p);
+    for (int step = 1; step <= 3; ++step) {
+        DragTo(graph.get(), p + QPoint(7 * step, -9 * step));
+        Image(*graph);
+    }
+    Release(graph.get(), p + QPoint(21, -27));
+    graph->UpdateCurve(-1);
+    QCOMPARE(Image(*graph), Image(*MakeGraph()));
 }
 
 void GraphTest::resizeRebuildsTheCurves()

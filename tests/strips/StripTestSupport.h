@@ -3,6 +3,7 @@
 // small model accessors.
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QWidget>
 
 #include "controls/EntrySpin.h"
 #include "model/ByteOrder.h"
@@ -11,6 +12,16 @@
 #include "model/UiScale.h"
 #include "../lang/LangTestSupport.h"
 #include "../protocol/LinkTestSupport.h"
+
+// The child of that name; the test stops when there is none.
+template <class T>
+T* Child(const QWidget* parent, const char* name)
+{
+    T* child = parent->findChild<T*>(QLatin1String(name));
+    if (!child)
+        qFatal("no child %s", name);
+    return child;
+}
 
 // The 32 speaker-type names in the current language, as the main window loads them.
 inline void FillSpeakerTypeNames()

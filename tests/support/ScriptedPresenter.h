@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMenu>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 #include "controls/MessagePresenter.h"
@@ -56,26 +57,30 @@ public:
     }
 
     // Menus: onMenu when set; else the action whose text is the next queued choice
-    // (an empty choice or no match cancels); else null.
+    // (an empty choice or no match cancels); else null. With triggerMenuChoice the
+    // choice acts as in QMenu::exec: a disabled entry cannot be chosen (null), a chosen
+    // one is triggered, so the menu's triggered() reaches its owner.
     QAction* execMenu(QMenu* menu, const QPoint& globalPos) override
     {
-        menuPositions.append(globalPos);
-        menuTexts.append(ActionTexts(menu));
+        QAction* chosen = pickMenuAction(menu, globalPos);
+        if (!chosen || !triggerMenuChoice)
+            return chosen;
+        if (!chosen->isEnabled())
+            return nullptr;
+        chosen->trigger();
+        return chosen;
+    }
+
+    // The action of a menu or its submenus whose data is the value; null when none.
+    static QAction* ActionWithData(const QMenu* menu, const QVariant& data)
+    {
         if (!menu)
             return nullptr;
-        if (onMenu)
-            return onMenu(menu);
-        if (menuChoices.isEmpty())
-            return nullptr;
-        const QString choice = menuChoices.takeFirst();
         for (QAction* a : menu->actions()) {
-            if (!choice.isEmpty() && a->text() == choice) {
-                if (!triggerMenuChoice)
-                    return a;
-                // As QMenu::exec: a disabled entry cannot be chosen, a chosen one triggers.
-                if (!a->isEnabled())
-                    return nullptr;
-                a->trigger();
+            if (a->menu()) {
+                if (QAction* inner = ActionWithData(a->menu(), data))
+                    return inner;
+            } else if (a->data() == data) {
                 return a;
             }
         }
@@ -141,4 +146,23 @@ public:
 
     QList<QStringList> fileRequests; // {"open"|"save", caption, dir, filter}
     QStringList fileAnswers;
+
+private:
+    QAction* pickMenuAction(QMenu* menu, const QPoint& globalPos)
+    {
+        menuPositions.append(globalPos);
+        menuTexts.append(ActionTexts(menu));
+        if (!menu)
+            return nullptr;
+        if (onMenu)
+            return onMenu(menu);
+        if (menuChoices.isEmpty())
+            return nullptr;
+        const QString choice = menuChoices.takeFirst();
+        for (QAction* a : menu->actions()) {
+            if (!choice.isEmpty() && a->text() == choice)
+                return a;
+        }
+        return nullptr;
+    }
 };
