@@ -22,6 +22,7 @@
 #include "channels/OutEQControls.h"
 #include "controls/CHGainSpin.h"
 #include "controls/FormScaling.h"
+#include "controls/MessagePresenter.h"
 #include "device/DeviceGlobals.h"
 #include "device/DeviceMonitor.h"
 #include "device/UpgradeGlobals.h"
@@ -31,6 +32,7 @@
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
 #include "model/UiScale.h"
+#include "presets/EncryPwd_Dlg.h"
 #include "presets/MCUPresetDlg.h"
 #include "presets/PresetFileBtn.h"
 #include "ui_MXQ736.h"
@@ -146,6 +148,7 @@ void MXQ736::InitDialog()
     g_MainDialog = this;
     StartDeviceMonitor();
     ui->QB_File_Menu->SetActionsEnabled(false);
+    connect(ui->QB_File_Menu, &PresetFileBtn::updateEffName, this, &MXQ736::ShowCurEffName);
     m_CurveRect = ui->QOutputEQ_Map->geometry();
     InitMenuButtons();
     InitMaximiseButton();
@@ -225,6 +228,15 @@ void MXQ736::InitBandRows()
 void MXQ736::InitCrossoverPanel() { m_Crossover = PlacePanel<HLP_Dlg>(ui->QCH_HLP_Widget); }
 
 void MXQ736::InitStoredProgramPanel() { m_StoredPrograms = PlacePanel<MCUPresetDlg>(ui->QMCUPreset_Widget); }
+
+void MXQ736::SetPresetLinkState(bool linked) { ui->QB_File_Menu->SetActionsEnabled(linked); }
+
+void MXQ736::on_QBtn_Encry_clicked()
+{
+    EncryPwd_Dlg dlg;
+    if (PresentDialog(&dlg) == QDialog::Accepted)
+        RefreshFromModel(false);
+}
 
 void MXQ736::InitResponseGraph() { SetUpResponseGraph(m_CurveRect); }
 
@@ -564,7 +576,11 @@ void MXQ736::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void MXQ736::EndLink() { m_UsbTool.CloseUSB(); }
+void MXQ736::EndLink()
+{
+    m_UsbTool.CloseUSB();
+    SetPresetLinkState(false);
+}
 
 void MXQ736::ShutDown()
 {

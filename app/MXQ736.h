@@ -92,6 +92,8 @@ public:
     static constexpr int kGraphSetupDelayMs = 50;
 
 public slots:
+    // The data-lock button: runs the lock dialog and redraws everything when it was accepted.
+    void on_QBtn_Encry_clicked();
     void on_btnMenu_Min_clicked();
     void on_btnMenu_Max_clicked();
     void on_btnMenu_Close_clicked();
@@ -123,6 +125,9 @@ private:
     void InitInputSourcePanel();
     void InitMasterGainPanel();
     void InitStoredProgramPanel();
+    // The file menu's whole-unit entries follow the link: true when a connection starts
+    // (after g_UsbLinked is set), false when it ends.
+    void SetPresetLinkState(bool linked);
     void InitResponseGraph();
     void InitBandRows();
     void InitCrossoverPanel();
