@@ -92,6 +92,9 @@ public slots:
     void on_btnMenu_Max_clicked();
     void on_btnMenu_Close_clicked();
     void SLOT_CloseWindows();
+    // Redraws the response graph with that point selected (-1: none).
+    void SLOT_Update_EQMap(int mEQ_Num);
+    void SLOT_Update_EQMap();
     void reject() override;
 
 protected:
