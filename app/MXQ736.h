@@ -18,8 +18,11 @@
 class CHGainSpin;
 class Channel_LineDlg;
 class DeviceMonitor;
+class HLP_Dlg;
 class InputSourceDlg;
+class MainGain_Dlg;
 class MCUPresetDlg;
+class OutEQControls;
 class LoadDisplayDlg;
 class QLabel;
 class QPropertyAnimation;
@@ -86,8 +89,11 @@ public:
     static void SetExitHandler(std::function<void(int)> handler);
 
     static constexpr int kCentreDelayMs = 50;
+    static constexpr int kGraphSetupDelayMs = 50;
 
 public slots:
+    // The data-lock button: runs the lock dialog and redraws everything when it was accepted.
+    void on_QBtn_Encry_clicked();
     void on_btnMenu_Min_clicked();
     void on_btnMenu_Max_clicked();
     void on_btnMenu_Close_clicked();
@@ -95,6 +101,7 @@ public slots:
     // Redraws the response graph with that point selected (-1: none).
     void SLOT_Update_EQMap(int mEQ_Num);
     void SLOT_Update_EQMap();
+    void SLOT_Init_EQMap();
     void reject() override;
 
 protected:
@@ -113,13 +120,21 @@ private:
     void InitMenuButtons();
     void InitMaximiseButton();
     void InitInputSourcePanel();
+    void InitMasterGainPanel();
     void InitStoredProgramPanel();
+    // The file menu's whole-unit entries follow the link: true when a connection starts
+    // (after g_UsbLinked is set), false when it ends.
+    void SetPresetLinkState(bool linked);
     void InitResponseGraph();
+    void InitBandRows();
+    void InitCrossoverPanel();
     void InitChannelLineSelector();
+    void RefreshBandRows();
     void SetUpResponseGraph(const QRect& area);
     void InitActionButtons();
     void RetranslateActionButtons();
     void ApplyLanguageSizes();
+    void FitBandTitles();
     void InitDataLockLabel();
     void PlaceDataLockLabel();
     void EndLink();
@@ -129,6 +144,9 @@ private:
     DeviceMonitor* m_DeviceMonitor = nullptr;
     LoadDisplayDlg* m_WaitDlg = nullptr;
     InputSourceDlg* m_InputSource = nullptr;
+    MainGain_Dlg* m_MasterGain = nullptr;
+    QList<OutEQControls*> m_BandRows;
+    HLP_Dlg* m_Crossover = nullptr;
     MCUPresetDlg* m_StoredPrograms = nullptr;
     Channel_LineDlg* m_LineSelector = nullptr;
     QLabel* m_DataLockLabel = nullptr;

@@ -20,6 +20,7 @@ public:
     void SetMuted(bool muted, bool notify = true);
     bool IsMuted() const { return m_Muted; }
     void SetSelected(bool selected);
+    bool IsSelected() const { return m_IsSelected; }
 
     // Kept for symmetry with the image push button; the button draws no text.
     void SetText(const QString& text, const QString& checkedText = QString());

@@ -1,0 +1,3 @@
+#include "delay/DelayGlobals.h"
+
+QList<int> g_ShownDelayButtons;
