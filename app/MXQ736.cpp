@@ -1,5 +1,7 @@
 #include "app/MXQ736.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -28,6 +30,7 @@
 #include "input/InputSourceDlg.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
+#include "model/SpeakerRules.h"
 #include "model/UiScale.h"
 #include "presets/EncryPwd_Dlg.h"
 #include "presets/MCUPresetDlg.h"
@@ -161,6 +164,7 @@ void MXQ736::InitDialog()
     InitBandRows();
     // gain and phase form
     InitCrossoverPanel();
+    ConnectEqualiserPanels();
     InitChannelLineSelector();
     // delay form
     InitActionButtons();
@@ -244,15 +248,85 @@ void MXQ736::SLOT_Init_EQMap()
     ui->QOutputEQ_Map->UpdateCurve(-1);
 }
 
-void MXQ736::InitChannelLineSelector()
+// The band rows, the crossover panel and the graph report their edits to the slots
+// below, which complete the links and keep the other views in step.
+void MXQ736::ConnectEqualiserPanels()
 {
-    m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true);
-    connect(m_LineSelector, &Channel_LineDlg::updateEQMap, this, QOverload<>::of(&MXQ736::SLOT_Update_EQMap));
+    for (OutEQControls* row : m_BandRows) {
+        connect(row, &OutEQControls::eqChanged, this, [this](int band) { SLOT_UpdateEQData(band, true); });
+        connect(row, &OutEQControls::clearLastBGCol, this, &MXQ736::SLOT_ClearLastEQCtlBGCol);
+        connect(row, &OutEQControls::submit_DB_Changed, this, &MXQ736::SLOT_CheckEQByPass);
+    }
+    connect(m_Crossover, &HLP_Dlg::hlpChanged, this, [this](int side) { SLOT_Update_EQMap(side); });
+    connect(ui->QOutputEQ_Map, &CCFStatic::eqChanged, this, &MXQ736::SLOT_UpdateEQData);
+}
+
+OutEQControls* MXQ736::BandRow(int band) const
+{
+    return band >= 0 && band < m_BandRows.size() ? m_BandRows[band] : nullptr;
+}
+
+// Bands 0..30 come from a row or the graph; 31 and 32 are the graph's crossover handles.
+void MXQ736::SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap)
+{
+    if (mEQ_Num > kOutputBandCount - 1) {
+        if (mEQ_Num == HLP_Dlg::kHighPassSide)
+            m_Crossover->FocusHiFreqSpin();
+        else if (mEQ_Num == HLP_Dlg::kLowPassSide)
+            m_Crossover->FocusLoFreqSpin();
+        m_Crossover->RefreshData(true);
+        return;
+    }
+    OutEQControls* row = BandRow(mEQ_Num);
+    if (!row)
+        return;
+    m_LastBand = mEQ_Num;
+    SLOT_CheckEQByPass();
+    // Frequency and bandwidth are copied to the link group; gains were shifted already.
+    const int c = g_CurrentChannel;
+    const uint8_t* band = BandBytes(g_LiveProgram, c, mEQ_Num);
+    for (int i = 0; i < kOutputCount; ++i) {
+        if (i == c || g_LinkGroup[i] != g_LinkGroup[c])
+            continue;
+        uint8_t* linked = BandBytes(g_LiveProgram, i, mEQ_Num);
+        std::copy(band + kBandFreq, band + kBandFreq + 2, linked + kBandFreq);
+        std::copy(band + kBandWidth, band + kBandWidth + 2, linked + kBandWidth);
+    }
+    if (updateEQMap) {
+        ui->QOutputEQ_Map->UpdateCurve(mEQ_Num);
+    } else {
+        row->RefreshData();
+        row->FocusGainSpin();
+    }
+    if (OutEQControls* selected = BandRow(g_SelectedEqBand))
+        selected->SetSelected(false);
+    row->SetSelected(true);
+    g_SelectedEqBand = mEQ_Num;
 }
 
 void MXQ736::SLOT_Update_EQMap(int mEQ_Num) { ui->QOutputEQ_Map->UpdateCurve(mEQ_Num); }
 
-void MXQ736::SLOT_Update_EQMap() { SLOT_Update_EQMap(-1); }
+void MXQ736::SLOT_CheckEQByPass()
+{
+    constexpr int kOutputEqualiser = 4;
+    const bool modified = IsEqModified(g_CurrentChannel, kOutputEqualiser);
+    const bool backedUp = IsEqBypassBackupModified(g_CurrentChannel, kOutputEqualiser);
+    ui->QOutputEQ_Map->SetBypassFlag(!modified);
+    ui->QBtn_EQ_Bypass->SetChecked(modified);
+    m_BypassEnabled = modified || backedUp;
+}
+
+void MXQ736::SLOT_ClearLastEQCtlBGCol()
+{
+    if (OutEQControls* row = BandRow(m_LastBand))
+        row->ClearBGCol();
+}
+
+void MXQ736::InitChannelLineSelector()
+{
+    m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true);
+    connect(m_LineSelector, &Channel_LineDlg::updateEQMap, this, [this] { SLOT_Update_EQMap(-1); });
+}
 
 void MXQ736::InitActionButtons()
 {
@@ -409,8 +483,12 @@ void MXQ736::HoldStatusUpdate(int ms)
 
 void MXQ736::SelectOutputChannel(int channel)
 {
-    if (channel >= 0 && channel < kOutputCount)
-        g_CurrentChannel = channel;
+    if (channel < 0 || channel >= kOutputCount)
+        return;
+    g_CurrentChannel = channel;
+    if (OutEQControls* row = BandRow(g_SelectedEqBand))
+        row->SetSelected(false);
+    RefreshFromModel(true);
 }
 
 // The pages that are part of the window, in the order of a full refresh.
@@ -422,6 +500,7 @@ void MXQ736::RefreshFromModel(bool channelOnly)
         m_Crossover->RememberFreqs(-1);
     }
     RefreshBandRows();
+    SLOT_CheckEQByPass();
     m_Crossover->RefreshData(!channelOnly);
     m_LineSelector->UpdateChannelName();
     if (!channelOnly)

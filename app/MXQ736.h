@@ -102,6 +102,12 @@ public slots:
     void SLOT_Update_EQMap(int mEQ_Num);
     void SLOT_Update_EQMap();
     void SLOT_Init_EQMap();
+    void SLOT_ClearLastEQCtlBGCol();
+    void SLOT_CheckEQByPass();
+    // From the graph (updateEQMap false) and the band rows (true).
+    void SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap = true);
+    // -1 redraws every curve.
+    void SLOT_Update_EQMap(int mEQ_Num = -1);
     void reject() override;
 
 protected:
@@ -130,6 +136,8 @@ private:
     void InitCrossoverPanel();
     void InitChannelLineSelector();
     void RefreshBandRows();
+    void ConnectEqualiserPanels();
+    OutEQControls* BandRow(int band) const;
     void SetUpResponseGraph(const QRect& area);
     void InitActionButtons();
     void RetranslateActionButtons();
@@ -147,6 +155,9 @@ private:
     MainGain_Dlg* m_MasterGain = nullptr;
     QList<OutEQControls*> m_BandRows;
     HLP_Dlg* m_Crossover = nullptr;
+    int m_LastBand = 0;
+    // The bypass-all action is available: the equaliser is modified or has a backup.
+    bool m_BypassEnabled = false;
     MCUPresetDlg* m_StoredPrograms = nullptr;
     Channel_LineDlg* m_LineSelector = nullptr;
     QLabel* m_DataLockLabel = nullptr;
