@@ -98,9 +98,6 @@ public slots:
     void on_btnMenu_Max_clicked();
     void on_btnMenu_Close_clicked();
     void SLOT_CloseWindows();
-    // Redraws the response graph with that point selected (-1: none).
-    void SLOT_Update_EQMap(int mEQ_Num);
-    void SLOT_Update_EQMap();
     void SLOT_Init_EQMap();
     void SLOT_ClearLastEQCtlBGCol();
     void SLOT_CheckEQByPass();
