@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "app/LoadDisplayDlg.h"
+#include "app/OptionsMenuBtn.h"
 #include "app/SetLanguage.h"
 #include "app/StatusHold.h"
 #include "app/Startup.h"
@@ -26,8 +27,11 @@
 #include "device/DeviceGlobals.h"
 #include "device/DeviceMonitor.h"
 #include "device/UpgradeGlobals.h"
+#include "input/AdvDlg.h"
+#include "input/AudioMix.h"
 #include "input/AudioSetDlg.h"
 #include "input/InputSourceDlg.h"
+#include "input/MixInputDlg.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
@@ -135,6 +139,7 @@ MXQ736::~MXQ736()
     if (g_MainDialog == this)
         g_MainDialog = nullptr;
     delete m_WaitDlg;
+    delete m_AudioMix.data();
 }
 
 void MXQ736::InitDialog()
@@ -156,6 +161,7 @@ void MXQ736::InitDialog()
     // panel, stored-program panel, speaker layout, response graph, output strips, band
     // rows, gain and phase form, crossover panel, channel line selector, delay form.
     InitInputSourcePanel();
+    ConnectInputDialogs();
     InitMasterGainPanel();
     InitStoredProgramPanel();
     // speaker layout
@@ -457,6 +463,8 @@ void MXQ736::UpdateLanguage()
     // delay form
     // gain and phase form
     // open delay and mixer dialogs
+    if (m_AudioMix)
+        m_AudioMix->Retranslate();
     ui->retranslateUi(this);
     FitBandTitles();
     ui->QBtn_Encry->setText(g_DataLocked ? tr("解密") : tr("加密"));
@@ -497,8 +505,11 @@ void MXQ736::RefreshFromModel(bool channelOnly)
     if (!channelOnly) {
         m_MasterGain->RefreshData();
         m_InputSource->RefreshData();
+        RefreshAudioMix();
         m_Crossover->RememberFreqs(-1);
     }
+    if (m_MixInputDlg)
+        m_MixInputDlg->InitMixData();
     RefreshBandRows();
     SLOT_CheckEQByPass();
     m_Crossover->RefreshData(!channelOnly);
@@ -531,7 +542,11 @@ bool MXQ736::DelayDlgOpen() const { return false; }
 void MXQ736::DelayRebuildSpeakerButtons() {}
 void MXQ736::DelayRefreshMuteState() {}
 void MXQ736::DelayRefreshGainPhaseForm(int) {}
-void MXQ736::RefreshAudioMix() {}
+void MXQ736::RefreshAudioMix()
+{
+    if (m_AudioMix)
+        m_AudioMix->RefreshData();
+}
 void MXQ736::ResetLinks() {}
 void MXQ736::ShowCurEffName() {}
 void MXQ736::EndNormalLink() {}
@@ -635,4 +650,54 @@ void MXQ736::showEvent(QShowEvent* event)
 {
     setAttribute(Qt::WA_Mapped);
     QDialog::showEvent(event);
+}
+
+AudioMix* MXQ736::MixerSourceDialog() const { return m_AudioMix; }
+MixInputDlg* MXQ736::MixMatrixDialog() const { return m_MixInputDlg; }
+AdvDlg* MXQ736::AdvancedDialog() const { return m_AdvDlg; }
+
+void MXQ736::ConnectInputDialogs()
+{
+    connect(m_InputSource, &InputSourceDlg::mixerSourceClick, this, &MXQ736::SLOT_OpenMixerDlg);
+    connect(ui->QB_Option_Menu, &OptionsMenuBtn::openMixInput_Dlg, this, &MXQ736::SLOT_Show_MixIput_Dlg);
+}
+
+void MXQ736::SLOT_OpenMixerDlg()
+{
+    if (m_AudioMix) {
+        m_AudioMix->activateWindow();
+        m_AudioMix->show();
+        return;
+    }
+    m_AudioMix = new AudioMix(nullptr);
+    connect(m_AudioMix.data(), &AudioMix::closeDlg, this, &MXQ736::SLOT_CloseAudioMixDlg);
+    connect(m_AudioMix.data(), &AudioMix::mixChanged, this, &MXQ736::SLOT_UpdateMixer);
+    m_AudioMix->show();
+}
+
+void MXQ736::SLOT_CloseAudioMixDlg()
+{
+    if (m_AudioMix)
+        m_AudioMix->deleteLater();
+    m_AudioMix = nullptr;
+}
+
+void MXQ736::SLOT_UpdateMixer() { m_InputSource->RefreshData(); }
+
+void MXQ736::SLOT_Show_MixIput_Dlg()
+{
+    auto* dialog = new MixInputDlg(nullptr);
+    m_MixInputDlg = dialog;
+    PresentDialog(dialog);
+    dialog->deleteLater();
+    m_MixInputDlg = nullptr;
+}
+
+void MXQ736::OpenAdvancedDlg()
+{
+    auto* dialog = new AdvDlg(nullptr);
+    m_AdvDlg = dialog;
+    PresentDialog(dialog);
+    dialog->deleteLater();
+    m_AdvDlg = nullptr;
 }

@@ -15,6 +15,8 @@
 #include "presets/PresetHost.h"
 #include "upgrade/UpgradeHost.h"
 
+class AdvDlg;
+class AudioMix;
 class CHGainSpin;
 class Channel_LineDlg;
 class DeviceMonitor;
@@ -22,6 +24,7 @@ class HLP_Dlg;
 class InputSourceDlg;
 class MainGain_Dlg;
 class MCUPresetDlg;
+class MixInputDlg;
 class OutEQControls;
 class LoadDisplayDlg;
 class QLabel;
@@ -79,6 +82,13 @@ public:
     FramelessWindowFrame& Frame() { return m_Frame; }
     QLabel* DataLockLabel() const { return m_DataLockLabel; }
     LoadDisplayDlg* WaitDialog() const { return m_WaitDlg; }
+    // The input-source bar and the input dialogs while open (null otherwise).
+    InputSourceDlg* InputSourceBar() const { return m_InputSource; }
+    AudioMix* MixerSourceDialog() const;
+    MixInputDlg* MixMatrixDialog() const;
+    AdvDlg* AdvancedDialog() const;
+    // Runs the advanced effects dialog modally (options menu).
+    void OpenAdvancedDlg();
 
     // Every way out ends here, once: the link is ended, the device claim dropped and the
     // event loop left with 0.
@@ -106,6 +116,13 @@ public slots:
     // -1 redraws every curve.
     void SLOT_Update_EQMap(int mEQ_Num = -1);
     void reject() override;
+    // Shows the mixer source dialog, creating it when none is open.
+    void SLOT_OpenMixerDlg();
+    void SLOT_CloseAudioMixDlg();
+    // The mixer source dialog stored a mixer source.
+    void SLOT_UpdateMixer();
+    // Runs the mix matrix dialog modally (options menu).
+    void SLOT_Show_MixIput_Dlg();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -143,6 +160,7 @@ private:
     void InitDataLockLabel();
     void PlaceDataLockLabel();
     void EndLink();
+    void ConnectInputDialogs();
 
     std::unique_ptr<Ui::MXQ736> ui;
     HID_UsbTool m_UsbTool;
@@ -159,6 +177,9 @@ private:
     Channel_LineDlg* m_LineSelector = nullptr;
     QLabel* m_DataLockLabel = nullptr;
     CHGainSpin* m_ChannelGainSpin = nullptr;
+    QPointer<AudioMix> m_AudioMix;
+    QPointer<MixInputDlg> m_MixInputDlg;
+    QPointer<AdvDlg> m_AdvDlg;
     QPointer<QPropertyAnimation> m_CloseFade;
     FramelessWindowFrame m_Frame{this};
     QRect m_CurveRect;
