@@ -355,7 +355,11 @@ void MXQ736::SLOT_ClearLastEQCtlBGCol()
         row->ClearBGCol();
 }
 
-void MXQ736::InitChannelLineSelector() { m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true); }
+void MXQ736::InitChannelLineSelector()
+{
+    m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true);
+    connect(m_LineSelector, &Channel_LineDlg::updateEQMap, this, [this] { SLOT_Update_EQMap(-1); });
+}
 
 void MXQ736::InitActionButtons()
 {
