@@ -1,6 +1,7 @@
 #include "app/MXQ736.h"
 
 #include <cstring>
+#include <algorithm>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,22 +13,28 @@
 #include <QTimer>
 
 #include "app/LoadDisplayDlg.h"
+#include "app/OptionsMenuBtn.h"
 #include "app/SetLanguage.h"
 #include "app/StatusHold.h"
 #include "app/Startup.h"
 #include "channels/CCFStatic.h"
+#include "channels/CH_OutRoute.h"
 #include "channels/Channel_LineDlg.h"
 #include "channels/HLP_Dlg.h"
 #include "channels/MainGain_Dlg.h"
 #include "channels/OutEQControls.h"
+#include "channels/PhaseGainForm.h"
 #include "controls/CHGainSpin.h"
 #include "controls/FormScaling.h"
 #include "controls/MessagePresenter.h"
 #include "device/DeviceGlobals.h"
 #include "device/DeviceMonitor.h"
 #include "device/UpgradeGlobals.h"
+#include "input/AdvDlg.h"
+#include "input/AudioMix.h"
 #include "input/AudioSetDlg.h"
 #include "input/InputSourceDlg.h"
+#include "input/MixInputDlg.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
@@ -135,6 +142,7 @@ MXQ736::~MXQ736()
     if (g_MainDialog == this)
         g_MainDialog = nullptr;
     delete m_WaitDlg;
+    delete m_AudioMix.data();
 }
 
 void MXQ736::InitDialog()
@@ -156,14 +164,16 @@ void MXQ736::InitDialog()
     // panel, stored-program panel, speaker layout, response graph, output strips, band
     // rows, gain and phase form, crossover panel, channel line selector, delay form.
     InitInputSourcePanel();
+    ConnectInputDialogs();
     InitMasterGainPanel();
     InitStoredProgramPanel();
     // speaker layout
     InitResponseGraph();
-    // output strips
+    InitOutputStrips();
     InitBandRows();
-    // gain and phase form
+    InitGainPhaseForm();
     InitCrossoverPanel();
+    ConnectEqualiserPanels();
     InitChannelLineSelector();
     // delay form
     InitActionButtons();
@@ -247,13 +257,116 @@ void MXQ736::InitResponseGraph() { SetUpResponseGraph(m_CurveRect); }
 
 void MXQ736::SetUpResponseGraph(const QRect& area) { ui->QOutputEQ_Map->Setup(area, kGraphOutputEq, g_CurrentChannel); }
 
+// Six strips, one per output, in a tight column.
+void MXQ736::InitOutputStrips()
+{
+    auto* layout = new QVBoxLayout(ui->QCH_TypeRoute_Widget);
+    layout->setMargin(0);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < kOutputCount; ++i) {
+        auto* strip = new CH_OutRoute(ui->QCH_TypeRoute_Widget);
+        layout->addWidget(strip);
+        strip->SetRouteID(i);
+        m_Strips.append(strip);
+    }
+}
+
+void MXQ736::InitGainPhaseForm() { m_GainPhaseForm = PlacePanel<PhaseGainForm>(ui->QCH_GainPhase_Widget); }
+
+void MXQ736::MarkLinkedStrips(int channel, bool selected)
+{
+    for (int i = 0; i < m_Strips.size(); ++i) {
+        if (g_LinkGroup[i] == g_LinkGroup[channel])
+            m_Strips[i]->SetSelected(selected);
+    }
+}
+
 void MXQ736::SLOT_Init_EQMap()
 {
     SetUpResponseGraph(ui->QOutputEQ_Map->geometry());
     ui->QOutputEQ_Map->UpdateCurve(-1);
 }
 
-void MXQ736::InitChannelLineSelector() { m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true); }
+// The band rows, the crossover panel and the graph report their edits to the slots
+// below, which complete the links and keep the other views in step.
+void MXQ736::ConnectEqualiserPanels()
+{
+    for (OutEQControls* row : m_BandRows) {
+        connect(row, &OutEQControls::eqChanged, this, [this](int band) { SLOT_UpdateEQData(band, true); });
+        connect(row, &OutEQControls::clearLastBGCol, this, &MXQ736::SLOT_ClearLastEQCtlBGCol);
+        connect(row, &OutEQControls::submit_DB_Changed, this, &MXQ736::SLOT_CheckEQByPass);
+    }
+    connect(m_Crossover, &HLP_Dlg::hlpChanged, this, [this](int side) { SLOT_Update_EQMap(side); });
+    connect(ui->QOutputEQ_Map, &CCFStatic::eqChanged, this, &MXQ736::SLOT_UpdateEQData);
+}
+
+OutEQControls* MXQ736::BandRow(int band) const
+{
+    return band >= 0 && band < m_BandRows.size() ? m_BandRows[band] : nullptr;
+}
+
+// Bands 0..30 come from a row or the graph; 31 and 32 are the graph's crossover handles.
+void MXQ736::SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap)
+{
+    if (mEQ_Num > kOutputBandCount - 1) {
+        if (mEQ_Num == HLP_Dlg::kHighPassSide)
+            m_Crossover->FocusHiFreqSpin();
+        else if (mEQ_Num == HLP_Dlg::kLowPassSide)
+            m_Crossover->FocusLoFreqSpin();
+        m_Crossover->RefreshData(true);
+        return;
+    }
+    OutEQControls* row = BandRow(mEQ_Num);
+    if (!row)
+        return;
+    m_LastBand = mEQ_Num;
+    SLOT_CheckEQByPass();
+    // Frequency and bandwidth are copied to the link group; gains were shifted already.
+    const int c = g_CurrentChannel;
+    const uint8_t* band = BandBytes(g_LiveProgram, c, mEQ_Num);
+    for (int i = 0; i < kOutputCount; ++i) {
+        if (i == c || g_LinkGroup[i] != g_LinkGroup[c])
+            continue;
+        uint8_t* linked = BandBytes(g_LiveProgram, i, mEQ_Num);
+        std::copy(band + kBandFreq, band + kBandFreq + 2, linked + kBandFreq);
+        std::copy(band + kBandWidth, band + kBandWidth + 2, linked + kBandWidth);
+    }
+    if (updateEQMap) {
+        ui->QOutputEQ_Map->UpdateCurve(mEQ_Num);
+    } else {
+        row->RefreshData();
+        row->FocusGainSpin();
+    }
+    if (OutEQControls* selected = BandRow(g_SelectedEqBand))
+        selected->SetSelected(false);
+    row->SetSelected(true);
+    g_SelectedEqBand = mEQ_Num;
+}
+
+void MXQ736::SLOT_Update_EQMap(int mEQ_Num) { ui->QOutputEQ_Map->UpdateCurve(mEQ_Num); }
+
+void MXQ736::SLOT_CheckEQByPass()
+{
+    constexpr int kOutputEqualiser = 4;
+    const bool modified = IsEqModified(g_CurrentChannel, kOutputEqualiser);
+    const bool backedUp = IsEqBypassBackupModified(g_CurrentChannel, kOutputEqualiser);
+    ui->QOutputEQ_Map->SetBypassFlag(!modified);
+    ui->QBtn_EQ_Bypass->SetChecked(modified);
+    m_BypassEnabled = modified || backedUp;
+}
+
+void MXQ736::SLOT_ClearLastEQCtlBGCol()
+{
+    if (OutEQControls* row = BandRow(m_LastBand))
+        row->ClearBGCol();
+}
+
+void MXQ736::InitChannelLineSelector()
+{
+    m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true);
+    connect(m_LineSelector, &Channel_LineDlg::updateEQMap, this, [this] { SLOT_Update_EQMap(-1); });
+}
 
 void MXQ736::InitActionButtons()
 {
@@ -375,15 +488,18 @@ void MXQ736::UpdateLanguage()
     // Pages, in this order: output strips, master gain panel, crossover panel, channel
     // line selector, stored-program panel, input source bar, delay form, gain and phase
     // form, then the open delay and mixer dialogs.
-    // output strips
+    for (CH_OutRoute* strip : m_Strips)
+        strip->Retranslate();
     m_MasterGain->Retranslate();
     m_Crossover->Retranslate();
     m_LineSelector->Retranslate();
     m_StoredPrograms->Retranslate();
     m_InputSource->Retranslate();
     // delay form
-    // gain and phase form
+    m_GainPhaseForm->Retranslate();
     // open delay and mixer dialogs
+    if (m_AudioMix)
+        m_AudioMix->Retranslate();
     ui->retranslateUi(this);
     FitBandTitles();
     ui->QBtn_Encry->setText(g_DataLocked ? tr("解密") : tr("加密"));
@@ -404,8 +520,15 @@ bool MXQ736::eventFilter(QObject* watched, QEvent* event)
 
 void MXQ736::SelectOutputChannel(int channel)
 {
-    if (channel >= 0 && channel < kOutputCount)
-        g_CurrentChannel = channel;
+    if (channel < 0 || channel >= kOutputCount)
+        return;
+    MarkLinkedStrips(g_CurrentChannel, false);
+    g_CurrentChannel = channel;
+    MarkLinkedStrips(channel, true);
+    if (OutEQControls* row = BandRow(g_SelectedEqBand))
+        row->SetSelected(false);
+    SLOT_Init_EQMap();
+    RefreshFromModel(true);
 }
 
 // The pages that are part of the window, in the order of a full refresh.
@@ -414,13 +537,20 @@ void MXQ736::RefreshFromModel(bool channelOnly)
     if (!channelOnly) {
         g_DataLocked = IsDataLocked();
         std::memcpy(g_DataPassword, OutputBytes(g_LiveProgram, 0) + kOutPassword, sizeof g_DataPassword);
+        for (CH_OutRoute* strip : m_Strips)
+            strip->RefreshData();
         m_MasterGain->RefreshData();
         m_InputSource->RefreshData();
+        RefreshAudioMix();
         m_Crossover->RememberFreqs(-1);
     }
+    if (m_MixInputDlg)
+        m_MixInputDlg->InitMixData();
     RefreshBandRows();
+    SLOT_CheckEQByPass();
     m_Crossover->RefreshData(!channelOnly);
     m_LineSelector->UpdateChannelName();
+    m_GainPhaseForm->RefreshData();
     if (!channelOnly)
         ui->QOutputEQ_Map->UpdateCurve(-1);
 }
@@ -439,8 +569,14 @@ void MXQ736::RememberFreqs(int channel) { m_Crossover->RememberFreqs(channel); }
 
 // Until the other pages and the link are part of the window there is nothing of theirs
 // to redraw, reset or end; their pieces fill these in.
-void MXQ736::RefreshStrip(int) {}
-void MXQ736::RefreshGainForm() {}
+void MXQ736::RefreshStrip(int channel)
+{
+    if (channel >= 0 && channel < m_Strips.size())
+        m_Strips[channel]->RefreshData();
+}
+
+void MXQ736::RefreshGainForm() { m_GainPhaseForm->RefreshData(); }
+
 void MXQ736::SpeakerSelectChannel(int) {}
 void MXQ736::SpeakerRebuildButtons() {}
 void MXQ736::SpeakerRefreshMuteState() {}
@@ -449,7 +585,11 @@ bool MXQ736::DelayDlgOpen() const { return false; }
 void MXQ736::DelayRebuildSpeakerButtons() {}
 void MXQ736::DelayRefreshMuteState() {}
 void MXQ736::DelayRefreshGainPhaseForm(int) {}
-void MXQ736::RefreshAudioMix() {}
+void MXQ736::RefreshAudioMix()
+{
+    if (m_AudioMix)
+        m_AudioMix->RefreshData();
+}
 
 void MXQ736::on_btnMenu_Min_clicked() { showMinimized(); }
 
@@ -544,4 +684,54 @@ void MXQ736::showEvent(QShowEvent* event)
 {
     setAttribute(Qt::WA_Mapped);
     QDialog::showEvent(event);
+}
+
+AudioMix* MXQ736::MixerSourceDialog() const { return m_AudioMix; }
+MixInputDlg* MXQ736::MixMatrixDialog() const { return m_MixInputDlg; }
+AdvDlg* MXQ736::AdvancedDialog() const { return m_AdvDlg; }
+
+void MXQ736::ConnectInputDialogs()
+{
+    connect(m_InputSource, &InputSourceDlg::mixerSourceClick, this, &MXQ736::SLOT_OpenMixerDlg);
+    connect(ui->QB_Option_Menu, &OptionsMenuBtn::openMixInput_Dlg, this, &MXQ736::SLOT_Show_MixIput_Dlg);
+}
+
+void MXQ736::SLOT_OpenMixerDlg()
+{
+    if (m_AudioMix) {
+        m_AudioMix->activateWindow();
+        m_AudioMix->show();
+        return;
+    }
+    m_AudioMix = new AudioMix(nullptr);
+    connect(m_AudioMix.data(), &AudioMix::closeDlg, this, &MXQ736::SLOT_CloseAudioMixDlg);
+    connect(m_AudioMix.data(), &AudioMix::mixChanged, this, &MXQ736::SLOT_UpdateMixer);
+    m_AudioMix->show();
+}
+
+void MXQ736::SLOT_CloseAudioMixDlg()
+{
+    if (m_AudioMix)
+        m_AudioMix->deleteLater();
+    m_AudioMix = nullptr;
+}
+
+void MXQ736::SLOT_UpdateMixer() { m_InputSource->RefreshData(); }
+
+void MXQ736::SLOT_Show_MixIput_Dlg()
+{
+    auto* dialog = new MixInputDlg(nullptr);
+    m_MixInputDlg = dialog;
+    PresentDialog(dialog);
+    dialog->deleteLater();
+    m_MixInputDlg = nullptr;
+}
+
+void MXQ736::OpenAdvancedDlg()
+{
+    auto* dialog = new AdvDlg(nullptr);
+    m_AdvDlg = dialog;
+    PresentDialog(dialog);
+    dialog->deleteLater();
+    m_AdvDlg = nullptr;
 }

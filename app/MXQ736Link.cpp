@@ -194,6 +194,7 @@ void MXQ736::ApplyStatusSources()
         && g_SystemRecords[kSysMainSource] != g_DeviceStatus[0]) {
         WriteBothSystem(kSysMainSource, uint8_t(g_DeviceStatus[0]));
         m_InputSource->ShowMainSource(g_DeviceStatus[0]);
+        RefreshAudioMix();
     }
     if (StatusCarries(1) && ValidMixerSource(g_DeviceStatus[1])
         && g_SystemRecords[kSysMixerSource] != g_DeviceStatus[1]) {
