@@ -12,22 +12,28 @@
 #include <QTimer>
 
 #include "app/LoadDisplayDlg.h"
+#include "app/OptionsMenuBtn.h"
 #include "app/SetLanguage.h"
 #include "app/StatusHold.h"
 #include "app/Startup.h"
 #include "channels/CCFStatic.h"
+#include "channels/CH_OutRoute.h"
 #include "channels/Channel_LineDlg.h"
 #include "channels/HLP_Dlg.h"
 #include "channels/MainGain_Dlg.h"
 #include "channels/OutEQControls.h"
+#include "channels/PhaseGainForm.h"
 #include "controls/CHGainSpin.h"
 #include "controls/FormScaling.h"
 #include "controls/MessagePresenter.h"
 #include "device/DeviceGlobals.h"
 #include "device/DeviceMonitor.h"
 #include "device/UpgradeGlobals.h"
+#include "input/AdvDlg.h"
+#include "input/AudioMix.h"
 #include "input/AudioSetDlg.h"
 #include "input/InputSourceDlg.h"
+#include "input/MixInputDlg.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
@@ -135,6 +141,7 @@ MXQ736::~MXQ736()
     if (g_MainDialog == this)
         g_MainDialog = nullptr;
     delete m_WaitDlg;
+    delete m_AudioMix.data();
 }
 
 void MXQ736::InitDialog()
@@ -156,13 +163,14 @@ void MXQ736::InitDialog()
     // panel, stored-program panel, speaker layout, response graph, output strips, band
     // rows, gain and phase form, crossover panel, channel line selector, delay form.
     InitInputSourcePanel();
+    ConnectInputDialogs();
     InitMasterGainPanel();
     InitStoredProgramPanel();
     // speaker layout
     InitResponseGraph();
-    // output strips
+    InitOutputStrips();
     InitBandRows();
-    // gain and phase form
+    InitGainPhaseForm();
     InitCrossoverPanel();
     ConnectEqualiserPanels();
     InitChannelLineSelector();
@@ -241,6 +249,31 @@ void MXQ736::on_QBtn_Encry_clicked()
 void MXQ736::InitResponseGraph() { SetUpResponseGraph(m_CurveRect); }
 
 void MXQ736::SetUpResponseGraph(const QRect& area) { ui->QOutputEQ_Map->Setup(area, kGraphOutputEq, g_CurrentChannel); }
+
+// Six strips, one per output, in a tight column.
+void MXQ736::InitOutputStrips()
+{
+    auto* layout = new QVBoxLayout(ui->QCH_TypeRoute_Widget);
+    layout->setMargin(0);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < kOutputCount; ++i) {
+        auto* strip = new CH_OutRoute(ui->QCH_TypeRoute_Widget);
+        layout->addWidget(strip);
+        strip->SetRouteID(i);
+        m_Strips.append(strip);
+    }
+}
+
+void MXQ736::InitGainPhaseForm() { m_GainPhaseForm = PlacePanel<PhaseGainForm>(ui->QCH_GainPhase_Widget); }
+
+void MXQ736::MarkLinkedStrips(int channel, bool selected)
+{
+    for (int i = 0; i < m_Strips.size(); ++i) {
+        if (g_LinkGroup[i] == g_LinkGroup[channel])
+            m_Strips[i]->SetSelected(selected);
+    }
+}
 
 void MXQ736::SLOT_Init_EQMap()
 {
@@ -322,7 +355,11 @@ void MXQ736::SLOT_ClearLastEQCtlBGCol()
         row->ClearBGCol();
 }
 
-void MXQ736::InitChannelLineSelector() { m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true); }
+void MXQ736::InitChannelLineSelector()
+{
+    m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true);
+    connect(m_LineSelector, &Channel_LineDlg::updateEQMap, this, [this] { SLOT_Update_EQMap(-1); });
+}
 
 void MXQ736::InitActionButtons()
 {
@@ -444,15 +481,18 @@ void MXQ736::UpdateLanguage()
     // Pages, in this order: output strips, master gain panel, crossover panel, channel
     // line selector, stored-program panel, input source bar, delay form, gain and phase
     // form, then the open delay and mixer dialogs.
-    // output strips
+    for (CH_OutRoute* strip : m_Strips)
+        strip->Retranslate();
     m_MasterGain->Retranslate();
     m_Crossover->Retranslate();
     m_LineSelector->Retranslate();
     m_StoredPrograms->Retranslate();
     m_InputSource->Retranslate();
     // delay form
-    // gain and phase form
+    m_GainPhaseForm->Retranslate();
     // open delay and mixer dialogs
+    if (m_AudioMix)
+        m_AudioMix->Retranslate();
     ui->retranslateUi(this);
     FitBandTitles();
     ui->QBtn_Encry->setText(g_DataLocked ? tr("解密") : tr("加密"));
@@ -481,9 +521,12 @@ void MXQ736::SelectOutputChannel(int channel)
 {
     if (channel < 0 || channel >= kOutputCount)
         return;
+    MarkLinkedStrips(g_CurrentChannel, false);
     g_CurrentChannel = channel;
+    MarkLinkedStrips(channel, true);
     if (OutEQControls* row = BandRow(g_SelectedEqBand))
         row->SetSelected(false);
+    SLOT_Init_EQMap();
     RefreshFromModel(true);
 }
 
@@ -491,14 +534,20 @@ void MXQ736::SelectOutputChannel(int channel)
 void MXQ736::RefreshFromModel(bool channelOnly)
 {
     if (!channelOnly) {
+        for (CH_OutRoute* strip : m_Strips)
+            strip->RefreshData();
         m_MasterGain->RefreshData();
         m_InputSource->RefreshData();
+        RefreshAudioMix();
         m_Crossover->RememberFreqs(-1);
     }
+    if (m_MixInputDlg)
+        m_MixInputDlg->InitMixData();
     RefreshBandRows();
     SLOT_CheckEQByPass();
     m_Crossover->RefreshData(!channelOnly);
     m_LineSelector->UpdateChannelName();
+    m_GainPhaseForm->RefreshData();
     if (!channelOnly)
         ui->QOutputEQ_Map->UpdateCurve(-1);
 }
@@ -517,8 +566,14 @@ void MXQ736::RememberFreqs(int channel) { m_Crossover->RememberFreqs(channel); }
 
 // Until the other pages and the link are part of the window there is nothing of theirs
 // to redraw, reset or end; their pieces fill these in.
-void MXQ736::RefreshStrip(int) {}
-void MXQ736::RefreshGainForm() {}
+void MXQ736::RefreshStrip(int channel)
+{
+    if (channel >= 0 && channel < m_Strips.size())
+        m_Strips[channel]->RefreshData();
+}
+
+void MXQ736::RefreshGainForm() { m_GainPhaseForm->RefreshData(); }
+
 void MXQ736::SpeakerSelectChannel(int) {}
 void MXQ736::SpeakerRebuildButtons() {}
 void MXQ736::SpeakerRefreshMuteState() {}
@@ -527,7 +582,11 @@ bool MXQ736::DelayDlgOpen() const { return false; }
 void MXQ736::DelayRebuildSpeakerButtons() {}
 void MXQ736::DelayRefreshMuteState() {}
 void MXQ736::DelayRefreshGainPhaseForm(int) {}
-void MXQ736::RefreshAudioMix() {}
+void MXQ736::RefreshAudioMix()
+{
+    if (m_AudioMix)
+        m_AudioMix->RefreshData();
+}
 void MXQ736::ResetLinks() {}
 void MXQ736::ShowCurEffName() {}
 void MXQ736::EndNormalLink() {}
@@ -631,4 +690,54 @@ void MXQ736::showEvent(QShowEvent* event)
 {
     setAttribute(Qt::WA_Mapped);
     QDialog::showEvent(event);
+}
+
+AudioMix* MXQ736::MixerSourceDialog() const { return m_AudioMix; }
+MixInputDlg* MXQ736::MixMatrixDialog() const { return m_MixInputDlg; }
+AdvDlg* MXQ736::AdvancedDialog() const { return m_AdvDlg; }
+
+void MXQ736::ConnectInputDialogs()
+{
+    connect(m_InputSource, &InputSourceDlg::mixerSourceClick, this, &MXQ736::SLOT_OpenMixerDlg);
+    connect(ui->QB_Option_Menu, &OptionsMenuBtn::openMixInput_Dlg, this, &MXQ736::SLOT_Show_MixIput_Dlg);
+}
+
+void MXQ736::SLOT_OpenMixerDlg()
+{
+    if (m_AudioMix) {
+        m_AudioMix->activateWindow();
+        m_AudioMix->show();
+        return;
+    }
+    m_AudioMix = new AudioMix(nullptr);
+    connect(m_AudioMix.data(), &AudioMix::closeDlg, this, &MXQ736::SLOT_CloseAudioMixDlg);
+    connect(m_AudioMix.data(), &AudioMix::mixChanged, this, &MXQ736::SLOT_UpdateMixer);
+    m_AudioMix->show();
+}
+
+void MXQ736::SLOT_CloseAudioMixDlg()
+{
+    if (m_AudioMix)
+        m_AudioMix->deleteLater();
+    m_AudioMix = nullptr;
+}
+
+void MXQ736::SLOT_UpdateMixer() { m_InputSource->RefreshData(); }
+
+void MXQ736::SLOT_Show_MixIput_Dlg()
+{
+    auto* dialog = new MixInputDlg(nullptr);
+    m_MixInputDlg = dialog;
+    PresentDialog(dialog);
+    dialog->deleteLater();
+    m_MixInputDlg = nullptr;
+}
+
+void MXQ736::OpenAdvancedDlg()
+{
+    auto* dialog = new AdvDlg(nullptr);
+    m_AdvDlg = dialog;
+    PresentDialog(dialog);
+    dialog->deleteLater();
+    m_AdvDlg = nullptr;
 }

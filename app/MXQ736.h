@@ -2,6 +2,7 @@
 // The main window: a frameless dialog that holds every permanent page, implements the
 // hosts the pages call back into and ends the program through one shutdown routine.
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <functional>
@@ -15,13 +16,18 @@
 #include "presets/PresetHost.h"
 #include "upgrade/UpgradeHost.h"
 
+class AdvDlg;
+class AudioMix;
 class CHGainSpin;
+class CH_OutRoute;
 class Channel_LineDlg;
 class DeviceMonitor;
 class HLP_Dlg;
 class InputSourceDlg;
 class MainGain_Dlg;
 class MCUPresetDlg;
+class PhaseGainForm;
+class MixInputDlg;
 class OutEQControls;
 class LoadDisplayDlg;
 class QLabel;
@@ -79,6 +85,13 @@ public:
     FramelessWindowFrame& Frame() { return m_Frame; }
     QLabel* DataLockLabel() const { return m_DataLockLabel; }
     LoadDisplayDlg* WaitDialog() const { return m_WaitDlg; }
+    // The input-source bar and the input dialogs while open (null otherwise).
+    InputSourceDlg* InputSourceBar() const { return m_InputSource; }
+    AudioMix* MixerSourceDialog() const;
+    MixInputDlg* MixMatrixDialog() const;
+    AdvDlg* AdvancedDialog() const;
+    // Runs the advanced effects dialog modally (options menu).
+    void OpenAdvancedDlg();
 
     // Every way out ends here, once: the link is ended, the device claim dropped and the
     // event loop left with 0.
@@ -106,6 +119,13 @@ public slots:
     // -1 redraws every curve.
     void SLOT_Update_EQMap(int mEQ_Num = -1);
     void reject() override;
+    // Shows the mixer source dialog, creating it when none is open.
+    void SLOT_OpenMixerDlg();
+    void SLOT_CloseAudioMixDlg();
+    // The mixer source dialog stored a mixer source.
+    void SLOT_UpdateMixer();
+    // Runs the mix matrix dialog modally (options menu).
+    void SLOT_Show_MixIput_Dlg();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -132,6 +152,10 @@ private:
     void InitBandRows();
     void InitCrossoverPanel();
     void InitChannelLineSelector();
+    void InitOutputStrips();
+    void InitGainPhaseForm();
+    // Bold captions on the strips of the channel's link group (the channel's own included).
+    void MarkLinkedStrips(int channel, bool selected);
     void RefreshBandRows();
     void ConnectEqualiserPanels();
     OutEQControls* BandRow(int band) const;
@@ -143,6 +167,7 @@ private:
     void InitDataLockLabel();
     void PlaceDataLockLabel();
     void EndLink();
+    void ConnectInputDialogs();
 
     std::unique_ptr<Ui::MXQ736> ui;
     HID_UsbTool m_UsbTool;
@@ -157,8 +182,13 @@ private:
     bool m_BypassEnabled = false;
     MCUPresetDlg* m_StoredPrograms = nullptr;
     Channel_LineDlg* m_LineSelector = nullptr;
+    QList<CH_OutRoute*> m_Strips;
+    PhaseGainForm* m_GainPhaseForm = nullptr;
     QLabel* m_DataLockLabel = nullptr;
     CHGainSpin* m_ChannelGainSpin = nullptr;
+    QPointer<AudioMix> m_AudioMix;
+    QPointer<MixInputDlg> m_MixInputDlg;
+    QPointer<AdvDlg> m_AdvDlg;
     QPointer<QPropertyAnimation> m_CloseFade;
     FramelessWindowFrame m_Frame{this};
     QRect m_CurveRect;
