@@ -14,9 +14,13 @@
 #include "app/StatusHold.h"
 #include "app/Startup.h"
 #include "channels/CCFStatic.h"
+#include "channels/CH_GainPhaseForm.h"
 #include "channels/Channel_LineDlg.h"
 #include "controls/CHGainSpin.h"
 #include "controls/FormScaling.h"
+#include "delay/DelayDlg.h"
+#include "delay/DelayForm.h"
+#include "delay/SpeakerForm.h"
 #include "device/DeviceGlobals.h"
 #include "device/DeviceMonitor.h"
 #include "device/UpgradeGlobals.h"
@@ -145,14 +149,13 @@ void MXQ736::InitDialog()
     InitInputSourcePanel();
     // master gain panel
     InitStoredProgramPanel();
-    // speaker layout
+    InitTimeAlignment(); // speaker layout and delay form
     InitResponseGraph();
     // output strips
     // band rows
     // gain and phase form
     // crossover panel
     InitChannelLineSelector();
-    // delay form
     InitActionButtons();
     InitDataLockLabel();
     m_WaitDlg = new LoadDisplayDlg;
@@ -315,9 +318,11 @@ void MXQ736::UpdateLanguage()
     m_LineSelector->Retranslate();
     m_StoredPrograms->Retranslate();
     m_InputSource->Retranslate();
-    // delay form
+    m_DelayForm->Retranslate();
     // gain and phase form
-    // open delay and mixer dialogs
+    if (m_DelayDlg)
+        m_DelayDlg->Retranslate();
+    // open mixer dialog
     ui->retranslateUi(this);
     ui->QBtn_Encry->setText(g_DataLocked ? tr("解密") : tr("加密"));
     // retranslateUi empties the title.
@@ -343,8 +348,16 @@ void MXQ736::HoldStatusUpdate(int ms)
 
 void MXQ736::SelectOutputChannel(int channel)
 {
-    if (channel >= 0 && channel < kOutputCount)
-        g_CurrentChannel = channel;
+    if (channel < 0 || channel >= kOutputCount)
+        return;
+    g_CurrentChannel = channel;
+    m_SpeakerForm->SelectChannel(channel);
+    RefreshFromModel(true);
+    if (m_DelayDlg) {
+        m_DelayDlg->SelectChannel(channel);
+        for (int i = 0; i < kOutputCount; ++i)
+            m_DelayDlg->GainPhaseForms[i]->SetSelected(g_LinkGroup[i] == g_LinkGroup[channel]);
+    }
 }
 
 // The pages that are part of the window, in the order of a full refresh.
@@ -355,6 +368,13 @@ void MXQ736::RefreshFromModel(bool channelOnly)
     m_LineSelector->UpdateChannelName();
     if (!channelOnly)
         ui->QOutputEQ_Map->UpdateCurve(-1);
+    if (!channelOnly) {
+        m_SpeakerForm->RebuildSpeakerButtons();
+        m_SpeakerForm->SelectChannel(g_CurrentChannel);
+    }
+    if (m_DelayDlg)
+        m_DelayDlg->RebuildSpeakerButtons();
+    m_DelayForm->RefreshData(true);
 }
 
 // Until the other pages and the link are part of the window there is nothing of theirs
@@ -362,14 +382,71 @@ void MXQ736::RefreshFromModel(bool channelOnly)
 void MXQ736::RefreshStrip(int) {}
 void MXQ736::RememberFreqs(int) {}
 void MXQ736::RefreshGainForm() {}
-void MXQ736::SpeakerSelectChannel(int) {}
-void MXQ736::SpeakerRebuildButtons() {}
-void MXQ736::SpeakerRefreshMuteState() {}
-// No time-alignment window yet.
-bool MXQ736::DelayDlgOpen() const { return false; }
-void MXQ736::DelayRebuildSpeakerButtons() {}
-void MXQ736::DelayRefreshMuteState() {}
-void MXQ736::DelayRefreshGainPhaseForm(int) {}
+void MXQ736::SpeakerSelectChannel(int channel) { m_SpeakerForm->SelectChannel(channel); }
+void MXQ736::SpeakerRebuildButtons() { m_SpeakerForm->RebuildSpeakerButtons(); }
+void MXQ736::SpeakerRefreshMuteState() { m_SpeakerForm->RefreshMuteState(); }
+bool MXQ736::DelayDlgOpen() const { return !m_DelayDlg.isNull(); }
+
+void MXQ736::DelayRebuildSpeakerButtons()
+{
+    if (m_DelayDlg)
+        m_DelayDlg->RebuildSpeakerButtons();
+}
+
+void MXQ736::DelayRefreshMuteState()
+{
+    if (m_DelayDlg)
+        m_DelayDlg->RefreshMuteState();
+}
+
+void MXQ736::DelayRefreshGainPhaseForm(int channel)
+{
+    if (m_DelayDlg)
+        m_DelayDlg->RefreshGainPhaseForm(channel);
+}
+
+// The speaker layout page in its panel, the delay form in its placeholder.
+void MXQ736::InitTimeAlignment()
+{
+    m_SpeakerForm = new SpeakerForm(ui->widget_Speaker);
+    connect(m_SpeakerForm, &SpeakerForm::showDelayDlg, this, &MXQ736::SLOT_ShowDelayDlg);
+    auto* layout = new QVBoxLayout(ui->QDelayFrom_Widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_DelayForm = new DelayForm(ui->QDelayFrom_Widget);
+    layout->addWidget(m_DelayForm);
+    m_SpeakerForm->RebuildSpeakerButtons();
+    m_SpeakerForm->SelectChannel(g_CurrentChannel);
+    m_DelayForm->RefreshData(true);
+}
+
+void MXQ736::SLOT_ShowDelayDlg(int mRoute)
+{
+    if (!m_DelayDlg) {
+        m_DelayDlg = new DelayDlg;
+        connect(m_DelayDlg, &DelayDlg::closeDelayDlg, this, &MXQ736::SLOT_CloseDelayDlg);
+        connect(m_DelayDlg, &DelayDlg::UpdateDelay, this, &MXQ736::SLOT_UpdateCurDelay);
+        connect(m_DelayDlg, &DelayDlg::chMuteClicked, this, &MXQ736::SLOT_CHMute_Clicked);
+        m_DelayDlg->show();
+    } else {
+        m_DelayDlg->show();
+        if (m_DelayDlg->isMinimized())
+            m_DelayDlg->setWindowState(Qt::WindowNoState);
+        else
+            m_DelayDlg->activateWindow();
+    }
+    SelectOutputChannel(mRoute);
+}
+
+// The window deletes itself; the pointer clears with it.
+void MXQ736::SLOT_CloseDelayDlg() {}
+
+void MXQ736::SLOT_UpdateCurDelay() { m_DelayForm->RefreshData(true); }
+
+void MXQ736::SLOT_CHMute_Clicked(int mRoute)
+{
+    RefreshStrip(mRoute);
+    m_SpeakerForm->RefreshMuteState();
+}
 void MXQ736::RefreshAudioMix() {}
 void MXQ736::ResetLinks() {}
 void MXQ736::ShowCurEffName() {}

@@ -16,6 +16,9 @@
 #include "upgrade/UpgradeHost.h"
 
 class CHGainSpin;
+class DelayDlg;
+class DelayForm;
+class SpeakerForm;
 class Channel_LineDlg;
 class DeviceMonitor;
 class InputSourceDlg;
@@ -92,6 +95,11 @@ public slots:
     void on_btnMenu_Max_clicked();
     void on_btnMenu_Close_clicked();
     void SLOT_CloseWindows();
+    // The time-alignment window: opened from a speaker, forgotten when it closes.
+    void SLOT_ShowDelayDlg(int mRoute);
+    void SLOT_CloseDelayDlg();
+    void SLOT_UpdateCurDelay();
+    void SLOT_CHMute_Clicked(int mRoute);
     void reject() override;
 
 protected:
@@ -113,6 +121,7 @@ private:
     void InitStoredProgramPanel();
     void InitResponseGraph();
     void InitChannelLineSelector();
+    void InitTimeAlignment();
     void SetUpResponseGraph(const QRect& area);
     void InitActionButtons();
     void RetranslateActionButtons();
@@ -130,6 +139,9 @@ private:
     Channel_LineDlg* m_LineSelector = nullptr;
     QLabel* m_DataLockLabel = nullptr;
     CHGainSpin* m_ChannelGainSpin = nullptr;
+    SpeakerForm* m_SpeakerForm = nullptr;
+    DelayForm* m_DelayForm = nullptr;
+    QPointer<DelayDlg> m_DelayDlg;
     QPointer<QPropertyAnimation> m_CloseFade;
     FramelessWindowFrame m_Frame{this};
     QRect m_CurveRect;
