@@ -16,8 +16,12 @@
 #include "channels/CCFStatic.h"
 #include "channels/CH_GainPhaseForm.h"
 #include "channels/Channel_LineDlg.h"
+#include "channels/HLP_Dlg.h"
+#include "channels/MainGain_Dlg.h"
+#include "channels/OutEQControls.h"
 #include "controls/CHGainSpin.h"
 #include "controls/FormScaling.h"
+#include "controls/MessagePresenter.h"
 #include "delay/DelayDlg.h"
 #include "delay/DelayForm.h"
 #include "delay/SpeakerForm.h"
@@ -29,10 +33,12 @@
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/UiScale.h"
+#include "presets/EncryPwd_Dlg.h"
 #include "presets/MCUPresetDlg.h"
 #include "presets/PresetFileBtn.h"
 #include "ui_MXQ736.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 MXQ736* g_MainDialog = nullptr;
@@ -104,6 +110,9 @@ MXQ736::MXQ736(QWidget* parent) : QDialog(parent), ui(new Ui::MXQ736)
 {
     ui->setupUi(this);
     InitDialog();
+    // Again once the window has its final size.
+    QTimer::singleShot(kGraphSetupDelayMs, this, &MXQ736::SLOT_Init_EQMap);
+    RefreshFromModel(false);
     OutputHost::setInstance(this);
     DelayHost::setInstance(this);
     InputHost::setInstance(this);
@@ -140,6 +149,7 @@ void MXQ736::InitDialog()
     g_MainDialog = this;
     StartDeviceMonitor();
     ui->QB_File_Menu->SetActionsEnabled(false);
+    connect(ui->QB_File_Menu, &PresetFileBtn::updateEffName, this, &MXQ736::ShowCurEffName);
     m_CurveRect = ui->QOutputEQ_Map->geometry();
     InitMenuButtons();
     InitMaximiseButton();
@@ -147,14 +157,14 @@ void MXQ736::InitDialog()
     // panel, stored-program panel, speaker layout, response graph, output strips, band
     // rows, gain and phase form, crossover panel, channel line selector, delay form.
     InitInputSourcePanel();
-    // master gain panel
+    InitMasterGainPanel();
     InitStoredProgramPanel();
     InitTimeAlignment(); // speaker layout and delay form
     InitResponseGraph();
     // output strips
-    // band rows
+    InitBandRows();
     // gain and phase form
-    // crossover panel
+    InitCrossoverPanel();
     InitChannelLineSelector();
     InitActionButtons();
     InitDataLockLabel();
@@ -162,6 +172,7 @@ void MXQ736::InitDialog()
     m_WaitDlg->hide();
     m_ChannelGainSpin = findChild<CHGainSpin*>();
     ScaleChildren();
+    FitBandTitles();
 }
 
 void MXQ736::InitWindow()
@@ -197,11 +208,44 @@ void MXQ736::InitMaximiseButton()
 
 void MXQ736::InitInputSourcePanel() { m_InputSource = PlacePanel<InputSourceDlg>(ui->QInputSource_Widget); }
 
+void MXQ736::InitMasterGainPanel() { m_MasterGain = PlacePanel<MainGain_Dlg>(ui->QMainGainWidget); }
+
+void MXQ736::InitBandRows()
+{
+    auto* layout = new QHBoxLayout(ui->QMainEQ_Child);
+    layout->setMargin(0);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int band = 0; band < kOutputBandCount; ++band) {
+        auto* row = new OutEQControls(ui->QMainEQ_Child);
+        row->SetBandIndex(band);
+        layout->addWidget(row);
+        m_BandRows.append(row);
+    }
+}
+
+void MXQ736::InitCrossoverPanel() { m_Crossover = PlacePanel<HLP_Dlg>(ui->QCH_HLP_Widget); }
+
 void MXQ736::InitStoredProgramPanel() { m_StoredPrograms = PlacePanel<MCUPresetDlg>(ui->QMCUPreset_Widget); }
+
+void MXQ736::SetPresetLinkState(bool linked) { ui->QB_File_Menu->SetActionsEnabled(linked); }
+
+void MXQ736::on_QBtn_Encry_clicked()
+{
+    EncryPwd_Dlg dlg;
+    if (PresentDialog(&dlg) == QDialog::Accepted)
+        RefreshFromModel(false);
+}
 
 void MXQ736::InitResponseGraph() { SetUpResponseGraph(m_CurveRect); }
 
 void MXQ736::SetUpResponseGraph(const QRect& area) { ui->QOutputEQ_Map->Setup(area, kGraphOutputEq, g_CurrentChannel); }
+
+void MXQ736::SLOT_Init_EQMap()
+{
+    SetUpResponseGraph(ui->QOutputEQ_Map->geometry());
+    ui->QOutputEQ_Map->UpdateCurve(-1);
+}
 
 void MXQ736::InitChannelLineSelector() { m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true); }
 
@@ -250,6 +294,19 @@ void MXQ736::ApplyLanguageSizes()
     const int margin = IsJapanese() ? 13 : 10;
     ui->QBtn_EQ_Reset->SetTextLeftMargin(margin);
     ui->QBtn_EQ_Bypass->SetTextLeftMargin(margin);
+}
+
+// The band column titles keep their form minimum but grow to a longer translation.
+void MXQ736::FitBandTitles()
+{
+    for (QLabel* title : {ui->EQ_Freq_Title, ui->EQ_Q_Title, ui->EQ_dB_Title}) {
+        if (!title->property("formMinimumWidth").isValid())
+            title->setProperty("formMinimumWidth", title->minimumWidth());
+        const QMargins m = title->contentsMargins();
+        const int need = title->fontMetrics().horizontalAdvance(title->text()) + m.left() + m.right()
+            + 2 * title->margin();
+        title->setMinimumWidth(qMax(title->property("formMinimumWidth").toInt(), need));
+    }
 }
 
 void MXQ736::InitDataLockLabel()
@@ -313,8 +370,8 @@ void MXQ736::UpdateLanguage()
     // line selector, stored-program panel, input source bar, delay form, gain and phase
     // form, then the open delay and mixer dialogs.
     // output strips
-    // master gain panel
-    // crossover panel
+    m_MasterGain->Retranslate();
+    m_Crossover->Retranslate();
     m_LineSelector->Retranslate();
     m_StoredPrograms->Retranslate();
     m_InputSource->Retranslate();
@@ -324,6 +381,7 @@ void MXQ736::UpdateLanguage()
         m_DelayDlg->Retranslate();
     // open mixer dialog
     ui->retranslateUi(this);
+    FitBandTitles();
     ui->QBtn_Encry->setText(g_DataLocked ? tr("解密") : tr("加密"));
     // retranslateUi empties the title.
     setWindowTitle(g_ModelName);
@@ -363,8 +421,13 @@ void MXQ736::SelectOutputChannel(int channel)
 // The pages that are part of the window, in the order of a full refresh.
 void MXQ736::RefreshFromModel(bool channelOnly)
 {
-    if (!channelOnly)
+    if (!channelOnly) {
+        m_MasterGain->RefreshData();
         m_InputSource->RefreshData();
+        m_Crossover->RememberFreqs(-1);
+    }
+    RefreshBandRows();
+    m_Crossover->RefreshData(!channelOnly);
     m_LineSelector->UpdateChannelName();
     if (!channelOnly)
         ui->QOutputEQ_Map->UpdateCurve(-1);
@@ -377,10 +440,21 @@ void MXQ736::RefreshFromModel(bool channelOnly)
     m_DelayForm->RefreshData(true);
 }
 
+void MXQ736::RefreshBandRows()
+{
+    const bool graphic = OutputBytes(g_LiveProgram, g_CurrentChannel)[kOutEqMode] != 0;
+    for (OutEQControls* row : m_BandRows) {
+        row->channel = g_CurrentChannel;
+        row->RefreshData();
+        row->SetFreqBWEnabled(!graphic);
+    }
+}
+
+void MXQ736::RememberFreqs(int channel) { m_Crossover->RememberFreqs(channel); }
+
 // Until the other pages and the link are part of the window there is nothing of theirs
 // to redraw, reset or end; their pieces fill these in.
 void MXQ736::RefreshStrip(int) {}
-void MXQ736::RememberFreqs(int) {}
 void MXQ736::RefreshGainForm() {}
 void MXQ736::SpeakerSelectChannel(int channel) { m_SpeakerForm->SelectChannel(channel); }
 void MXQ736::SpeakerRebuildButtons() { m_SpeakerForm->RebuildSpeakerButtons(); }
@@ -496,7 +570,11 @@ void MXQ736::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void MXQ736::EndLink() { m_UsbTool.CloseUSB(); }
+void MXQ736::EndLink()
+{
+    m_UsbTool.CloseUSB();
+    SetPresetLinkState(false);
+}
 
 void MXQ736::ShutDown()
 {

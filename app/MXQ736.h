@@ -21,8 +21,11 @@ class DelayForm;
 class SpeakerForm;
 class Channel_LineDlg;
 class DeviceMonitor;
+class HLP_Dlg;
 class InputSourceDlg;
+class MainGain_Dlg;
 class MCUPresetDlg;
+class OutEQControls;
 class LoadDisplayDlg;
 class QLabel;
 class QPropertyAnimation;
@@ -89,8 +92,11 @@ public:
     static void SetExitHandler(std::function<void(int)> handler);
 
     static constexpr int kCentreDelayMs = 50;
+    static constexpr int kGraphSetupDelayMs = 50;
 
 public slots:
+    // The data-lock button: runs the lock dialog and redraws everything when it was accepted.
+    void on_QBtn_Encry_clicked();
     void on_btnMenu_Min_clicked();
     void on_btnMenu_Max_clicked();
     void on_btnMenu_Close_clicked();
@@ -100,6 +106,7 @@ public slots:
     void SLOT_CloseDelayDlg();
     void SLOT_UpdateCurDelay();
     void SLOT_CHMute_Clicked(int mRoute);
+    void SLOT_Init_EQMap();
     void reject() override;
 
 protected:
@@ -118,14 +125,22 @@ private:
     void InitMenuButtons();
     void InitMaximiseButton();
     void InitInputSourcePanel();
+    void InitMasterGainPanel();
     void InitStoredProgramPanel();
+    // The file menu's whole-unit entries follow the link: true when a connection starts
+    // (after g_UsbLinked is set), false when it ends.
+    void SetPresetLinkState(bool linked);
     void InitResponseGraph();
+    void InitBandRows();
+    void InitCrossoverPanel();
     void InitChannelLineSelector();
     void InitTimeAlignment();
+    void RefreshBandRows();
     void SetUpResponseGraph(const QRect& area);
     void InitActionButtons();
     void RetranslateActionButtons();
     void ApplyLanguageSizes();
+    void FitBandTitles();
     void InitDataLockLabel();
     void PlaceDataLockLabel();
     void EndLink();
@@ -135,6 +150,9 @@ private:
     DeviceMonitor* m_DeviceMonitor = nullptr;
     LoadDisplayDlg* m_WaitDlg = nullptr;
     InputSourceDlg* m_InputSource = nullptr;
+    MainGain_Dlg* m_MasterGain = nullptr;
+    QList<OutEQControls*> m_BandRows;
+    HLP_Dlg* m_Crossover = nullptr;
     MCUPresetDlg* m_StoredPrograms = nullptr;
     Channel_LineDlg* m_LineSelector = nullptr;
     QLabel* m_DataLockLabel = nullptr;

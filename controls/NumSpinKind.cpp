@@ -113,7 +113,7 @@ int KindValue(const KindSettings& s, const QString& text)
     case KindDelayMs:
     case KindDelayCm:
     case KindDelayInch:
-        x = DelayStepsFromUnit(d, s.kind);
+        x = DelayStepsFromText(NumberChars(trimmed), s.kind);
         break;
     case KindInverted:
         x = std::trunc(o - d);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-double ParseNumber(const QString& text)
+QString NumberChars(const QString& text)
 {
     QString kept;
     kept.reserve(text.size());
@@ -13,6 +13,12 @@ double ParseNumber(const QString& text)
                  || ch == QLatin1Char('-'))
             kept.append(ch);
     }
+    return kept;
+}
+
+double ParseNumber(const QString& text)
+{
+    const QString kept = NumberChars(text);
     if (kept.isEmpty())
         return 0.0;
     bool ok = false;

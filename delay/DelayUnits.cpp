@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QLocale>
+
 #include "model/ByteOrder.h"
 
 namespace {
@@ -12,9 +14,11 @@ using Wide = __int128;
 constexpr Wide kMaxTimeThousandths = 7354;
 // 39.3696 inches per metre, in ten-thousandths.
 constexpr Wide kInchPerMetre10k = 393696;
-// Typed values are taken to the nearest millionth.
-constexpr double kTypedScale = 1e6;
+// Typed values of 10^9 and more count as the maximum (far beyond 7.354 ms at any usable
+// speed), which keeps the products below in range; decimals past the 18th are dropped.
+constexpr int kTypedIntegerDigits = 9;
 constexpr double kTypedLimit = 1e9;
+constexpr int kTypedDecimals = 18;
 
 // Five times the speed of sound, 331 + 0.6 * (temperature - 50) m/s: an integer for every
 // temperature setting.
@@ -40,6 +44,55 @@ int StepsFromTime(Wide p, Wide q)
     if (p * 1000 >= kMaxTimeThousandths * q)
         return kDelayMaxSteps;
     return int((2 * 48 * p + q) / (2 * q));
+}
+
+// A non-negative typed number as digits / scale, scale a power of ten.
+struct TypedNumber {
+    bool valid = false;
+    bool huge = false;
+    Wide digits = 0;
+    Wide scale = 1;
+};
+
+// '-'? digits with at most one '.', at least one digit; a negative number is not valid
+// (it gives 0 steps as any unreadable text does).
+TypedNumber ReadTypedNumber(const QString& text)
+{
+    TypedNumber n;
+    int i = 0;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        ++i;
+    int integerDigits = 0;
+    int decimals = 0;
+    bool point = false;
+    bool anyDigit = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('.') && !point) {
+            point = true;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return TypedNumber();
+        anyDigit = true;
+        const int digit = c.unicode() - '0';
+        if (!point) {
+            if (integerDigits == 0 && digit == 0)
+                continue;
+            if (++integerDigits > kTypedIntegerDigits)
+                n.huge = true;
+        } else if (decimals == kTypedDecimals) {
+            continue;
+        } else {
+            ++decimals;
+            n.scale *= 10;
+        }
+        if (!n.huge)
+            n.digits = n.digits * 10 + digit;
+    }
+    n.valid = anyDigit && !negative;
+    return n;
 }
 
 } // namespace
@@ -92,32 +145,44 @@ QString DelayStepsText(int steps, int unit, int temperature)
     return DelayUnitText(DelayStepsToUnit(steps, unit, temperature), unit);
 }
 
+int DelayStepsFromText(const QString& number, int unit, int temperature)
+{
+    if (unit != kDelayUnitMs && unit != kDelayUnitCm && unit != kDelayUnitInch)
+        return 0;
+    const TypedNumber n = ReadTypedNumber(number);
+    if (!n.valid)
+        return 0;
+    if (n.huge)
+        return kDelayMaxSteps;
+    // The typed value is d / 10^k; the time in ms is p / q.
+    const Wide d = n.digits;
+    const Wide c5 = SpeedTimesFive(temperature);
+    switch (unit) {
+    case kDelayUnitMs:
+        return StepsFromTime(d, n.scale);
+    case kDelayUnitCm:
+        // ms = cm * 10 / c
+        if (!SpeedUsable(c5))
+            return 0;
+        return StepsFromTime(d * 50, n.scale * c5);
+    default:
+        // ms = inch / 39.3696 * 1000 / c
+        if (!SpeedUsable(c5))
+            return 0;
+        return StepsFromTime(d * 50000000, n.scale * kInchPerMetre10k * c5);
+    }
+}
+
 int DelayStepsFromUnit(double value, int unit, int temperature)
 {
     if (unit != kDelayUnitMs && unit != kDelayUnitCm && unit != kDelayUnitInch)
         return 0;
     if (!(value > 0.0))
         return 0;
-    if (value > kTypedLimit)
+    if (value >= kTypedLimit)
         return kDelayMaxSteps;
-    // The typed value as d / 10^6, then the time in ms as p / q.
-    const Wide d = Wide(std::llround(value * kTypedScale));
-    const Wide million = 1000000;
-    const Wide c5 = SpeedTimesFive(temperature);
-    switch (unit) {
-    case kDelayUnitMs:
-        return StepsFromTime(d, million);
-    case kDelayUnitCm:
-        // ms = cm * 10 / c
-        if (!SpeedUsable(c5))
-            return 0;
-        return StepsFromTime(d * 50, million * c5);
-    default:
-        // ms = inch / 39.3696 * 1000 / c
-        if (!SpeedUsable(c5))
-            return 0;
-        return StepsFromTime(d * 50, kInchPerMetre10k * c5);
-    }
+    // The shortest text that reads back as value: what a person typed to get it.
+    return DelayStepsFromText(QString::number(value, 'f', QLocale::FloatingPointShortest), unit, temperature);
 }
 
 double DelayInUnit(int channel, int unit)

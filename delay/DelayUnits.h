@@ -23,8 +23,13 @@ QString DelayUnitText(double value, int unit);
 // DelayUnitText(DelayStepsToUnit(steps, unit), unit).
 QString DelayStepsText(int steps, int unit, int temperature = g_Temperature);
 
-// Steps for a value typed in a unit: below 0 gives 0, 7.354 ms (or its distance) and
-// more give kDelayMaxSteps, anything else the nearest step, half up. 0 for other units.
+// Steps for a number typed in a unit, exact from its digits: '-'? digits with at most one
+// '.' (what a box keeps of typed text). Below 0 or unreadable gives 0, 7.354 ms (or its
+// distance) and more give kDelayMaxSteps, anything else the nearest step, half up.
+// 0 for other units.
+int DelayStepsFromText(const QString& number, int unit, int temperature = g_Temperature);
+
+// DelayStepsFromText of the shortest text that reads back as value.
 int DelayStepsFromUnit(double value, int unit, int temperature = g_Temperature);
 
 // Delay of output channel 0..5 of the live program in a unit; 0 for another channel.

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <cstdlib>
+
 #include "device/HidapiBackend.h"
 #include "device/VirtualBackend.h"
 
@@ -9,14 +11,22 @@ namespace {
 DeviceBackend* s_installed = nullptr;
 // Made on first use and kept to the end: the open device may outlive any cleanup order.
 DeviceBackend* s_default = nullptr;
+
+void RemoveDefaultClaimFiles()
+{
+    if (s_default)
+        s_default->removeClaimFiles();
+}
 } // namespace
 
 DeviceBackend* CurrentDeviceBackend()
 {
     if (s_installed)
         return s_installed;
-    if (!s_default)
+    if (!s_default) {
         s_default = CreateDefaultDeviceBackend().release();
+        std::atexit(RemoveDefaultClaimFiles);
+    }
     return s_default;
 }
 

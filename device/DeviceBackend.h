@@ -32,6 +32,8 @@ public:
     virtual QString claimFile(const QString& path) const = 0;
     // True when claimFile() is the device node itself (never created, opened read-write).
     virtual bool claimFileIsDevice() const { return false; }
+    // Removes the claim files this backend made; the default backend's run at process exit.
+    virtual void removeClaimFiles() {}
     // Starts announcing arrivals and removals; false when hot-plug cannot be watched.
     virtual bool startHotplug() { return true; }
 

@@ -1,5 +1,7 @@
 #include "device/VirtualBackend.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -70,9 +72,16 @@ QString SafeFileName(QString name)
     return name;
 }
 
+QString LockFolderTemplate()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString base = !runtime.isEmpty() && QFileInfo(runtime).isDir() ? runtime : QDir::tempPath();
+    return QDir(base).filePath(QStringLiteral("zrv-virtual-unit-XXXXXX"));
+}
+
 } // namespace
 
-VirtualBackend::VirtualBackend(int unitCount, QObject* parent) : DeviceBackend(parent)
+VirtualBackend::VirtualBackend(int unitCount, QObject* parent) : DeviceBackend(parent), lockDir_(LockFolderTemplate())
 {
     for (int i = 0; i < unitCount; ++i) {
         auto unit = std::make_unique<VirtualUnit>(UnitPath(i));
@@ -131,6 +140,11 @@ std::unique_ptr<ReportDevice> VirtualBackend::open(const QString& path, OpenErro
 QString VirtualBackend::claimFile(const QString& path) const
 {
     return lockDir_.filePath(SafeFileName(path) + QStringLiteral(".lock"));
+}
+
+void VirtualBackend::removeClaimFiles()
+{
+    lockDir_.remove();
 }
 
 VirtualUnit* VirtualBackend::unit(int index) const

@@ -20,6 +20,9 @@ public:
     QList<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) override;
     std::unique_ptr<ReportDevice> open(const QString& path, OpenError* error) override;
     QString claimFile(const QString& path) const override;
+    // Lock files live in a folder of their own under XDG_RUNTIME_DIR (the temp folder when
+    // unset), removed with the backend or by removeClaimFiles.
+    void removeClaimFiles() override;
 
     int unitCount() const { return int(units_.size()); }
     VirtualUnit* unit(int index) const;

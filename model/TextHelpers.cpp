@@ -61,6 +61,17 @@ QString CharBufferToString(const uint8_t* buffer, int n)
     return Gbk()->toUnicode(bytes).trimmed();
 }
 
+QString GbkToString(const QString& text)
+{
+    if (!Gbk())
+        return QString();
+    QByteArray bytes = text.toLocal8Bit();
+    const int nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    return Gbk()->toUnicode(bytes);
+}
+
 QString TruncateToGbkBytes(const QString& text, int count)
 {
     const QByteArray bytes = StringToGbk(text);

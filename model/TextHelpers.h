@@ -13,6 +13,9 @@ QByteArray StringToGbk(const QString& text);
 bool StringToGbkBuffer(uint8_t* buffer, int n, const QString& text);
 // Text of a fixed-size GBK field (last byte forced NUL), trimmed.
 QString CharBufferToString(const uint8_t* buffer, int n);
+// The text's local 8-bit bytes read as GBK, up to the first NUL byte (the locale codec is
+// only used, never changed).
+QString GbkToString(const QString& text);
 // First count GBK bytes of the text; a split double-byte character is dropped.
 QString TruncateToGbkBytes(const QString& text, int count);
 QPixmap ScaledPixmap(const QString& path);

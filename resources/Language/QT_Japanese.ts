@@ -119,6 +119,10 @@
             <source>正相</source>
             <translation>0°</translation>
         </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
     </context>
     <context>
         <name>CH_Map_Button</name>
@@ -999,6 +1003,14 @@
         <message>
             <source>音量(dB)</source>
             <translation>音量(dB)</translation>
+        </message>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+        <message>
+            <source>TextLabel</source>
+            <translation>TextLabel</translation>
         </message>
     </context>
     <context>

@@ -1,4 +1,6 @@
 // The virtual unit as the program's device: selection at start, claims, plug and unplug.
+#include <QDir>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -6,6 +8,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <QtTest>
 
 #include "device/DeviceClaim.h"
@@ -34,6 +38,8 @@ private slots:
     void unplugInTheWorkerThreadReachesTheGuiThread();
     void readStopsWhenTheThreadIsAskedTo();
     void reopenFindsTheUnitAgain();
+    void defaultUnitLeavesNoLockFolder_data();
+    void defaultUnitLeavesNoLockFolder();
 
 private:
     QTemporaryDir settingsDir_;
@@ -217,5 +223,67 @@ void TestVirtualBackend::reopenFindsTheUnitAgain()
     QVERIFY(!backend_->unit(0)->isOpen());
 }
 
-QTEST_GUILESS_MAIN(TestVirtualBackend)
+void TestVirtualBackend::defaultUnitLeavesNoLockFolder_data()
+{
+    QTest::addColumn<bool>("runtimeDir");
+    QTest::newRow("XDG_RUNTIME_DIR set") << true;
+    QTest::newRow("XDG_RUNTIME_DIR unset") << false;
+}
+
+// A child claims the default virtual unit and returns from main with it still open.
+void TestVirtualBackend::defaultUnitLeavesNoLockFolder()
+{
+    QFETCH(bool, runtimeDir);
+    QTemporaryDir runtime;
+    QTemporaryDir temp;
+    QVERIFY(runtime.isValid() && temp.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZRV_VIRTUAL_UNIT"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    if (runtimeDir)
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    else
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--claim-default-unit"),
+                                                          settingsDir_.path()});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    const QString lockFile = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
+    const QString base = runtimeDir ? runtime.path() : temp.path();
+    QVERIFY2(lockFile.startsWith(base + QLatin1Char('/')), qPrintable(lockFile));
+    QVERIFY(!QFileInfo::exists(lockFile));
+    QCOMPARE(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+namespace {
+
+// Child of defaultUnitLeavesNoLockFolder: prints the lock file it holds, then ends normally.
+int ClaimDefaultUnit(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromLocal8Bit(argv[2]));
+    HID_UsbTool tool;
+    if (!tool.ConnectDevice())
+        return 1;
+    const QString lockFile = CurrentDeviceBackend()->claimFile(g_DevicePath);
+    if (!QFileInfo::exists(lockFile))
+        return 2;
+    std::printf("%s\n", lockFile.toLocal8Bit().constData());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && std::strcmp(argv[1], "--claim-default-unit") == 0)
+        return ClaimDefaultUnit(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestVirtualBackend test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_VirtualBackend.moc"

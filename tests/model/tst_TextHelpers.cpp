@@ -54,6 +54,30 @@ private slots:
         QCOMPARE(CharBufferToString(name, 16), QStringLiteral("摇滚"));
     }
 
+    // The local 8-bit bytes (UTF-8 here) read as GBK; expected texts from the GBK table.
+    void gbkToString_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("ascii") << QStringLiteral("Rock 1") << QStringLiteral("Rock 1");
+        QTest::newRow("ends at nul") << QStringLiteral("ab") + QChar(0) + QStringLiteral("cd") << QStringLiteral("ab");
+        QTest::newRow("leading nul") << QString(QChar(0)) + QStringLiteral("x") << QString();
+        // U+00E9 is C3 A9 in UTF-8, which GBK reads as U+8305.
+        QTest::newRow("two bytes") << QStringLiteral("\u00e9") << QStringLiteral("\u8305");
+        QTest::newRow("mixed") << QStringLiteral("a\u00e9\u00c0b") << QStringLiteral("a\u8305\u810cb");
+    }
+    void gbkToString()
+    {
+        if (QTextCodec::codecForLocale()->name() != "UTF-8")
+            QSKIP("the expected texts assume a UTF-8 locale");
+        QTextCodec* locale = QTextCodec::codecForLocale();
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(GbkToString(text), expected);
+        QCOMPARE(QTextCodec::codecForLocale(), locale);
+    }
+
     void truncate_data()
     {
         QTest::addColumn<QString>("text");

@@ -12,6 +12,7 @@
 #include "app/LoadDisplayDlg.h"
 #include "app/OptionsMenuBtn.h"
 #include "app/SetLanguage.h"
+#include "channels/OutEQControls.h"
 #include "controls/myPushButton.h"
 #include "device/DeviceGlobals.h"
 #include "model/UiScale.h"
@@ -554,6 +555,8 @@ private slots:
         QTest::newRow("input source bar") << "QInputSource_Widget" << "InputSourceDlg";
         QTest::newRow("stored-program panel") << "QMCUPreset_Widget" << "MCUPresetDlg";
         QTest::newRow("channel line selector") << "QEQLine_Widget" << "Channel_LineDlg";
+        QTest::newRow("master gain panel") << "QMainGainWidget" << "MainGain_Dlg";
+        QTest::newRow("crossover panel") << "QCH_HLP_Widget" << "HLP_Dlg";
     }
 
     void pagesInPlaceholders()
@@ -592,6 +595,30 @@ private slots:
         QTest::addColumn<QString>("chinese");
         QTest::addColumn<QString>("english");
         QTest::newRow("channel line selector") << "Channel_LineDlg" << "当前通道：CH-" << "Current channel: CH-";
+        QTest::newRow("master gain panel") << "MainGain_Dlg" << "总音量" << "Master Vol";
+        QTest::newRow("crossover panel") << "HLP_Dlg" << "类型" << "Type";
+    }
+
+    void bandRows()
+    {
+        MXQ736 window;
+        QWidget* holder = Find(window, "QMainEQ_Child");
+        auto* layout = qobject_cast<QHBoxLayout*>(holder->layout());
+        QVERIFY(layout);
+        QCOMPARE(layout->spacing(), 0);
+        QCOMPARE(layout->contentsMargins(), QMargins());
+        QCOMPARE(layout->count(), 31);
+        for (int band = 0; band < 31; ++band) {
+            auto* row = qobject_cast<OutEQControls*>(layout->itemAt(band)->widget());
+            QVERIFY(row);
+            QCOMPARE(row->Band(), band);
+        }
+        // A refresh gives the rows the current channel.
+        g_CurrentChannel = 4;
+        window.RefreshFromModel(true);
+        g_CurrentChannel = 0;
+        for (OutEQControls* row : holder->findChildren<OutEQControls*>())
+            QCOMPARE(row->channel, 4);
     }
 
     void pagesRetranslate()
@@ -663,12 +690,15 @@ private slots:
         MXQ736 window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The graph is set up again once the window has its size.
+        QTest::qWait(MXQ736::kGraphSetupDelayMs * 2);
         const QString name = QStringLiteral("main_%1_%2")
                                  .arg(lang == 2 ? "zh" : lang == 1 ? "en" : "ja")
                                  .arg(int(scale * 100));
         QStringList bad = SaveScreenshot(&window, QStringLiteral("shell"), name);
         // The pages check their own texts; what of theirs does not fit here is shown only.
-        for (const char* holder : {"QInputSource_Widget", "QMCUPreset_Widget", "QEQLine_Widget"}) {
+        for (const char* holder : {"QInputSource_Widget", "QMCUPreset_Widget", "QEQLine_Widget", "QMainGainWidget",
+                                   "QMainEQ_Child", "QCH_HLP_Widget"}) {
             for (const QString& text : TextsThatDoNotFit(Find(window, holder))) {
                 if (bad.removeAll(text))
                     qWarning("page text does not fit: %s", qPrintable(text));

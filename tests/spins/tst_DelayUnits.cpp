@@ -27,6 +27,47 @@ QString Reference(int steps, int unit, int temperature)
     return decimals ? QString::number(value, 'f', 3) : QString::number(value, 'g', 6);
 }
 
+// The half step below step k in a unit, num / den exactly: (k - 1/2) / 48 ms, times c / 10
+// for cm and c * 39.3696 / 1000 for inches, c = (1655 + 3 (temperature - 50)) / 5 m/s.
+struct Fraction {
+    __int128 num;
+    __int128 den;
+};
+
+Fraction HalfStepBelow(int k, int unit, int temperature)
+{
+    const __int128 c5 = 1655 + 3 * (temperature - 50);
+    const __int128 twice = 2 * k - 1; // (k - 1/2) * 2
+    switch (unit) {
+    case 4: return {twice, 96};
+    case 5: return {twice * c5, 96 * 50};
+    default: return {twice * c5 * 393696, __int128(96) * 5 * 10000 * 1000};
+    }
+}
+
+// num / den cut to n decimals, as decimal text; plus one unit in the last place when up.
+QString DecimalText(const Fraction& f, int n, bool up)
+{
+    __int128 scale = 1;
+    for (int i = 0; i < n; ++i)
+        scale *= 10;
+    __int128 v = f.num * scale / f.den + (up ? 1 : 0);
+    QString digits;
+    for (int i = 0; i <= n || v > 0; ++i) {
+        digits.prepend(QChar('0' + int(v % 10)));
+        v /= 10;
+    }
+    return digits.left(digits.size() - n) + QLatin1Char('.') + digits.right(n);
+}
+
+bool ExactAtDecimals(const Fraction& f, int n)
+{
+    __int128 scale = 1;
+    for (int i = 0; i < n; ++i)
+        scale *= 10;
+    return f.num * scale % f.den == 0;
+}
+
 void SetLiveDelay(int channel, int steps)
 {
     WriteS16(OutputBytes(g_LiveProgram, channel) + kOutDelay, steps);
@@ -151,6 +192,82 @@ private slots:
         QFETCH(double, typed);
         QFETCH(int, steps);
         QCOMPARE(DelayStepsFromUnit(typed, unit), steps);
+    }
+
+    // Texts with 7 to 9 decimals just below and just above the half step below step k
+    // give k - 1 and k; a text exactly on it gives k.
+    void typedTextsBesideHalfSteps_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("temperature");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("steps");
+        const char* unitNames[] = {"ms", "cm", "inch"};
+        const int steps[] = {1, 2, 3, 9, 48, 100, 176, 255, 351, 352, 353};
+        for (int unit = 4; unit <= 6; ++unit) {
+            for (int temperature : {50, 75, 100}) {
+                for (int k : steps) {
+                    const Fraction half = HalfStepBelow(k, unit, temperature);
+                    for (int n = 7; n <= 9; ++n) {
+                        if (ExactAtDecimals(half, n))
+                            continue;
+                        const QString below = DecimalText(half, n, false);
+                        const QString above = DecimalText(half, n, true);
+                        QTest::addRow("%s %d C %s", unitNames[unit - 4], temperature - 50, qPrintable(below))
+                            << unit << temperature << below << k - 1;
+                        QTest::addRow("%s %d C %s", unitNames[unit - 4], temperature - 50, qPrintable(above))
+                            << unit << temperature << above << k;
+                    }
+                }
+                // Every half step that a text of at most 9 decimals hits exactly.
+                for (int k = 1; k <= 353; ++k) {
+                    const Fraction half = HalfStepBelow(k, unit, temperature);
+                    if (!ExactAtDecimals(half, 9))
+                        continue;
+                    const QString on = DecimalText(half, 9, false);
+                    QTest::addRow("%s %d C on %s", unitNames[unit - 4], temperature - 50, qPrintable(on))
+                        << unit << temperature << on << k;
+                }
+            }
+        }
+    }
+    void typedTextsBesideHalfSteps()
+    {
+        QFETCH(int, unit);
+        QFETCH(int, temperature);
+        QFETCH(QString, text);
+        QFETCH(int, steps);
+        QCOMPARE(DelayStepsFromText(text, unit, temperature), steps);
+        QCOMPARE(DelayStepsFromUnit(text.toDouble(), unit, temperature), steps);
+    }
+
+    void typedTextForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("whole") << "1" << 48;
+        QTest::newRow("leading zeros") << "0001.000" << 48;
+        QTest::newRow("point first") << ".5" << 24;
+        QTest::newRow("point last") << "2." << 96;
+        QTest::newRow("18 decimals") << "0.010416666666666667" << 1;
+        QTest::newRow("18 decimals below") << "0.010416666666666666" << 0;
+        QTest::newRow("20 decimals") << "0.01041666666666666700" << 1;
+        QTest::newRow("9 integer digits") << "999999999" << 353;
+        QTest::newRow("many integer digits") << "123456789012345678901234567890" << 353;
+        QTest::newRow("negative") << "-0.5" << 0;
+        QTest::newRow("negative zero") << "-0" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("point only") << "." << 0;
+        QTest::newRow("minus only") << "-" << 0;
+        QTest::newRow("two points") << "1.2.3" << 0;
+        QTest::newRow("minus inside") << "1-2" << 0;
+        QTest::newRow("other character") << "1e3" << 0;
+    }
+    void typedTextForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, steps);
+        QCOMPARE(DelayStepsFromText(text, kDelayUnitMs), steps);
     }
 
     void shownValueTypedBackShowsTheSame()

@@ -198,6 +198,10 @@ private slots:
         QTest::newRow("ms -1") << kDelayMs << "-1" << 0;
         QTest::newRow("ms 1") << kDelayMs << "1" << 48;
         QTest::newRow("ms comma") << kDelayMs << "1,5" << 72;
+        QTest::newRow("ms 7 decimals below a half step") << kDelayMs << "0.0104166" << 0;
+        QTest::newRow("ms 7 decimals above a half step") << kDelayMs << "0.0520834" << 3;
+        QTest::newRow("ms 9 decimals, comma") << kDelayMs << "0,052083334" << 3;
+        QTest::newRow("ms 9 decimals below, comma") << kDelayMs << "0,052083333" << 2;
         QTest::newRow("cm 35") << kDelayCm << "35" << 49;
         QTest::newRow("inch 200") << kDelayInch << "200" << 353;
         QTest::newRow("filter with unit") << kFilterFreq << "1000Hz" << 1000;
