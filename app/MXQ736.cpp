@@ -1,5 +1,7 @@
 #include "app/MXQ736.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QTimer>
 
 #include "app/LoadDisplayDlg.h"
+#include "app/OptionsMenuBtn.h"
 #include "app/SetLanguage.h"
 #include "app/StatusHold.h"
 #include "app/Startup.h"
@@ -28,10 +31,14 @@
 #include "device/DeviceGlobals.h"
 #include "device/DeviceMonitor.h"
 #include "device/UpgradeGlobals.h"
+#include "input/AdvDlg.h"
+#include "input/AudioMix.h"
 #include "input/AudioSetDlg.h"
 #include "input/InputSourceDlg.h"
+#include "input/MixInputDlg.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
+#include "model/SpeakerRules.h"
 #include "model/UiScale.h"
 #include "presets/EncryPwd_Dlg.h"
 #include "presets/MCUPresetDlg.h"
@@ -136,6 +143,7 @@ MXQ736::~MXQ736()
     if (g_MainDialog == this)
         g_MainDialog = nullptr;
     delete m_WaitDlg;
+    delete m_AudioMix.data();
 }
 
 void MXQ736::InitDialog()
@@ -157,6 +165,7 @@ void MXQ736::InitDialog()
     // panel, stored-program panel, speaker layout, response graph, output strips, band
     // rows, gain and phase form, crossover panel, channel line selector, delay form.
     InitInputSourcePanel();
+    ConnectInputDialogs();
     InitMasterGainPanel();
     InitStoredProgramPanel();
     InitTimeAlignment(); // speaker layout and delay form
@@ -165,6 +174,7 @@ void MXQ736::InitDialog()
     InitBandRows();
     // gain and phase form
     InitCrossoverPanel();
+    ConnectEqualiserPanels();
     InitChannelLineSelector();
     InitActionButtons();
     InitDataLockLabel();
@@ -245,6 +255,80 @@ void MXQ736::SLOT_Init_EQMap()
 {
     SetUpResponseGraph(ui->QOutputEQ_Map->geometry());
     ui->QOutputEQ_Map->UpdateCurve(-1);
+}
+
+// The band rows, the crossover panel and the graph report their edits to the slots
+// below, which complete the links and keep the other views in step.
+void MXQ736::ConnectEqualiserPanels()
+{
+    for (OutEQControls* row : m_BandRows) {
+        connect(row, &OutEQControls::eqChanged, this, [this](int band) { SLOT_UpdateEQData(band, true); });
+        connect(row, &OutEQControls::clearLastBGCol, this, &MXQ736::SLOT_ClearLastEQCtlBGCol);
+        connect(row, &OutEQControls::submit_DB_Changed, this, &MXQ736::SLOT_CheckEQByPass);
+    }
+    connect(m_Crossover, &HLP_Dlg::hlpChanged, this, [this](int side) { SLOT_Update_EQMap(side); });
+    connect(ui->QOutputEQ_Map, &CCFStatic::eqChanged, this, &MXQ736::SLOT_UpdateEQData);
+}
+
+OutEQControls* MXQ736::BandRow(int band) const
+{
+    return band >= 0 && band < m_BandRows.size() ? m_BandRows[band] : nullptr;
+}
+
+// Bands 0..30 come from a row or the graph; 31 and 32 are the graph's crossover handles.
+void MXQ736::SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap)
+{
+    if (mEQ_Num > kOutputBandCount - 1) {
+        if (mEQ_Num == HLP_Dlg::kHighPassSide)
+            m_Crossover->FocusHiFreqSpin();
+        else if (mEQ_Num == HLP_Dlg::kLowPassSide)
+            m_Crossover->FocusLoFreqSpin();
+        m_Crossover->RefreshData(true);
+        return;
+    }
+    OutEQControls* row = BandRow(mEQ_Num);
+    if (!row)
+        return;
+    m_LastBand = mEQ_Num;
+    SLOT_CheckEQByPass();
+    // Frequency and bandwidth are copied to the link group; gains were shifted already.
+    const int c = g_CurrentChannel;
+    const uint8_t* band = BandBytes(g_LiveProgram, c, mEQ_Num);
+    for (int i = 0; i < kOutputCount; ++i) {
+        if (i == c || g_LinkGroup[i] != g_LinkGroup[c])
+            continue;
+        uint8_t* linked = BandBytes(g_LiveProgram, i, mEQ_Num);
+        std::copy(band + kBandFreq, band + kBandFreq + 2, linked + kBandFreq);
+        std::copy(band + kBandWidth, band + kBandWidth + 2, linked + kBandWidth);
+    }
+    if (updateEQMap) {
+        ui->QOutputEQ_Map->UpdateCurve(mEQ_Num);
+    } else {
+        row->RefreshData();
+        row->FocusGainSpin();
+    }
+    if (OutEQControls* selected = BandRow(g_SelectedEqBand))
+        selected->SetSelected(false);
+    row->SetSelected(true);
+    g_SelectedEqBand = mEQ_Num;
+}
+
+void MXQ736::SLOT_Update_EQMap(int mEQ_Num) { ui->QOutputEQ_Map->UpdateCurve(mEQ_Num); }
+
+void MXQ736::SLOT_CheckEQByPass()
+{
+    constexpr int kOutputEqualiser = 4;
+    const bool modified = IsEqModified(g_CurrentChannel, kOutputEqualiser);
+    const bool backedUp = IsEqBypassBackupModified(g_CurrentChannel, kOutputEqualiser);
+    ui->QOutputEQ_Map->SetBypassFlag(!modified);
+    ui->QBtn_EQ_Bypass->SetChecked(modified);
+    m_BypassEnabled = modified || backedUp;
+}
+
+void MXQ736::SLOT_ClearLastEQCtlBGCol()
+{
+    if (OutEQControls* row = BandRow(m_LastBand))
+        row->ClearBGCol();
 }
 
 void MXQ736::InitChannelLineSelector() { m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true); }
@@ -377,9 +461,11 @@ void MXQ736::UpdateLanguage()
     m_InputSource->Retranslate();
     m_DelayForm->Retranslate();
     // gain and phase form
+    // open delay and mixer dialogs
     if (m_DelayDlg)
         m_DelayDlg->Retranslate();
-    // open mixer dialog
+    if (m_AudioMix)
+        m_AudioMix->Retranslate();
     ui->retranslateUi(this);
     FitBandTitles();
     ui->QBtn_Encry->setText(g_DataLocked ? tr("解密") : tr("加密"));
@@ -409,6 +495,8 @@ void MXQ736::SelectOutputChannel(int channel)
     if (channel < 0 || channel >= kOutputCount)
         return;
     g_CurrentChannel = channel;
+    if (OutEQControls* row = BandRow(g_SelectedEqBand))
+        row->SetSelected(false);
     m_SpeakerForm->SelectChannel(channel);
     RefreshFromModel(true);
     if (m_DelayDlg) {
@@ -424,9 +512,13 @@ void MXQ736::RefreshFromModel(bool channelOnly)
     if (!channelOnly) {
         m_MasterGain->RefreshData();
         m_InputSource->RefreshData();
+        RefreshAudioMix();
         m_Crossover->RememberFreqs(-1);
     }
+    if (m_MixInputDlg)
+        m_MixInputDlg->InitMixData();
     RefreshBandRows();
+    SLOT_CheckEQByPass();
     m_Crossover->RefreshData(!channelOnly);
     m_LineSelector->UpdateChannelName();
     if (!channelOnly)
@@ -521,7 +613,11 @@ void MXQ736::SLOT_CHMute_Clicked(int mRoute)
     RefreshStrip(mRoute);
     m_SpeakerForm->RefreshMuteState();
 }
-void MXQ736::RefreshAudioMix() {}
+void MXQ736::RefreshAudioMix()
+{
+    if (m_AudioMix)
+        m_AudioMix->RefreshData();
+}
 void MXQ736::ResetLinks() {}
 void MXQ736::ShowCurEffName() {}
 void MXQ736::EndNormalLink() {}
@@ -625,4 +721,54 @@ void MXQ736::showEvent(QShowEvent* event)
 {
     setAttribute(Qt::WA_Mapped);
     QDialog::showEvent(event);
+}
+
+AudioMix* MXQ736::MixerSourceDialog() const { return m_AudioMix; }
+MixInputDlg* MXQ736::MixMatrixDialog() const { return m_MixInputDlg; }
+AdvDlg* MXQ736::AdvancedDialog() const { return m_AdvDlg; }
+
+void MXQ736::ConnectInputDialogs()
+{
+    connect(m_InputSource, &InputSourceDlg::mixerSourceClick, this, &MXQ736::SLOT_OpenMixerDlg);
+    connect(ui->QB_Option_Menu, &OptionsMenuBtn::openMixInput_Dlg, this, &MXQ736::SLOT_Show_MixIput_Dlg);
+}
+
+void MXQ736::SLOT_OpenMixerDlg()
+{
+    if (m_AudioMix) {
+        m_AudioMix->activateWindow();
+        m_AudioMix->show();
+        return;
+    }
+    m_AudioMix = new AudioMix(nullptr);
+    connect(m_AudioMix.data(), &AudioMix::closeDlg, this, &MXQ736::SLOT_CloseAudioMixDlg);
+    connect(m_AudioMix.data(), &AudioMix::mixChanged, this, &MXQ736::SLOT_UpdateMixer);
+    m_AudioMix->show();
+}
+
+void MXQ736::SLOT_CloseAudioMixDlg()
+{
+    if (m_AudioMix)
+        m_AudioMix->deleteLater();
+    m_AudioMix = nullptr;
+}
+
+void MXQ736::SLOT_UpdateMixer() { m_InputSource->RefreshData(); }
+
+void MXQ736::SLOT_Show_MixIput_Dlg()
+{
+    auto* dialog = new MixInputDlg(nullptr);
+    m_MixInputDlg = dialog;
+    PresentDialog(dialog);
+    dialog->deleteLater();
+    m_MixInputDlg = nullptr;
+}
+
+void MXQ736::OpenAdvancedDlg()
+{
+    auto* dialog = new AdvDlg(nullptr);
+    m_AdvDlg = dialog;
+    PresentDialog(dialog);
+    dialog->deleteLater();
+    m_AdvDlg = nullptr;
 }

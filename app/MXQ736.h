@@ -15,6 +15,8 @@
 #include "presets/PresetHost.h"
 #include "upgrade/UpgradeHost.h"
 
+class AdvDlg;
+class AudioMix;
 class CHGainSpin;
 class DelayDlg;
 class DelayForm;
@@ -25,6 +27,7 @@ class HLP_Dlg;
 class InputSourceDlg;
 class MainGain_Dlg;
 class MCUPresetDlg;
+class MixInputDlg;
 class OutEQControls;
 class LoadDisplayDlg;
 class QLabel;
@@ -82,6 +85,13 @@ public:
     FramelessWindowFrame& Frame() { return m_Frame; }
     QLabel* DataLockLabel() const { return m_DataLockLabel; }
     LoadDisplayDlg* WaitDialog() const { return m_WaitDlg; }
+    // The input-source bar and the input dialogs while open (null otherwise).
+    InputSourceDlg* InputSourceBar() const { return m_InputSource; }
+    AudioMix* MixerSourceDialog() const;
+    MixInputDlg* MixMatrixDialog() const;
+    AdvDlg* AdvancedDialog() const;
+    // Runs the advanced effects dialog modally (options menu).
+    void OpenAdvancedDlg();
 
     // Every way out ends here, once: the link is ended, the device claim dropped and the
     // event loop left with 0.
@@ -107,7 +117,20 @@ public slots:
     void SLOT_UpdateCurDelay();
     void SLOT_CHMute_Clicked(int mRoute);
     void SLOT_Init_EQMap();
+    void SLOT_ClearLastEQCtlBGCol();
+    void SLOT_CheckEQByPass();
+    // From the graph (updateEQMap false) and the band rows (true).
+    void SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap = true);
+    // -1 redraws every curve.
+    void SLOT_Update_EQMap(int mEQ_Num = -1);
     void reject() override;
+    // Shows the mixer source dialog, creating it when none is open.
+    void SLOT_OpenMixerDlg();
+    void SLOT_CloseAudioMixDlg();
+    // The mixer source dialog stored a mixer source.
+    void SLOT_UpdateMixer();
+    // Runs the mix matrix dialog modally (options menu).
+    void SLOT_Show_MixIput_Dlg();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -136,6 +159,8 @@ private:
     void InitChannelLineSelector();
     void InitTimeAlignment();
     void RefreshBandRows();
+    void ConnectEqualiserPanels();
+    OutEQControls* BandRow(int band) const;
     void SetUpResponseGraph(const QRect& area);
     void InitActionButtons();
     void RetranslateActionButtons();
@@ -144,6 +169,7 @@ private:
     void InitDataLockLabel();
     void PlaceDataLockLabel();
     void EndLink();
+    void ConnectInputDialogs();
 
     std::unique_ptr<Ui::MXQ736> ui;
     HID_UsbTool m_UsbTool;
@@ -153,6 +179,9 @@ private:
     MainGain_Dlg* m_MasterGain = nullptr;
     QList<OutEQControls*> m_BandRows;
     HLP_Dlg* m_Crossover = nullptr;
+    int m_LastBand = 0;
+    // The bypass-all action is available: the equaliser is modified or has a backup.
+    bool m_BypassEnabled = false;
     MCUPresetDlg* m_StoredPrograms = nullptr;
     Channel_LineDlg* m_LineSelector = nullptr;
     QLabel* m_DataLockLabel = nullptr;
@@ -160,6 +189,9 @@ private:
     SpeakerForm* m_SpeakerForm = nullptr;
     DelayForm* m_DelayForm = nullptr;
     QPointer<DelayDlg> m_DelayDlg;
+    QPointer<AudioMix> m_AudioMix;
+    QPointer<MixInputDlg> m_MixInputDlg;
+    QPointer<AdvDlg> m_AdvDlg;
     QPointer<QPropertyAnimation> m_CloseFade;
     FramelessWindowFrame m_Frame{this};
     QRect m_CurveRect;

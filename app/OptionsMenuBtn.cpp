@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "app/AboutDlg.h"
+#include "app/MXQ736.h"
 #include "app/SetLanguage.h"
 #include "controls/MessagePresenter.h"
 #include "device/DeviceGlobals.h"
@@ -29,7 +30,7 @@ OptionsMenuBtn::OptionsMenuBtn(QWidget* parent) : QPushButton(parent), m_Menu(ne
     m_Menu->setObjectName(QStringLiteral("OPTMENU"));
     m_MixAction = AddEntry(m_Menu, QStringLiteral("mix_ico"), SLOT(On_Open_MixInput_Dlg()));
     m_UpgradeAction = AddEntry(m_Menu, QStringLiteral("upgrade_ico"), nullptr);
-    m_AdvancedAction = AddEntry(m_Menu, QStringLiteral("Advanced_ico"), nullptr);
+    m_AdvancedAction = AddEntry(m_Menu, QStringLiteral("Advanced_ico"), SLOT(On_Open_Advanced_Dlg()));
     m_ResetAction = AddEntry(m_Menu, QStringLiteral("reset_ico"), SLOT(ResetFactoryFunc()));
     m_DelayOffAction = AddEntry(m_Menu, QStringLiteral("DelayOFF"), SLOT(On_Open_DefaultSource_Dlg()));
     m_LanguageMenu = m_Menu->addMenu(MenuIcon(QStringLiteral("Lang_ico")), QString());
@@ -38,7 +39,7 @@ OptionsMenuBtn::OptionsMenuBtn(QWidget* parent) : QPushButton(parent), m_Menu(ne
     m_JapaneseAction = AddEntry(m_LanguageMenu, QString(), SLOT(On_Open_Language_JP_Dlg()));
     m_AboutAction = AddEntry(m_Menu, QStringLiteral("about_ico"), SLOT(ShowAboutDlg()));
     // Entries whose dialogs are not part of the program yet stay off.
-    for (QAction* pending : {m_MixAction, m_UpgradeAction, m_AdvancedAction, m_ResetAction})
+    for (QAction* pending : {m_UpgradeAction, m_ResetAction})
         pending->setEnabled(false);
     RetranslateMenu();
     connect(this, &QPushButton::clicked, this, &OptionsMenuBtn::popupmenu);
@@ -108,6 +109,12 @@ void OptionsMenuBtn::On_Open_MixInput_Dlg()
         return;
     }
     emit openMixInput_Dlg();
+}
+
+void OptionsMenuBtn::On_Open_Advanced_Dlg()
+{
+    if (g_MainDialog)
+        g_MainDialog->OpenAdvancedDlg();
 }
 
 void OptionsMenuBtn::On_Open_Language_CN_Dlg() { ChooseLanguage(kLanguageChinese); }

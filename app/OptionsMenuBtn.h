@@ -31,6 +31,8 @@ public slots:
     void On_Open_Language_EN_Dlg();
     void On_Open_Language_JP_Dlg();
     void On_Open_MixInput_Dlg();
+    // Runs the advanced effects dialog through the main window.
+    void On_Open_Advanced_Dlg();
 
 private:
     QAction* AddEntry(QMenu* menu, const QString& icon, const char* slot);

@@ -4,6 +4,7 @@
 #include "input/InputHost.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
+#include "model/UiScale.h"
 #include "ui_InputSourceDlg.h"
 
 namespace {
@@ -21,6 +22,9 @@ InputSourceDlg::InputSourceDlg(QWidget* parent) : QWidget(parent), ui(new Ui::In
     ui->setupUi(this);
     // The skin's background picture of the bar is drawn only for a styled background.
     setAttribute(Qt::WA_StyledBackground);
+    // The layout keeps the source buttons at their minimum, which is in design pixels.
+    for (QPushButton* b : {ui->QBtn_InputSource, ui->QBtn_MixerSource})
+        b->setMinimumSize(ScaleTrunc(b->minimumWidth()), ScaleTrunc(b->minimumHeight()));
     const QString pub = g_ThemeFolders.value(ThemePublic);
     ui->QBtn_LinkUSB->SetPixmaps(pub + QStringLiteral("USB_Link_Normal"), pub + QStringLiteral("USB_Link_Normal"),
                                  pub + QStringLiteral("USB_Link_Sel"), pub + QStringLiteral("USB_Link_Sel"),
@@ -29,6 +33,8 @@ InputSourceDlg::InputSourceDlg(QWidget* parent) : QWidget(parent), ui(new Ui::In
 }
 
 InputSourceDlg::~InputSourceDlg() { delete m_AudioSet.data(); }
+
+AudioSetDlg* InputSourceDlg::AudioSet() const { return m_AudioSet; }
 
 QString InputSourceDlg::MainSourceText(int code)
 {

@@ -32,7 +32,7 @@ public:
     void Retranslate();
 
     // The open input source dialog, null when none is open.
-    AudioSetDlg* AudioSet() const { return m_AudioSet; }
+    AudioSetDlg* AudioSet() const;
 
     // Texts of the bar for a source code.
     static QString MainSourceText(int code);
