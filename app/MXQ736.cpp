@@ -18,10 +18,12 @@
 #include "app/Startup.h"
 #include "channels/CCFStatic.h"
 #include "channels/CH_GainPhaseForm.h"
+#include "channels/CH_OutRoute.h"
 #include "channels/Channel_LineDlg.h"
 #include "channels/HLP_Dlg.h"
 #include "channels/MainGain_Dlg.h"
 #include "channels/OutEQControls.h"
+#include "channels/PhaseGainForm.h"
 #include "controls/CHGainSpin.h"
 #include "controls/FormScaling.h"
 #include "controls/MessagePresenter.h"
@@ -170,9 +172,9 @@ void MXQ736::InitDialog()
     InitStoredProgramPanel();
     InitTimeAlignment(); // speaker layout and delay form
     InitResponseGraph();
-    // output strips
+    InitOutputStrips();
     InitBandRows();
-    // gain and phase form
+    InitGainPhaseForm();
     InitCrossoverPanel();
     ConnectEqualiserPanels();
     InitChannelLineSelector();
@@ -250,6 +252,31 @@ void MXQ736::on_QBtn_Encry_clicked()
 void MXQ736::InitResponseGraph() { SetUpResponseGraph(m_CurveRect); }
 
 void MXQ736::SetUpResponseGraph(const QRect& area) { ui->QOutputEQ_Map->Setup(area, kGraphOutputEq, g_CurrentChannel); }
+
+// Six strips, one per output, in a tight column.
+void MXQ736::InitOutputStrips()
+{
+    auto* layout = new QVBoxLayout(ui->QCH_TypeRoute_Widget);
+    layout->setMargin(0);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < kOutputCount; ++i) {
+        auto* strip = new CH_OutRoute(ui->QCH_TypeRoute_Widget);
+        layout->addWidget(strip);
+        strip->SetRouteID(i);
+        m_Strips.append(strip);
+    }
+}
+
+void MXQ736::InitGainPhaseForm() { m_GainPhaseForm = PlacePanel<PhaseGainForm>(ui->QCH_GainPhase_Widget); }
+
+void MXQ736::MarkLinkedStrips(int channel, bool selected)
+{
+    for (int i = 0; i < m_Strips.size(); ++i) {
+        if (g_LinkGroup[i] == g_LinkGroup[channel])
+            m_Strips[i]->SetSelected(selected);
+    }
+}
 
 void MXQ736::SLOT_Init_EQMap()
 {
@@ -331,7 +358,11 @@ void MXQ736::SLOT_ClearLastEQCtlBGCol()
         row->ClearBGCol();
 }
 
-void MXQ736::InitChannelLineSelector() { m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true); }
+void MXQ736::InitChannelLineSelector()
+{
+    m_LineSelector = PlacePanel<Channel_LineDlg>(ui->QEQLine_Widget, true);
+    connect(m_LineSelector, &Channel_LineDlg::updateEQMap, this, [this] { SLOT_Update_EQMap(-1); });
+}
 
 void MXQ736::InitActionButtons()
 {
@@ -453,14 +484,15 @@ void MXQ736::UpdateLanguage()
     // Pages, in this order: output strips, master gain panel, crossover panel, channel
     // line selector, stored-program panel, input source bar, delay form, gain and phase
     // form, then the open delay and mixer dialogs.
-    // output strips
+    for (CH_OutRoute* strip : m_Strips)
+        strip->Retranslate();
     m_MasterGain->Retranslate();
     m_Crossover->Retranslate();
     m_LineSelector->Retranslate();
     m_StoredPrograms->Retranslate();
     m_InputSource->Retranslate();
     m_DelayForm->Retranslate();
-    // gain and phase form
+    m_GainPhaseForm->Retranslate();
     // open delay and mixer dialogs
     if (m_DelayDlg)
         m_DelayDlg->Retranslate();
@@ -494,9 +526,12 @@ void MXQ736::SelectOutputChannel(int channel)
 {
     if (channel < 0 || channel >= kOutputCount)
         return;
+    MarkLinkedStrips(g_CurrentChannel, false);
     g_CurrentChannel = channel;
+    MarkLinkedStrips(channel, true);
     if (OutEQControls* row = BandRow(g_SelectedEqBand))
         row->SetSelected(false);
+    SLOT_Init_EQMap();
     m_SpeakerForm->SelectChannel(channel);
     RefreshFromModel(true);
     if (m_DelayDlg) {
@@ -510,6 +545,8 @@ void MXQ736::SelectOutputChannel(int channel)
 void MXQ736::RefreshFromModel(bool channelOnly)
 {
     if (!channelOnly) {
+        for (CH_OutRoute* strip : m_Strips)
+            strip->RefreshData();
         m_MasterGain->RefreshData();
         m_InputSource->RefreshData();
         RefreshAudioMix();
@@ -521,6 +558,7 @@ void MXQ736::RefreshFromModel(bool channelOnly)
     SLOT_CheckEQByPass();
     m_Crossover->RefreshData(!channelOnly);
     m_LineSelector->UpdateChannelName();
+    m_GainPhaseForm->RefreshData();
     if (!channelOnly)
         ui->QOutputEQ_Map->UpdateCurve(-1);
     if (!channelOnly) {
@@ -546,8 +584,14 @@ void MXQ736::RememberFreqs(int channel) { m_Crossover->RememberFreqs(channel); }
 
 // Until the other pages and the link are part of the window there is nothing of theirs
 // to redraw, reset or end; their pieces fill these in.
-void MXQ736::RefreshStrip(int) {}
-void MXQ736::RefreshGainForm() {}
+void MXQ736::RefreshStrip(int channel)
+{
+    if (channel >= 0 && channel < m_Strips.size())
+        m_Strips[channel]->RefreshData();
+}
+
+void MXQ736::RefreshGainForm() { m_GainPhaseForm->RefreshData(); }
+
 void MXQ736::SpeakerSelectChannel(int channel) { m_SpeakerForm->SelectChannel(channel); }
 void MXQ736::SpeakerRebuildButtons() { m_SpeakerForm->RebuildSpeakerButtons(); }
 void MXQ736::SpeakerRefreshMuteState() { m_SpeakerForm->RefreshMuteState(); }

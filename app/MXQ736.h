@@ -2,6 +2,7 @@
 // The main window: a frameless dialog that holds every permanent page, implements the
 // hosts the pages call back into and ends the program through one shutdown routine.
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <functional>
@@ -18,6 +19,7 @@
 class AdvDlg;
 class AudioMix;
 class CHGainSpin;
+class CH_OutRoute;
 class DelayDlg;
 class DelayForm;
 class SpeakerForm;
@@ -27,6 +29,7 @@ class HLP_Dlg;
 class InputSourceDlg;
 class MainGain_Dlg;
 class MCUPresetDlg;
+class PhaseGainForm;
 class MixInputDlg;
 class OutEQControls;
 class LoadDisplayDlg;
@@ -157,6 +160,10 @@ private:
     void InitBandRows();
     void InitCrossoverPanel();
     void InitChannelLineSelector();
+    void InitOutputStrips();
+    void InitGainPhaseForm();
+    // Bold captions on the strips of the channel's link group (the channel's own included).
+    void MarkLinkedStrips(int channel, bool selected);
     void InitTimeAlignment();
     void RefreshBandRows();
     void ConnectEqualiserPanels();
@@ -184,6 +191,8 @@ private:
     bool m_BypassEnabled = false;
     MCUPresetDlg* m_StoredPrograms = nullptr;
     Channel_LineDlg* m_LineSelector = nullptr;
+    QList<CH_OutRoute*> m_Strips;
+    PhaseGainForm* m_GainPhaseForm = nullptr;
     QLabel* m_DataLockLabel = nullptr;
     CHGainSpin* m_ChannelGainSpin = nullptr;
     SpeakerForm* m_SpeakerForm = nullptr;

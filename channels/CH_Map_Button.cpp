@@ -1,5 +1,6 @@
 #include "channels/CH_Map_Button.h"
 
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -117,8 +118,21 @@ void CH_Map_Button::UpdateText()
         ClampType();
         shownType = TypeByte(channel);
     }
+    const QString name = g_SpeakerTypeNames.value(shownType);
     setStyleSheet(FontSizeStyle());
-    setText(g_SpeakerTypeNames.value(shownType));
+    setText(name);
+    // A name wider than the button (long translations at some scales) is drawn a pixel
+    // or two smaller rather than cut.
+    ensurePolished();
+    for (int px = QFontInfo(font()).pixelSize() - 1; px >= kSmallestFontPx && !NameFits(name); --px) {
+        setStyleSheet(QStringLiteral("font-size:%1px").arg(px));
+        ensurePolished();
+    }
+}
+
+bool CH_Map_Button::NameFits(const QString& name) const
+{
+    return fontMetrics().horizontalAdvance(name) <= width() - 2 * kTextMargin;
 }
 
 void CH_Map_Button::SetLinked(bool value)

@@ -51,7 +51,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    static constexpr int kTextMargin = 2;
+    static constexpr int kSmallestFontPx = 6;
+
     QString FontSizeStyle() const;
+    bool NameFits(const QString& name) const;
     void AddTypes(QMenu* menu, std::initializer_list<int> types, const QString* texts);
     void AddTitle(QMenu* menu, MyMenuItem* title);
 

@@ -97,6 +97,8 @@ private slots:
     void languageChangeRebuildsTheMenuOnce();
     void fontSizeFollowsScaleAndLanguage_data();
     void fontSizeFollowsScaleAndLanguage();
+    void longNamesFitTheButton_data();
+    void longNamesFitTheButton();
     void realMenuRunsAtTheLowerLeftCorner();
     void unusedOperations();
 };
@@ -363,6 +365,43 @@ void TestTypeButton::fontSizeFollowsScaleAndLanguage()
     QTEST(b.button.Menu()->styleSheet(), "style");
     g_UiScale = 1.0f;
     g_Language = 2;
+}
+
+void TestTypeButton::longNamesFitTheButton_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("language");
+    for (float scale : {1.0f, 1.15f, 1.25f, 1.75f})
+        for (int language : {1, 2, 3})
+            QTest::addRow("%d at %.2f", language, double(scale)) << scale << language;
+}
+
+// Every type name fits the strip's button (81 x 22 design pixels) at every scale.
+void TestTypeButton::longNamesFitTheButton()
+{
+    QFETCH(float, scale);
+    QFETCH(int, language);
+    UseSkinAtScale(scale);
+    g_Language = language;
+    SetLanguage::GetInstance()->ChangeLanguage(language);
+    FillSpeakerTypeNames();
+    CH_Map_Button button;
+    button.setFixedSize(ScaleTrunc(81), ScaleTrunc(22));
+    button.kind = 4;
+    button.channel = 0;
+    QStringList cut;
+    for (int t = 0; t < CH_Map_Button::kTypeCount; ++t) {
+        g_SystemRecords[kSysSpeakerTypes] = uint8_t(t);
+        button.UpdateText();
+        QCOMPARE(button.text(), g_SpeakerTypeNames.at(t));
+        if (button.fontMetrics().horizontalAdvance(button.text()) > button.width() - 4)
+            cut << button.text();
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
+    UseSkinAtScale(1.0f);
+    g_Language = 2;
+    SetLanguage::GetInstance()->ChangeLanguage(2);
+    FillSpeakerTypeNames();
 }
 
 void TestTypeButton::realMenuRunsAtTheLowerLeftCorner()
