@@ -18,6 +18,7 @@
 #include "app/StatusHold.h"
 #include "app/Startup.h"
 #include "channels/CCFStatic.h"
+#include "channels/CH_GainPhaseForm.h"
 #include "channels/CH_OutRoute.h"
 #include "channels/Channel_LineDlg.h"
 #include "channels/HLP_Dlg.h"
@@ -27,6 +28,9 @@
 #include "controls/CHGainSpin.h"
 #include "controls/FormScaling.h"
 #include "controls/MessagePresenter.h"
+#include "delay/DelayDlg.h"
+#include "delay/DelayForm.h"
+#include "delay/SpeakerForm.h"
 #include "device/DeviceGlobals.h"
 #include "device/DeviceMonitor.h"
 #include "device/UpgradeGlobals.h"
@@ -167,7 +171,7 @@ void MXQ736::InitDialog()
     ConnectInputDialogs();
     InitMasterGainPanel();
     InitStoredProgramPanel();
-    // speaker layout
+    InitTimeAlignment(); // speaker layout and delay form
     InitResponseGraph();
     InitOutputStrips();
     InitBandRows();
@@ -175,7 +179,6 @@ void MXQ736::InitDialog()
     InitCrossoverPanel();
     ConnectEqualiserPanels();
     InitChannelLineSelector();
-    // delay form
     InitActionButtons();
     InitDataLockLabel();
     m_WaitDlg = new LoadDisplayDlg;
@@ -495,9 +498,11 @@ void MXQ736::UpdateLanguage()
     m_LineSelector->Retranslate();
     m_StoredPrograms->Retranslate();
     m_InputSource->Retranslate();
-    // delay form
+    m_DelayForm->Retranslate();
     m_GainPhaseForm->Retranslate();
     // open delay and mixer dialogs
+    if (m_DelayDlg)
+        m_DelayDlg->Retranslate();
     if (m_AudioMix)
         m_AudioMix->Retranslate();
     ui->retranslateUi(this);
@@ -528,7 +533,13 @@ void MXQ736::SelectOutputChannel(int channel)
     if (OutEQControls* row = BandRow(g_SelectedEqBand))
         row->SetSelected(false);
     SLOT_Init_EQMap();
+    m_SpeakerForm->SelectChannel(channel);
     RefreshFromModel(true);
+    if (m_DelayDlg) {
+        m_DelayDlg->SelectChannel(channel);
+        for (int i = 0; i < kOutputCount; ++i)
+            m_DelayDlg->GainPhaseForms[i]->SetSelected(g_LinkGroup[i] == g_LinkGroup[channel]);
+    }
 }
 
 // The pages that are part of the window, in the order of a full refresh.
@@ -553,6 +564,13 @@ void MXQ736::RefreshFromModel(bool channelOnly)
     m_GainPhaseForm->RefreshData();
     if (!channelOnly)
         ui->QOutputEQ_Map->UpdateCurve(-1);
+    if (!channelOnly) {
+        m_SpeakerForm->RebuildSpeakerButtons();
+        m_SpeakerForm->SelectChannel(g_CurrentChannel);
+    }
+    if (m_DelayDlg)
+        m_DelayDlg->RebuildSpeakerButtons();
+    m_DelayForm->RefreshData(true);
 }
 
 void MXQ736::RefreshBandRows()
@@ -577,14 +595,71 @@ void MXQ736::RefreshStrip(int channel)
 
 void MXQ736::RefreshGainForm() { m_GainPhaseForm->RefreshData(); }
 
-void MXQ736::SpeakerSelectChannel(int) {}
-void MXQ736::SpeakerRebuildButtons() {}
-void MXQ736::SpeakerRefreshMuteState() {}
-// No time-alignment window yet.
-bool MXQ736::DelayDlgOpen() const { return false; }
-void MXQ736::DelayRebuildSpeakerButtons() {}
-void MXQ736::DelayRefreshMuteState() {}
-void MXQ736::DelayRefreshGainPhaseForm(int) {}
+void MXQ736::SpeakerSelectChannel(int channel) { m_SpeakerForm->SelectChannel(channel); }
+void MXQ736::SpeakerRebuildButtons() { m_SpeakerForm->RebuildSpeakerButtons(); }
+void MXQ736::SpeakerRefreshMuteState() { m_SpeakerForm->RefreshMuteState(); }
+bool MXQ736::DelayDlgOpen() const { return !m_DelayDlg.isNull(); }
+
+void MXQ736::DelayRebuildSpeakerButtons()
+{
+    if (m_DelayDlg)
+        m_DelayDlg->RebuildSpeakerButtons();
+}
+
+void MXQ736::DelayRefreshMuteState()
+{
+    if (m_DelayDlg)
+        m_DelayDlg->RefreshMuteState();
+}
+
+void MXQ736::DelayRefreshGainPhaseForm(int channel)
+{
+    if (m_DelayDlg)
+        m_DelayDlg->RefreshGainPhaseForm(channel);
+}
+
+// The speaker layout page in its panel, the delay form in its placeholder.
+void MXQ736::InitTimeAlignment()
+{
+    m_SpeakerForm = new SpeakerForm(ui->widget_Speaker);
+    connect(m_SpeakerForm, &SpeakerForm::showDelayDlg, this, &MXQ736::SLOT_ShowDelayDlg);
+    auto* layout = new QVBoxLayout(ui->QDelayFrom_Widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_DelayForm = new DelayForm(ui->QDelayFrom_Widget);
+    layout->addWidget(m_DelayForm);
+    m_SpeakerForm->RebuildSpeakerButtons();
+    m_SpeakerForm->SelectChannel(g_CurrentChannel);
+    m_DelayForm->RefreshData(true);
+}
+
+void MXQ736::SLOT_ShowDelayDlg(int mRoute)
+{
+    if (!m_DelayDlg) {
+        m_DelayDlg = new DelayDlg;
+        connect(m_DelayDlg, &DelayDlg::closeDelayDlg, this, &MXQ736::SLOT_CloseDelayDlg);
+        connect(m_DelayDlg, &DelayDlg::UpdateDelay, this, &MXQ736::SLOT_UpdateCurDelay);
+        connect(m_DelayDlg, &DelayDlg::chMuteClicked, this, &MXQ736::SLOT_CHMute_Clicked);
+        m_DelayDlg->show();
+    } else {
+        m_DelayDlg->show();
+        if (m_DelayDlg->isMinimized())
+            m_DelayDlg->setWindowState(Qt::WindowNoState);
+        else
+            m_DelayDlg->activateWindow();
+    }
+    SelectOutputChannel(mRoute);
+}
+
+// The window deletes itself; the pointer clears with it.
+void MXQ736::SLOT_CloseDelayDlg() {}
+
+void MXQ736::SLOT_UpdateCurDelay() { m_DelayForm->RefreshData(true); }
+
+void MXQ736::SLOT_CHMute_Clicked(int mRoute)
+{
+    RefreshStrip(mRoute);
+    m_SpeakerForm->RefreshMuteState();
+}
 void MXQ736::RefreshAudioMix()
 {
     if (m_AudioMix)

@@ -22,6 +22,9 @@ class AudioMix;
 class CHGainSpin;
 class DataCommunication;
 class CH_OutRoute;
+class DelayDlg;
+class DelayForm;
+class SpeakerForm;
 class Channel_LineDlg;
 class DeviceMonitor;
 class HLP_Dlg;
@@ -142,6 +145,11 @@ public slots:
     void on_btnMenu_Max_clicked();
     void on_btnMenu_Close_clicked();
     void SLOT_CloseWindows();
+    // The time-alignment window: opened from a speaker, forgotten when it closes.
+    void SLOT_ShowDelayDlg(int mRoute);
+    void SLOT_CloseDelayDlg();
+    void SLOT_UpdateCurDelay();
+    void SLOT_CHMute_Clicked(int mRoute);
     void SLOT_Init_EQMap();
     void SLOT_ClearLastEQCtlBGCol();
     void SLOT_CheckEQByPass();
@@ -187,6 +195,7 @@ private:
     void InitGainPhaseForm();
     // Bold captions on the strips of the channel's link group (the channel's own included).
     void MarkLinkedStrips(int channel, bool selected);
+    void InitTimeAlignment();
     void RefreshBandRows();
     void ConnectEqualiserPanels();
     OutEQControls* BandRow(int band) const;
@@ -225,6 +234,9 @@ private:
     PhaseGainForm* m_GainPhaseForm = nullptr;
     QLabel* m_DataLockLabel = nullptr;
     CHGainSpin* m_ChannelGainSpin = nullptr;
+    SpeakerForm* m_SpeakerForm = nullptr;
+    DelayForm* m_DelayForm = nullptr;
+    QPointer<DelayDlg> m_DelayDlg;
     QPointer<AudioMix> m_AudioMix;
     QPointer<MixInputDlg> m_MixInputDlg;
     QPointer<AdvDlg> m_AdvDlg;

@@ -1,0 +1,342 @@
+// The firmware upgrade dialog (file choice, upgrade click, unit menu) and the progress
+// dialog (bar, percentage, status texts, closing only when the upgrade ends).
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "device/DeviceBackend.h"
+#include "device/DeviceGlobals.h"
+#include "device/UpgradeGlobals.h"
+#include "device/VirtualBackend.h"
+#include "model/GlobalConstants.h"
+#include "tests/firmware/FirmwareFiles.h"
+#include "tests/lang/LangTestSupport.h"
+#include "tests/support/ScriptedPresenter.h"
+#include "upgrade/UpgradeDlg.h"
+#include "upgrade/UpgradeHost.h"
+#include "upgrade/UpgradeProcessDlg.h"
+
+namespace {
+
+class FakeUpgradeHost : public UpgradeHost {
+public:
+    FakeUpgradeHost() { UpgradeHost::setInstance(this); }
+    ~FakeUpgradeHost() override
+    {
+        if (UpgradeHost::instance() == this)
+            UpgradeHost::setInstance(nullptr);
+    }
+    void EndNormalLink() override { ++linkEnds; }
+    int linkEnds = 0;
+};
+
+template <typename T>
+T* Child(QWidget* w, const char* name)
+{
+    T* child = w->findChild<T*>(QLatin1String(name));
+    if (!child)
+        qFatal("no child %s", name);
+    return child;
+}
+
+QString WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, pos, w->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// Drags by 30 px from a press at y and returns how far the window moved.
+QPoint DragFrom(QWidget* w, int y)
+{
+    const QPoint before = w->pos();
+    SendMouse(w, QEvent::MouseButtonPress, QPoint(10, y), Qt::LeftButton);
+    SendMouse(w, QEvent::MouseMove, QPoint(40, y + 30), Qt::LeftButton);
+    SendMouse(w, QEvent::MouseButtonRelease, QPoint(40, y + 30), Qt::NoButton);
+    return w->pos() - before;
+}
+
+} // namespace
+
+class UpgradeDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_Dir.isValid());
+        UseTestSettings(m_Dir);
+        UseSkinAtScale(1.0f);
+        m_Good = WriteFile(m_Dir.filePath(QStringLiteral("good.bin")), fw::SmallFile(40, 30));
+        m_Bad = WriteFile(m_Dir.filePath(QStringLiteral("bad.bin")), QByteArray(50, 'x'));
+        QVERIFY(QDir(m_Dir.path()).mkpath(QStringLiteral("固件/ü")));
+        m_NonAscii = WriteFile(m_Dir.filePath(QStringLiteral("固件/ü/fw.bin")), fw::SmallFile(40, 30));
+    }
+    void init()
+    {
+        g_FirmwareFileName.clear();
+        g_FirmwareDir.clear();
+        g_UpgradeInProgress = 0;
+        g_UpgradeDeviceIndex = -1;
+        g_UpgradeDevicePaths.clear();
+        QSettings(g_SettingsOrganisation, g_SettingsAppPcFile).clear();
+    }
+    void cleanup() { SetDeviceBackend(nullptr); }
+
+    void upgradeClick_data()
+    {
+        QTest::addColumn<QString>("file");  // "good", "bad", "missing", "folder", ""
+        QTest::addColumn<int>("units");
+        QTest::addColumn<QString>("menuChoice");  // "" cancels the unit menu
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("linkEnds");
+        QTest::addColumn<int>("emits");
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("menu");
+
+        const QStringList none;
+        const QStringList two{QStringLiteral("USB1"), QStringLiteral("USB2")};
+        QTest::newRow("empty text") << "" << 1 << "" << "未选择固件文件" << 2 << 0 << 0 << 0 << -1 << none;
+        QTest::newRow("missing file") << "missing" << 1 << "" << "没有固件文件打开" << 2 << 0 << 0 << 0 << -1 << none;
+        QTest::newRow("a folder") << "folder" << 1 << "" << "没有固件文件打开" << 2 << 0 << 0 << 0 << -1 << none;
+        QTest::newRow("no unit") << "good" << 0 << "" << "未连接设备" << 2 << 1 << 0 << 0 << -1 << none;
+        QTest::newRow("one unit") << "good" << 1 << "" << "" << 0 << 1 << 1 << 1 << 0 << none;
+        QTest::newRow("bad file") << "bad" << 1 << "" << "固件文件错误" << 3 << 1 << 0 << 0 << 0 << none;
+        QTest::newRow("two units, USB2") << "good" << 2 << "USB2" << "" << 0 << 1 << 1 << 1 << 1 << two;
+        QTest::newRow("two units, USB1") << "good" << 2 << "USB1" << "" << 0 << 1 << 1 << 1 << 0 << two;
+        QTest::newRow("two units, menu closed") << "good" << 2 << "" << "" << 0 << 1 << 0 << 0 << -1 << two;
+        QTest::newRow("two units, bad file") << "bad" << 2 << "USB2" << "固件文件错误" << 3 << 1 << 0 << 0 << 1 << two;
+    }
+    void upgradeClick()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, units);
+        QFETCH(QString, menuChoice);
+        QFETCH(QString, message);
+        QFETCH(int, kind);
+        QFETCH(int, linkEnds);
+        QFETCH(int, emits);
+        QFETCH(int, flag);
+        QFETCH(int, index);
+        QFETCH(QStringList, menu);
+
+        VirtualBackend backend(units);
+        SetDeviceBackend(&backend);
+        ScriptedPresenter presenter;
+        presenter.menuChoices << menuChoice;
+        int flagAtLinkEnd = -1;
+        struct RecordingHost : FakeUpgradeHost {
+            int* seen;
+            void EndNormalLink() override { ++linkEnds; *seen = g_UpgradeInProgress; }
+        } recording;
+        recording.seen = &flagAtLinkEnd;
+
+        UpgradeDlg dlg;
+        QString path;
+        if (file == QLatin1String("good"))
+            path = m_Good;
+        else if (file == QLatin1String("bad"))
+            path = m_Bad;
+        else if (file == QLatin1String("missing"))
+            path = m_Dir.filePath(QStringLiteral("gone.bin"));
+        else if (file == QLatin1String("folder"))
+            path = m_Dir.path();
+        Child<QLineEdit>(&dlg, "m_EHexFile")->setText(path);
+        QSignalSpy opened(&dlg, &UpgradeDlg::openProcess);
+
+        QTest::mouseClick(Child<QPushButton>(&dlg, "QButton_Upgrade"), Qt::LeftButton);
+
+        QCOMPARE(recording.linkEnds, linkEnds);
+        if (linkEnds)
+            QCOMPARE(flagAtLinkEnd, 1);  // set before the link ends
+        if (message.isEmpty()) {
+            QVERIFY(presenter.messages.isEmpty());
+        } else {
+            QCOMPARE(presenter.messages.size(), 1);
+            QCOMPARE(presenter.messages[0].text, message);
+            QCOMPARE(presenter.messages[0].kind, kind);
+            QCOMPARE(presenter.messages[0].mode, 7);
+            QCOMPARE(presenter.messages[0].autoCloseMs, 2200);
+        }
+        QCOMPARE(opened.size(), emits);
+        QCOMPARE(g_UpgradeInProgress, flag);
+        QCOMPARE(g_UpgradeDeviceIndex, index);
+        QCOMPARE(presenter.menuTexts.isEmpty() ? QStringList() : presenter.menuTexts[0], menu);
+        if (linkEnds)
+            QCOMPARE(g_UpgradeDevicePaths.size(), units);
+        if (emits)
+            QVERIFY(g_UpgradeSession.frameTotal > 0);
+    }
+
+    // After openProcess() the hand-over owns the flag; before it, closing clears it.
+    void closingClearsTheFlagOnlyBeforeTheStart()
+    {
+        VirtualBackend backend(1);
+        SetDeviceBackend(&backend);
+        FakeUpgradeHost host;
+        ScriptedPresenter presenter;
+        {
+            UpgradeDlg dlg;
+            Child<QLineEdit>(&dlg, "m_EHexFile")->setText(m_Good);
+            dlg.show();
+            QTest::mouseClick(Child<QPushButton>(&dlg, "QButton_Upgrade"), Qt::LeftButton);
+            QCOMPARE(g_UpgradeInProgress, 1);
+            dlg.close();
+        }
+        QCOMPARE(g_UpgradeInProgress, 1);
+
+        g_UpgradeInProgress = 1;  // as if a link end had been left pending
+        UpgradeDlg idle;
+        idle.show();
+        QTest::mouseClick(Child<QPushButton>(&idle, "QButton_Cancle"), Qt::LeftButton);
+        QCOMPARE(g_UpgradeInProgress, 0);
+    }
+
+    void browse_data()
+    {
+        QTest::addColumn<QString>("startDir");  // "" or a path; "gone" names a vanished folder
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("expectedDir");  // the folder the chooser opened at
+        QTest::newRow("chosen") << m_Dir.path() << m_Good << m_Dir.path();
+        QTest::newRow("vanished folder") << "gone" << m_Good << "/";
+        QTest::newRow("empty folder") << "" << m_Good << "/";
+        QTest::newRow("non-ASCII folder") << m_Dir.path() << m_NonAscii << m_Dir.path();
+        QTest::newRow("cancelled") << m_Dir.path() << "" << m_Dir.path();
+    }
+    void browse()
+    {
+        QFETCH(QString, startDir);
+        QFETCH(QString, answer);
+        QFETCH(QString, expectedDir);
+        g_FirmwareDir = startDir == QLatin1String("gone") ? m_Dir.filePath(QStringLiteral("gone")) : startDir;
+        g_FirmwareFileName = QStringLiteral("/earlier.bin");
+        ScriptedPresenter presenter;
+        presenter.fileAnswers << answer;
+        UpgradeDlg dlg;
+        QTest::mouseClick(Child<QPushButton>(&dlg, "m_bBrowse"), Qt::LeftButton);
+
+        QCOMPARE(presenter.fileRequests.size(), 1);
+        QCOMPARE(presenter.fileRequests[0][2], expectedDir);
+        QCOMPARE(presenter.fileRequests[0][3], QStringLiteral("files(*.bin);;All files (*.*)"));
+        QSettings settings(g_SettingsOrganisation, g_SettingsAppPcFile);
+        if (answer.isEmpty()) {
+            QCOMPARE(g_FirmwareFileName, QStringLiteral("/earlier.bin"));
+            QCOMPARE(Child<QLineEdit>(&dlg, "m_EHexFile")->text(), QStringLiteral("/earlier.bin"));
+            QVERIFY(!settings.contains(g_SettingsKeyHexName));
+            return;
+        }
+        const QString folder = QFileInfo(answer).absolutePath();
+        QCOMPARE(g_FirmwareFileName, answer);
+        QCOMPARE(g_FirmwareDir, folder);
+        QCOMPARE(Child<QLineEdit>(&dlg, "m_EHexFile")->text(), answer);
+        QCOMPARE(settings.value(g_SettingsKeyHexName).toString(), answer);
+        QCOMPARE(settings.value(g_SettingsKeyHexPath).toString(), folder);
+        QVERIFY(dlg.ParseFirmware());
+    }
+
+    void typedPathIsUsedNotRemembered()
+    {
+        VirtualBackend backend(1);
+        SetDeviceBackend(&backend);
+        FakeUpgradeHost host;
+        ScriptedPresenter presenter;
+        UpgradeDlg dlg;
+        Child<QLineEdit>(&dlg, "m_EHexFile")->setText(m_NonAscii);
+        QSignalSpy opened(&dlg, &UpgradeDlg::openProcess);
+        QTest::mouseClick(Child<QPushButton>(&dlg, "QButton_Upgrade"), Qt::LeftButton);
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(g_FirmwareFileName.isEmpty());
+        QVERIFY(!QSettings(g_SettingsOrganisation, g_SettingsAppPcFile).contains(g_SettingsKeyHexName));
+    }
+
+    void upgradeDialogDragsFromTheTopStrip()
+    {
+        UpgradeDlg dlg;
+        dlg.move(100, 100);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(DragFrom(&dlg, 24), QPoint(30, 30));
+        QCOMPARE(DragFrom(&dlg, 25), QPoint(0, 0));
+    }
+
+    void progress()
+    {
+        g_UpgradeSession.frameTotal = 26;
+        UpgradeProcessDlg dlg;
+        dlg.show();
+        auto* bar = Child<QProgressBar>(&dlg, "QUpgrade_Bar");
+        auto* label = Child<QLabel>(&dlg, "Qlabel_Upgrade_Text");
+        const auto shown = [](const QString& text) { return QStringLiteral("固件升级中，当前进度：%1").arg(text); };
+        struct Step {
+            int report;
+            int maximum;  // 0: busy
+            int value;    // checked once counting
+            const char* text;
+        };
+        const Step steps[] = {
+            {1, 0, -1, "3.85%"}, {2, 0, -1, "7.69%"}, {3, 26, 3, "11.54%"},
+            {25, 26, 25, "96.15%"}, {26, 26, 26, "100.00%"}, {27, 26, 26, "100.00%"},
+        };
+        for (const Step& s : steps) {
+            dlg.SetHexPersent(s.report);
+            QCOMPARE(bar->maximum(), s.maximum);
+            if (s.maximum)
+                QCOMPARE(bar->value(), s.value);
+            QCOMPARE(label->text(), shown(QString::fromUtf8(s.text)));
+            QVERIFY2(dlg.isVisible(), "only the end of the upgrade closes the dialog");
+        }
+        dlg.SetHexProcess(QStringLiteral("擦除中..."));
+        QCOMPARE(label->text(), shown(QStringLiteral("擦除中...")));
+    }
+
+    void progressIgnoresCloseRequestsUntilTheEnd()
+    {
+        g_UpgradeSession.frameTotal = 26;
+        UpgradeProcessDlg dlg;
+        QSignalSpy closeUsb(&dlg, &UpgradeProcessDlg::closeUSB);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        dlg.close();
+        QVERIFY(dlg.isVisible());
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QVERIFY(dlg.isVisible());
+        dlg.Finish();
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(closeUsb.size(), 0);
+    }
+
+    void progressDragsAbove150()
+    {
+        g_UpgradeSession.frameTotal = 26;
+        UpgradeProcessDlg dlg;
+        dlg.move(100, 100);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(DragFrom(&dlg, 149), QPoint(30, 30));
+        QCOMPARE(DragFrom(&dlg, 150), QPoint(0, 0));
+        dlg.Finish();
+    }
+
+private:
+    QTemporaryDir m_Dir;
+    QString m_Good;
+    QString m_Bad;
+    QString m_NonAscii;
+};
+
+QTEST_MAIN(UpgradeDialogsTest)
+#include "tst_UpgradeDialogs.moc"
