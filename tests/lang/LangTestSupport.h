@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include "app/Startup.h"
 #include "app/ThemeLoader.h"
+#include "model/ParameterModel.h"
 #include "model/UiScale.h"
 
 // Settings in a private folder, so tests never touch the user's.
@@ -22,3 +24,24 @@ inline void UseSkinAtScale(float scale)
     g_UiScale = scale;
     ThemeLoader(0);
 }
+
+// Interface language as the options menu sets it: g_Language and the translator.
+class LanguageScope {
+public:
+    explicit LanguageScope(int lang)
+    {
+        g_Language = lang;
+        const QString file = lang == 1 ? QStringLiteral(":/Language/QT_English.qm")
+                           : lang == 3 ? QStringLiteral(":/Language/QT_Japanese.qm") : QString();
+        if (!file.isEmpty() && m_Translator.load(file))
+            QCoreApplication::installTranslator(&m_Translator);
+    }
+    ~LanguageScope()
+    {
+        QCoreApplication::removeTranslator(&m_Translator);
+        g_Language = 2;
+    }
+
+private:
+    QTranslator m_Translator;
+};

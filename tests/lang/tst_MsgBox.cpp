@@ -25,27 +25,6 @@ QString Caption(QMsgBox& box, const char* name)
     return b->isHidden() ? QStringLiteral("-") : b->text();
 }
 
-// Interface language as the options menu sets it: g_Language and the translator.
-class LanguageScope {
-public:
-    explicit LanguageScope(int lang)
-    {
-        g_Language = lang;
-        const QString file = lang == 1 ? QStringLiteral(":/Language/QT_English.qm")
-                           : lang == 3 ? QStringLiteral(":/Language/QT_Japanese.qm") : QString();
-        if (!file.isEmpty() && m_Translator.load(file))
-            QCoreApplication::installTranslator(&m_Translator);
-    }
-    ~LanguageScope()
-    {
-        QCoreApplication::removeTranslator(&m_Translator);
-        g_Language = 2;
-    }
-
-private:
-    QTranslator m_Translator;
-};
-
 void PressKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     w->activateWindow();
