@@ -1,6 +1,7 @@
 #pragma once
 // The main window: a frameless dialog that holds every permanent page, implements the
 // hosts the pages call back into and ends the program through one shutdown routine.
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -250,7 +251,7 @@ private:
     QString m_VerifiedLocation;
     QString m_VerifiedPath;
     QTimer* m_ReopenTimer = nullptr;
-    qint64 m_ReopenStarted = 0;
+    QDeadlineTimer m_ReopenDeadline;
 };
 
 // The one main window, set during its construction.

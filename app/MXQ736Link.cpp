@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -50,16 +49,6 @@ bool ValidSource(int v) { return v >= 1 && v <= 3; }
 bool ValidMixerSource(int v) { return ValidSource(v) || v == 255; }
 bool ValidVolume(int v) { return v >= 0 && v <= 35; }
 bool ValidOnByte(int v) { return v == 0 || v == 1; }
-
-qint64 NowMs()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed();
-}
 
 void WriteBothSystem(int offset, uint8_t value)
 {
@@ -386,7 +375,7 @@ void MXQ736::SLOT_UpData_ReOpenUSB()
         m_ReopenTimer->setInterval(kReopenRetryMs);
         connect(m_ReopenTimer, &QTimer::timeout, this, &MXQ736::RetryReopen);
     }
-    m_ReopenStarted = NowMs();
+    m_ReopenDeadline.setRemainingTime(HID_UsbTool::ReopenTimeLimit());
     m_ReopenTimer->start();
     RetryReopen();
 }
@@ -402,7 +391,7 @@ void MXQ736::RetryReopen()
         m_Link->AnswerReopen(HID_UsbTool::Device());
         return;
     }
-    if (NowMs() - m_ReopenStarted < HID_UsbTool::ReopenTimeLimit())
+    if (!m_ReopenDeadline.hasExpired())
         return;
     m_ReopenTimer->stop();
     m_UsbTool.EndReopenFailed();
