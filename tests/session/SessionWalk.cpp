@@ -40,6 +40,12 @@
 #include "delay/DelayUnits.h"
 #include "delay/SpeakerForm.h"
 #include "device/DataCommunication.h"
+#include "input/AudioSetDlg.h"
+#include "input/DelayOFFDlg.h"
+#include "input/InputSourceDlg.h"
+#include "input/MixControl.h"
+#include "input/MixInputDlg.h"
+#include "input/MixRouteWidget.h"
 #include "device/DeviceBackend.h"
 #include "device/DeviceGlobals.h"
 #include "device/FrameCodec.h"
@@ -129,6 +135,7 @@ QList<SessionWalk::Step> SessionWalk::Steps()
         {QStringLiteral("2 speaker types and link"), &SessionWalk::SpeakerTypesAndLink},
         {QStringLiteral("3 equaliser, crossover, gains"), &SessionWalk::EqualiserAndGains},
         {QStringLiteral("4 time alignment"), &SessionWalk::TimeAlignment},
+        {QStringLiteral("5 input source, mix, power-off delay"), &SessionWalk::InputAndMixer},
     };
 }
 
@@ -374,6 +381,22 @@ T* SessionWalk::ShownForType(QWidget* root, const char* prefix, const char* pref
     }
     Fail(QStringLiteral("no shown %1%2").arg(QLatin1String(prefix)).arg(type));
     return nullptr;
+}
+
+// Presses the options button and picks the entry with this source text.
+void SessionWalk::ChooseOption(const char* source)
+{
+    const QString text = Tr("OptionsMenuBtn", source);
+    ChooseMenuEntry(Find<QWidget>(m_Window, QStringLiteral("QB_Option_Menu")),
+                    [&](const QString& t, const QVariant&) { return t == text; });
+}
+
+// Shows a dialog the presenter was asked to run, as exec() would.
+void SessionWalk::ShowRun(QDialog* dialog)
+{
+    dialog->show();
+    dialog->activateWindow();
+    QTest::qWaitForWindowActive(dialog, 2000);
 }
 
 // Checks -------------------------------------------------------------------------------
@@ -646,4 +669,62 @@ void SessionWalk::TimeAlignment()
     QPointer<DelayDlg> closing(dlg);
     SpinUntil([&] { return closing.isNull() || !closing->isVisible(); }, 2000);
     Check(closing.isNull() || !closing->isVisible(), QStringLiteral("the time-alignment window did not close"));
+}
+
+// 5. Bluetooth as the main source from the source dialog; the mix of high level 1 into
+// CH1 one step up in the mix matrix; the power-off delay one step longer.
+void SessionWalk::InputAndMixer()
+{
+    auto* bar = m_Window->findChild<InputSourceDlg*>();
+    Click(Find<QPushButton>(bar, QStringLiteral("QBtn_InputSource")));
+    auto* source = qobject_cast<AudioSetDlg*>(VisibleTopLevel(QStringLiteral("AudioSetDlg")));
+    if (!source) {
+        Fail(QStringLiteral("the source dialog did not open"));
+        return;
+    }
+    QTest::qWaitForWindowExposed(source);
+    const int bluetooth = 2;
+    Click(Find<QWidget>(source, QStringLiteral("QB_BLE")));
+    Click(Find<QWidget>(source, QStringLiteral("QB_next")));
+    Check(g_SystemRecords[kSysMainSource] == bluetooth,
+          QStringLiteral("the main source is %1, not Bluetooth").arg(g_SystemRecords[kSysMainSource]));
+    Check(!VisibleTopLevel(QStringLiteral("AudioSetDlg")), QStringLiteral("the source dialog stayed open"));
+
+    // The mix matrix from the options menu; it runs modally, so the script works it.
+    uint8_t* level = OutputBytes(g_LiveProgram, 0) + kOutMix;
+    const int mixBefore = *level;
+    m_Presenter->onDialog = [&](QDialog* d) {
+        auto* matrix = qobject_cast<MixInputDlg*>(d);
+        if (!matrix)
+            return int(ScriptedPresenter::kNoResult);
+        ShowRun(matrix);
+        const QList<MixRouteWidget*> strips = matrix->findChildren<MixRouteWidget*>();
+        MixControl* cell = strips.isEmpty() ? nullptr : strips.first()->Cell(0);
+        const bool up = mixBefore < 100;
+        Click(cell ? cell->findChild<QWidget*>(QLatin1String(up ? "QBtn_Add" : "QBtn_Redu")) : nullptr);
+        SpinUntil([&] { return *level != mixBefore; }, 2000);
+        Check(*level == mixBefore + (up ? 1 : -1), QStringLiteral("the mix level is %1, was %2").arg(*level).arg(mixBefore));
+        Click(Find<QWidget>(matrix, QStringLiteral("btnMenu_Close")));
+        return int(ScriptedPresenter::kNoResult);
+    };
+    ChooseOption("合频设置");
+    Check(!VisibleTopLevel(QStringLiteral("MixInputDlg")), QStringLiteral("the mix matrix stayed open"));
+
+    // The power-off delay, also modal.
+    const int offBefore = g_SystemRecords[kSysPowerOffDelay];
+    m_Presenter->onDialog = [&](QDialog* d) {
+        auto* off = qobject_cast<DelayOFFDlg*>(d);
+        if (!off)
+            return int(ScriptedPresenter::kNoResult);
+        ShowRun(off);
+        Click(Find<QWidget>(off, QStringLiteral("QBtn_DelayAdd")));
+        SpinUntil([&] { return g_SystemRecords[kSysPowerOffDelay] != offBefore; }, 2000);
+        Click(Find<QWidget>(off, QStringLiteral("QB_CloseDlg")));
+        return int(ScriptedPresenter::kNoResult);
+    };
+    ChooseOption("关机延时");
+    m_Presenter->onDialog = nullptr;
+    Check(g_SystemRecords[kSysPowerOffDelay] == offBefore + 1,
+          QStringLiteral("the power-off delay is %1, was %2").arg(g_SystemRecords[kSysPowerOffDelay]).arg(offBefore));
+    Check(!VisibleTopLevel(QStringLiteral("DelayOFFDlg")), QStringLiteral("the power-off delay dialog stayed open"));
 }

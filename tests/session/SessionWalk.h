@@ -14,6 +14,7 @@
 #include <Qt>
 
 class ComBoxBtn;
+class QDialog;
 class MXQ736;
 class QSplashScreen;
 class QWidget;
@@ -98,6 +99,8 @@ private:
     void Drag(QWidget* w, const QPoint& from, const QPoint& to);
     template <class T>
     T* ShownForType(QWidget* root, const char* prefix, const char* prefixB, int type);
+    void ChooseOption(const char* source);
+    void ShowRun(QDialog* dialog);
     void ChooseFromList(ComBoxBtn* box, int row);
     void Key(QWidget* w, Qt::Key key, int count = 1);
     void ChooseMenuEntry(QWidget* button, const std::function<bool(const QString& text, const QVariant& data)>& pick);
