@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -35,6 +36,9 @@
 #include "controls/NumSpin.h"
 #include "controls/myPushButton.h"
 #include "model/ByteOrder.h"
+#include "presets/MCUPresetDlg.h"
+#include "presets/MCUPreset_Load_Save_Dlg.h"
+#include "presets/SaveDlg.h"
 #include "controls/MuteButton.h"
 #include "delay/DelayDlg.h"
 #include "delay/DelayUnits.h"
@@ -136,6 +140,7 @@ QList<SessionWalk::Step> SessionWalk::Steps()
         {QStringLiteral("3 equaliser, crossover, gains"), &SessionWalk::EqualiserAndGains},
         {QStringLiteral("4 time alignment"), &SessionWalk::TimeAlignment},
         {QStringLiteral("5 input source, mix, power-off delay"), &SessionWalk::InputAndMixer},
+        {QStringLiteral("6 stored programs"), &SessionWalk::StoredPrograms},
     };
 }
 
@@ -381,6 +386,18 @@ T* SessionWalk::ShownForType(QWidget* root, const char* prefix, const char* pref
     }
     Fail(QStringLiteral("no shown %1%2").arg(QLatin1String(prefix)).arg(type));
     return nullptr;
+}
+
+// Text as an input method commits it (Chinese cannot come as plain key presses).
+void SessionWalk::CommitText(QWidget* edit, const QString& text)
+{
+    if (!edit)
+        return;
+    Click(edit);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
 }
 
 // Presses the options button and picks the entry with this source text.
@@ -727,4 +744,86 @@ void SessionWalk::InputAndMixer()
     Check(g_SystemRecords[kSysPowerOffDelay] == offBefore + 1,
           QStringLiteral("the power-off delay is %1, was %2").arg(g_SystemRecords[kSysPowerOffDelay]).arg(offBefore));
     Check(!VisibleTopLevel(QStringLiteral("DelayOFFDlg")), QStringLiteral("the power-off delay dialog stayed open"));
+}
+
+namespace {
+
+bool SameOutputs(const ProgramBlock& a, const ProgramBlock& b)
+{
+    return std::memcmp(a.outputs, b.outputs, sizeof a.outputs) == 0;
+}
+
+} // namespace
+
+// The slot dialog of the stored-program strip, opened by its recall or store button.
+MCUPreset_Load_Save_Dlg* SessionWalk::OpenSlotDialog(bool recall)
+{
+    auto* strip = m_Window->findChild<MCUPresetDlg*>();
+    Click(Find<QPushButton>(strip, QLatin1String(recall ? "QB_Read_MCUPreset" : "QB_Write_MCUPreset")));
+    auto* dlg = qobject_cast<MCUPreset_Load_Save_Dlg*>(VisibleTopLevel(QStringLiteral("MCUPreset_Load_Save_Dlg")));
+    if (!dlg)
+        Fail(QStringLiteral("the %1 dialog did not open").arg(QLatin1String(recall ? "recall" : "store")));
+    else
+        QTest::qWaitForWindowExposed(dlg);
+    return dlg;
+}
+
+void SessionWalk::CloseSlotDialog(MCUPreset_Load_Save_Dlg* dlg)
+{
+    QPointer<MCUPreset_Load_Save_Dlg> closing(dlg);
+    Click(Find<QPushButton>(dlg, QStringLiteral("QB_CloseDlg")));
+    SpinUntil([&] { return closing.isNull() || !closing->isVisible(); }, 2000);
+}
+
+// Recalls place n from the open dialog and waits until the unit's program arrived.
+void SessionWalk::RecallPlace(MCUPreset_Load_Save_Dlg* dlg, int n)
+{
+    Click(Find<QWidget>(dlg, QStringLiteral("QB_UserID%1").arg(n)));
+    const ProgramBlock place = Unit()->storedProgram(n);
+    if (!SpinUntil([&] { return PendingCommands().isEmpty() && SameOutputs(g_LiveProgram, place); }, 10000))
+        Fail(QStringLiteral("place %1 did not arrive").arg(n));
+    WaitIdle();
+    Check(NameText(g_LiveProgram.name) == NameText(place.name),
+          QStringLiteral("the live program is named \"%1\" after recalling place %2").arg(NameText(g_LiveProgram.name)).arg(n));
+    Check(g_SystemRecords[kSysProgramNumber] == n, QStringLiteral("program number %1 after recalling place %2").arg(g_SystemRecords[kSysProgramNumber]).arg(n));
+}
+
+// 6. The tuning stored in place 2 under a Chinese name, place 1 recalled, then place 2.
+void SessionWalk::StoredPrograms()
+{
+    const QString name = QString::fromUtf8("客户调音");
+    const ProgramBlock tuned = g_LiveProgram;
+    MCUPreset_Load_Save_Dlg* store = OpenSlotDialog(false);
+    if (!store)
+        return;
+    m_Presenter->onDialog = [&](QDialog* d) {
+        auto* entry = qobject_cast<SaveDlg*>(d);
+        if (!entry)
+            return int(ScriptedPresenter::kNoResult);
+        ShowRun(entry);
+        CommitText(Find<QLineEdit>(entry, QStringLiteral("QEdit_Name")), name);
+        Click(Find<QPushButton>(entry, QStringLiteral("QB_next")));
+        return entry->result();
+    };
+    Click(Find<QWidget>(store, QStringLiteral("QB_UserID2")));
+    m_Presenter->onDialog = nullptr;
+    if (!SpinUntil([&] { return PendingCommands().isEmpty() && NameText(Unit()->storedProgram(2).name) == name; }, 10000))
+        Fail(QStringLiteral("place 2 was not stored"));
+    WaitIdle();
+    Check(SameOutputs(Unit()->storedProgram(2), tuned), QStringLiteral("place 2 does not hold the tuning"));
+    auto* button = Find<QPushButton>(store, QStringLiteral("QB_UserID2"));
+    Check(button && button->text() == name, QStringLiteral("place 2's button shows \"%1\"").arg(button ? button->text() : QString()));
+    CloseSlotDialog(store);
+
+    MCUPreset_Load_Save_Dlg* recall = OpenSlotDialog(true);
+    if (!recall)
+        return;
+    RecallPlace(recall, 1);
+    Check(!SameOutputs(g_LiveProgram, tuned), QStringLiteral("place 1 holds the tuning too"));
+    RecallPlace(recall, 2);
+    Check(SameOutputs(g_LiveProgram, tuned), QStringLiteral("recalling place 2 did not bring the tuning back"));
+    Check(NameText(g_LiveProgram.name) == name, QStringLiteral("the live program is named \"%1\"").arg(NameText(g_LiveProgram.name)));
+    auto* shown = m_Window->findChild<QLabel*>(QStringLiteral("QLabel_CurEffName"));
+    Check(shown && shown->text().endsWith(name), QStringLiteral("the window shows \"%1\"").arg(shown ? shown->text() : QString()));
+    CloseSlotDialog(recall);
 }

@@ -14,6 +14,7 @@
 #include <Qt>
 
 class ComBoxBtn;
+class MCUPreset_Load_Save_Dlg;
 class QDialog;
 class MXQ736;
 class QSplashScreen;
@@ -100,6 +101,10 @@ private:
     template <class T>
     T* ShownForType(QWidget* root, const char* prefix, const char* prefixB, int type);
     void ChooseOption(const char* source);
+    void CommitText(QWidget* edit, const QString& text);
+    MCUPreset_Load_Save_Dlg* OpenSlotDialog(bool recall);
+    void CloseSlotDialog(MCUPreset_Load_Save_Dlg* dlg);
+    void RecallPlace(MCUPreset_Load_Save_Dlg* dlg, int n);
     void ShowRun(QDialog* dialog);
     void ChooseFromList(ComBoxBtn* box, int row);
     void Key(QWidget* w, Qt::Key key, int count = 1);
