@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +142,7 @@ QList<SessionWalk::Step> SessionWalk::Steps()
         {QStringLiteral("4 time alignment"), &SessionWalk::TimeAlignment},
         {QStringLiteral("5 input source, mix, power-off delay"), &SessionWalk::InputAndMixer},
         {QStringLiteral("6 stored programs"), &SessionWalk::StoredPrograms},
+        {QStringLiteral("7 whole-unit file"), &SessionWalk::WholeUnitFile},
     };
 }
 
@@ -810,6 +812,8 @@ void SessionWalk::StoredPrograms()
     if (!SpinUntil([&] { return PendingCommands().isEmpty() && NameText(Unit()->storedProgram(2).name) == name; }, 10000))
         Fail(QStringLiteral("place 2 was not stored"));
     WaitIdle();
+    const QString afterStore = UnitDiffersFromModel();
+    Check(afterStore.isEmpty(), QStringLiteral("after the store: ") + afterStore);
     Check(SameOutputs(Unit()->storedProgram(2), tuned), QStringLiteral("place 2 does not hold the tuning"));
     auto* button = Find<QPushButton>(store, QStringLiteral("QB_UserID2"));
     Check(button && button->text() == name, QStringLiteral("place 2's button shows \"%1\"").arg(button ? button->text() : QString()));
@@ -826,4 +830,54 @@ void SessionWalk::StoredPrograms()
     auto* shown = m_Window->findChild<QLabel*>(QStringLiteral("QLabel_CurEffName"));
     Check(shown && shown->text().endsWith(name), QStringLiteral("the window shows \"%1\"").arg(shown ? shown->text() : QString()));
     CloseSlotDialog(recall);
+}
+
+// Presses the file button and picks the entry with this source text.
+void SessionWalk::ChooseFileEntry(const char* source)
+{
+    const QString text = Tr("PresetFileBtn", source);
+    ChooseMenuEntry(Find<QWidget>(m_Window, QStringLiteral("QB_File_Menu")),
+                    [&](const QString& t, const QVariant&) { return t == text; });
+}
+
+// 7. The whole unit saved to a file; CH1's phase and band 10's gain changed; the file
+// loaded back, which puts both back on the unit.
+void SessionWalk::WholeUnitFile()
+{
+    const QString path = QDir(m_Home.path()).filePath(QStringLiteral("Documents/Car"));
+    m_Presenter->fileAnswers << path;
+    ChooseFileEntry("保存整机场景");
+    Expect("PresetFileBtn", "保存整机场景成功");
+    if (!SpinUntil([&] { return !m_Presenter->messages.isEmpty(); }, 15000)) {
+        Fail(QStringLiteral("the whole unit was not saved"));
+        return;
+    }
+    WaitIdle();
+    const QString afterSave = UnitDiffersFromModel();
+    Check(afterSave.isEmpty(), QStringLiteral("after the save: ") + afterSave);
+    Check(QFileInfo::exists(path + QStringLiteral(".jsah")), QStringLiteral("no file Car.jsah"));
+    Check(NameText(g_LiveProgram.name) == QStringLiteral("Car"), QStringLiteral("the live program is named \"%1\"").arg(NameText(g_LiveProgram.name)));
+    const ProgramBlock saved = g_LiveProgram;
+
+    auto* form = m_Window->findChild<PhaseGainForm*>();
+    Click(Find<myPushButton>(form, QStringLiteral("QBtn_Phase")));
+    OutEQControls* row = nullptr;
+    for (OutEQControls* r : m_Window->findChildren<OutEQControls*>())
+        if (r->Band() == 9)
+            row = r;
+    auto* gain = row ? Find<NumSpin>(row, QStringLiteral("QSpin_EQDB")) : nullptr;
+    TypeAndLeave(gain, QStringLiteral("-4.5"), row ? Find<NumSpin>(row, QStringLiteral("QSpin_EQBW")) : nullptr);
+    const auto bandGain = [](const ProgramBlock& p) { return int(ReadS16(p.outputs[0].bytes + 9 * kItemSize + kBandGain)); };
+    Check(bandGain(g_LiveProgram) == 555, QStringLiteral("band 10's gain is %1").arg(bandGain(g_LiveProgram)));
+    WaitIdle();
+    Check(bandGain(Unit()->liveProgram()) == 555, QStringLiteral("the unit did not get band 10's gain"));
+
+    m_Presenter->fileAnswers << path + QStringLiteral(".jsah");
+    ChooseFileEntry("加载整机场景");
+    if (!SpinUntil([&] { return PendingCommands().isEmpty() && SameOutputs(Unit()->liveProgram(), saved); }, 15000))
+        Fail(QStringLiteral("the file's program did not reach the unit"));
+    Check(SameOutputs(g_LiveProgram, saved), QStringLiteral("the model does not hold the file's program"));
+    for (int g = 1; g <= kUserProgramCount; ++g)
+        Check(SameOutputs(Unit()->storedProgram(g), g_UserPrograms[g - 1]),
+              QStringLiteral("stored program %1 is not the file's").arg(g));
 }

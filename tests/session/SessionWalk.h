@@ -101,6 +101,7 @@ private:
     template <class T>
     T* ShownForType(QWidget* root, const char* prefix, const char* prefixB, int type);
     void ChooseOption(const char* source);
+    void ChooseFileEntry(const char* source);
     void CommitText(QWidget* edit, const QString& text);
     MCUPreset_Load_Save_Dlg* OpenSlotDialog(bool recall);
     void CloseSlotDialog(MCUPreset_Load_Save_Dlg* dlg);
