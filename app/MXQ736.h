@@ -17,6 +17,7 @@
 #include "input/InputHost.h"
 #include "presets/PresetHost.h"
 #include "upgrade/UpgradeHost.h"
+#include "upgrade/UpgradeProcessDlg.h"
 
 class AdvDlg;
 class AudioMix;
@@ -143,8 +144,10 @@ public:
     // Settings every new link gets (tests shorten the time limits).
     LinkSettings& LinkSettingsForLinks() { return m_LinkSettings; }
     void SetConfigLock(bool locked);
-    // Shows the upgrade progress and opens the upgrade link after "UpgradeOpenMs".
+    // Runs the upgrade progress dialog and opens the upgrade link after "UpgradeOpenMs".
     void ShowUpgradeProcess();
+    // The upgrade progress dialog while it runs, else null.
+    UpgradeProcessDlg* UpgradeProgressDialog() const { return m_UpgradeProcessDlg; }
     static int JoinHexBytes(int high, int low) { return high * 256 + low; }
 
 public slots:
@@ -237,6 +240,7 @@ private:
     void ApplyStatusVolume();
     bool ConfirmUpgradeDevice(const QString& path);
     void FailUpgradeOpen();
+    void FinishUpgradeProcess();
     void RetryReopen();
     void ConnectInputDialogs();
     // Keyboard and wheel helpers.
@@ -287,6 +291,7 @@ private:
     QString m_VerifiedLocation;
     QString m_VerifiedPath;
     QTimer* m_ReopenTimer = nullptr;
+    QPointer<UpgradeProcessDlg> m_UpgradeProcessDlg;
     QDeadlineTimer m_ReopenDeadline;
     // Focus list and its column marks (parametric layout only).
     enum FocusMark { kMarkBase, kMarkCrossover, kMarkFirstWidth, kMarkFirstGain, kMarkLastFreq, kMarkLastWidth,
