@@ -37,6 +37,7 @@
 #include "controls/NumSpin.h"
 #include "controls/myPushButton.h"
 #include "model/ByteOrder.h"
+#include "presets/EncryPwd_Dlg.h"
 #include "presets/MCUPresetDlg.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/SaveDlg.h"
@@ -64,7 +65,11 @@
 #include "model/SpeakerRules.h"
 #include "model/TextHelpers.h"
 #include "model/UiScale.h"
+#include "tests/firmware/FirmwareFiles.h"
 #include "tests/support/ScriptedPresenter.h"
+#include "upgrade/FirmwareFile.h"
+#include "upgrade/UpgradeDlg.h"
+#include "upgrade/UpgradeProcessDlg.h"
 
 namespace {
 
@@ -143,6 +148,9 @@ QList<SessionWalk::Step> SessionWalk::Steps()
         {QStringLiteral("5 input source, mix, power-off delay"), &SessionWalk::InputAndMixer},
         {QStringLiteral("6 stored programs"), &SessionWalk::StoredPrograms},
         {QStringLiteral("7 whole-unit file"), &SessionWalk::WholeUnitFile},
+        {QStringLiteral("8 data lock"), &SessionWalk::DataLock},
+        {QStringLiteral("9 unplugged and plugged in"), &SessionWalk::UnplugAndPlug},
+        {QStringLiteral("10 firmware upgrade"), &SessionWalk::FirmwareUpgrade},
     };
 }
 
@@ -216,6 +224,8 @@ bool SessionWalk::Start()
     m_Presenter = std::make_unique<ScriptedPresenter>();
 
     m_Window = new MXQ736;
+    // The upgrade's waits (wake pattern, restart into the loader) at a tenth.
+    m_Window->LinkSettingsForLinks().upgradeTimeScale = 0.1;
     qApp->installEventFilter(m_Window);
     m_Window->show();
     m_Splash->finish(m_Window);
@@ -326,6 +336,20 @@ void SessionWalk::TypeAndLeave(QWidget* box, const QString& text, QWidget* next)
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, text);
     Click(next);
+}
+
+// Clicks into the box, replaces its text by typing and confirms it with Return.
+void SessionWalk::TypeAndReturn(QWidget* box, const QString& text)
+{
+    if (!box)
+        return;
+    Click(box);
+    QWidget* edit = box->findChild<QLineEdit*>();
+    if (!edit)
+        edit = box;
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
 }
 
 // Presses the button; the script picks the entry of the menu it pops up.
@@ -445,6 +469,11 @@ QString SessionWalk::UnitDiffersFromModel() const
     return why;
 }
 
+bool SessionWalk::WaitUntilUnitHolds(int ms)
+{
+    return SpinUntil([this] { return UnitHoldsModel() && PendingCommands().isEmpty(); }, ms);
+}
+
 bool SessionWalk::UnitHoldsModel() const
 {
     const ProgramBlock live = Unit()->liveProgram();
@@ -465,7 +494,7 @@ bool SessionWalk::WaitIdle(int ms)
     // Twice, with a pause between: a change made by a reply's refresh shows a turn later.
     if (!SpinUntil(idle, ms))
         return false;
-    QTest::qWait(50);
+    QTest::qWait(m_SettleMs);
     return SpinUntil(idle, ms);
 }
 
@@ -583,7 +612,7 @@ void SessionWalk::EqualiserAndGains()
     Check(band(c, dragged, kBandGain) > gainBefore + 20,
           QStringLiteral("the drag left band 18 at gain %1 (was %2)").arg(band(c, dragged, kBandGain)).arg(gainBefore));
 
-    // A band row: band 10's frequency typed, applied when its gain box takes the click.
+    // A band row: band 10's frequency typed and confirmed with Return.
     QList<OutEQControls*> rows = m_Window->findChildren<OutEQControls*>();
     OutEQControls* row = nullptr;
     for (OutEQControls* r : rows)
@@ -594,9 +623,10 @@ void SessionWalk::EqualiserAndGains()
         return;
     }
     auto* freq = Find<NumSpin>(row, QStringLiteral("QSpin_Freq"));
-    auto* gain = Find<NumSpin>(row, QStringLiteral("QSpin_EQDB"));
-    TypeAndLeave(freq, QStringLiteral("1500"), gain);
+    auto* width = Find<NumSpin>(row, QStringLiteral("QSpin_EQBW"));
+    TypeAndReturn(freq, QStringLiteral("1500"));
     Check(band(c, 9, kBandFreq) == 1500, QStringLiteral("band 10 is at %1 Hz").arg(band(c, 9, kBandFreq)));
+    Check(width && width->hasFocus(), QStringLiteral("Return did not move on to band 10's bandwidth"));
 
     // The crossover: high-pass off and on again, a low-pass slope from its list.
     auto* crossover = m_Window->findChild<HLP_Dlg*>();
@@ -636,8 +666,8 @@ void SessionWalk::EqualiserAndGains()
     Check(g_SystemRecords[kSysMainOn] == 0, QStringLiteral("the master is not muted"));
 }
 
-// 4. The time-alignment window opened from CH1's speaker; CH1's delay typed in ms, CH3's
-// in cm; then the front delays linked by side, and CH3 (right woofer) moved again,
+// 4. The time-alignment window opened from CH1's speaker; CH1's delay typed in ms (applied
+// by clicking CH3's box), CH3's in cm (confirmed with Return); then the front delays linked by side, and CH3 (right woofer) moved again,
 // taking CH2 (right tweeter) along.
 void SessionWalk::TimeAlignment()
 {
@@ -666,7 +696,7 @@ void SessionWalk::TimeAlignment()
     Check(delay(0) == 120, QStringLiteral("CH1's delay is %1 steps, not 2.5 ms").arg(delay(0)));
     ChooseFromList(units, DelaySelectorFromUnit(kDelayUnitCm));
     Check(g_DelayUnit == kDelayUnitCm, QStringLiteral("the delay unit is %1, not cm").arg(g_DelayUnit));
-    TypeAndLeave(ch3, QStringLiteral("50"), ch1);
+    TypeAndReturn(ch3, QStringLiteral("50"));
     const int cm50 = DelayStepsFromText(QStringLiteral("50"), kDelayUnitCm);
     Check(delay(2) == cm50 && cm50 > 0, QStringLiteral("CH3's delay is %1 steps, not 50 cm (%2)").arg(delay(2)).arg(cm50));
     Check(delay(0) == 120, QStringLiteral("CH1's delay moved with CH3's: %1").arg(delay(0)));
@@ -880,4 +910,128 @@ void SessionWalk::WholeUnitFile()
     for (int g = 1; g <= kUserProgramCount; ++g)
         Check(SameOutputs(Unit()->storedProgram(g), g_UserPrograms[g - 1]),
               QStringLiteral("stored program %1 is not the file's").arg(g));
+}
+
+// Runs the data-lock dialog from the window's button; the script types the password.
+void SessionWalk::RunLockDialog(const QString& password)
+{
+    m_Presenter->onDialog = [&](QDialog* d) {
+        auto* lock = qobject_cast<EncryPwd_Dlg*>(d);
+        if (!lock)
+            return int(ScriptedPresenter::kNoResult);
+        ShowRun(lock);
+        auto* edit = Find<QLineEdit>(lock, QStringLiteral("QEdit_Encry"));
+        Click(edit);
+        QTest::keyClicks(edit, password);
+        Click(Find<QPushButton>(lock, QStringLiteral("QB_next")));
+        const int result = lock->result();
+        if (lock->isVisible())
+            Click(Find<QPushButton>(lock, QStringLiteral("QB_CloseDlg")));
+        return result;
+    };
+    Click(Find<QPushButton>(m_Window, QStringLiteral("QBtn_Encry")));
+    m_Presenter->onDialog = nullptr;
+}
+
+// 8. The data locked with a password; a wrong password refused; unlocked with the right one.
+void SessionWalk::DataLock()
+{
+    const QString password = QStringLiteral("Qw3rty");
+    auto unitMark = [this](int ch) { return int(Unit()->liveProgram().outputs[ch].bytes[kOutLock]); };
+    RunLockDialog(password);
+    Check(g_DataLocked, QStringLiteral("the data is not locked"));
+    WaitIdle();
+    for (int ch = 0; ch < kOutputCount; ++ch)
+        Check(unitMark(ch) == 0x21, QStringLiteral("CH%1 is not locked on the unit (mark %2)").arg(ch + 1).arg(unitMark(ch), 0, 16));
+    Check(std::memcmp(Unit()->liveProgram().outputs[0].bytes + kOutPassword, password.toLatin1().constData(), 6) == 0,
+          QStringLiteral("the unit does not hold the password"));
+    const QString afterLock = UnitDiffersFromModel();
+    Check(afterLock.isEmpty(), QStringLiteral("after the lock: ") + afterLock);
+
+    Expect("EncryPwd_Dlg", "密码错误");
+    RunLockDialog(QStringLiteral("Qw3rtX"));
+    Check(g_DataLocked, QStringLiteral("a wrong password unlocked the data"));
+    RunLockDialog(password);
+    Check(!g_DataLocked, QStringLiteral("the right password did not unlock the data"));
+    WaitIdle();
+    for (int ch = 0; ch < kOutputCount; ++ch)
+        Check(unitMark(ch) == 0x20, QStringLiteral("CH%1 is still locked on the unit (mark %2)").arg(ch + 1).arg(unitMark(ch), 0, 16));
+}
+
+// 9. The unit unplugged: the link ends with one message; plugged back in, the window
+// links and reads it again.
+void SessionWalk::UnplugAndPlug()
+{
+    Expect("MXQ736", "USB连接已断开");
+    Unit()->unplug();
+    if (!SpinUntil([] { return !g_UsbLinked; }, 8000)) {
+        Fail(QStringLiteral("the link did not end"));
+        return;
+    }
+    Check(!m_Window->Link(), QStringLiteral("a link is left after the unplug"));
+    auto* name = m_Window->findChild<QLabel*>(QStringLiteral("QLabel_CurEffName"));
+    Check(name && name->text().isEmpty(), QStringLiteral("the program name is still shown"));
+    // The unit's own state is what the window reads again.
+    const ProgramBlock held = Unit()->liveProgram();
+    Unit()->plug();
+    if (!WaitLinkedAndRead(15000)) {
+        Fail(QStringLiteral("the unit was not linked and read again"));
+        return;
+    }
+    Check(SameOutputs(g_LiveProgram, held), QStringLiteral("the model is not the unit's program"));
+    Check(name && name->text().endsWith(QStringLiteral("Car")), QStringLiteral("the window shows \"%1\"").arg(name ? name->text() : QString()));
+}
+
+// 10. A firmware upgrade from the options menu with a generated file; the loader ends up
+// with the file's images, and the person links the unit again.
+void SessionWalk::FirmwareUpgrade()
+{
+    const QByteArray bytes = fw::SmallFile(4 + 100, 4 + 60);
+    const QString file = QDir(m_Home.path()).filePath(QStringLiteral("Documents/firmware.bin"));
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+            Fail(QStringLiteral("cannot write the firmware file"));
+            return;
+        }
+    }
+    LoaderTiming fast;
+    fast.bootMs = 50;
+    Unit()->setLoaderTiming(fast);
+    Expect("MXQ736", "固件更新完成");
+    bool progressShown = false;
+    bool progressEnded = false;
+    m_Presenter->fileAnswers << file;
+    m_Presenter->onDialog = [&](QDialog* d) -> int {
+        if (auto* upgrade = qobject_cast<UpgradeDlg*>(d)) {
+            ShowRun(upgrade);
+            Click(Find<QPushButton>(upgrade, QStringLiteral("m_bBrowse")));
+            Click(Find<QPushButton>(upgrade, QStringLiteral("QButton_Upgrade")));
+            // The options menu closes it once the upgrade has started.
+            SpinUntil([upgrade] { return !upgrade->isVisible(); }, 60000);
+            return QDialog::Rejected;
+        }
+        if (auto* progress = qobject_cast<UpgradeProcessDlg*>(d)) {
+            progressShown = true;
+            ShowRun(progress);
+            progressEnded = SpinUntil([progress] { return !progress->isVisible(); }, 60000);
+            return QDialog::Accepted;
+        }
+        return ScriptedPresenter::kNoResult;
+    };
+    ChooseOption("固件更新");
+    m_Presenter->onDialog = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Check(progressShown && progressEnded, QStringLiteral("the upgrade progress did not run to its end"));
+    Check(Unit()->upgradeFinished(), QStringLiteral("the loader did not finish"));
+    const FirmwareParse parsed = ParseFirmware(bytes);
+    Check(Unit()->loaderMcuImage() == fw::Padded(parsed.transfer.mcu), QStringLiteral("the loader's MCU image is not the file's"));
+    Check(Unit()->loaderPanelImage() == fw::Padded(parsed.transfer.panel), QStringLiteral("the loader's panel image is not the file's"));
+    Check(!g_UpgradeMode && !g_UpgradeInProgress, QStringLiteral("the upgrade flags are still set"));
+
+    // Linked again with the connect button.
+    auto* bar = m_Window->findChild<InputSourceDlg*>();
+    Click(Find<QWidget>(bar, QStringLiteral("QBtn_LinkUSB")));
+    if (!WaitLinkedAndRead(15000))
+        Fail(QStringLiteral("the unit was not linked again after the upgrade"));
 }

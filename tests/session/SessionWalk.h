@@ -64,6 +64,9 @@ public:
     QString UnitDiffersFromModel() const;
     // The unit holds the model's live records (the benchmark's end of a step).
     bool UnitHoldsModel() const;
+    bool WaitUntilUnitHolds(int ms);
+    // Pause between the two looks of WaitIdle (50 ms; the benchmark uses 0).
+    void SetSettleMs(int ms) { m_SettleMs = ms; }
 
     MXQ736* Window() const { return m_Window; }
     VirtualUnit* Unit() const;
@@ -97,11 +100,13 @@ private:
     void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton);
     void ClickAt(QWidget* w, const QPoint& pos, Qt::MouseButton button = Qt::LeftButton);
     void TypeAndLeave(QWidget* box, const QString& text, QWidget* next);
+    void TypeAndReturn(QWidget* box, const QString& text);
     void Drag(QWidget* w, const QPoint& from, const QPoint& to);
     template <class T>
     T* ShownForType(QWidget* root, const char* prefix, const char* prefixB, int type);
     void ChooseOption(const char* source);
     void ChooseFileEntry(const char* source);
+    void RunLockDialog(const QString& password);
     void CommitText(QWidget* edit, const QString& text);
     MCUPreset_Load_Save_Dlg* OpenSlotDialog(bool recall);
     void CloseSlotDialog(MCUPreset_Load_Save_Dlg* dlg);
@@ -124,4 +129,5 @@ private:
     QStringList m_Expected;
     QString m_StepName;
     QList<int> m_ExitCodes;
+    int m_SettleMs = 50;
 };

@@ -1,6 +1,7 @@
 // A whole tuning session on the virtual unit, as an installer works it, in each
 // interface language and at a larger scale.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include "model/ParameterModel.h"
@@ -26,8 +27,11 @@ private slots:
         SessionWalk session({language, scale});
         QVERIFY2(session.Start(), "the program did not start");
         for (const SessionWalk::Step& step : SessionWalk::Steps()) {
+            QElapsedTimer t;
+            t.start();
             session.Run(step);
             session.CheckAfterStep();
+            qInfo("%s: %lld ms", qPrintable(step.name), t.elapsed());
             const QStringList failures = session.Failures();
             QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
         }
