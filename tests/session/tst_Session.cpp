@@ -4,8 +4,10 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include "app/MXQ736.h"
 #include "model/ParameterModel.h"
 #include "tests/session/SessionWalk.h"
+#include "tests/support/Screenshots.h"
 
 class TestSession : public QObject {
     Q_OBJECT
@@ -35,6 +37,10 @@ private slots:
             const QStringList failures = session.Failures();
             QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
         }
+        // The linked window at the end of the session, for people to look at.
+        const QString name = QStringLiteral("main_window_linked_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+        for (const QString& text : SaveScreenshot(session.Window(), QStringLiteral("session"), name))
+            qInfo("does not fit: %s", qPrintable(text));
     }
 };
 
