@@ -282,6 +282,104 @@ QWidget* SessionWalk::VisibleTopLevel(const QString& className) const
 
 // Input ---------------------------------------------------------------------------------
 
+// Benchmark only: times one input from its event until the unit holds the model it
+// changed. An input made of inner inputs is timed by them when one of them changed the
+// model, otherwise as a whole.
+class SessionWalk::InputClock {
+public:
+    explicit InputClock(SessionWalk* walk) : m_Walk(walk)
+    {
+        if (!walk->m_Timing)
+            return;
+        m_InnerBefore = walk->m_Measured;
+        walk->m_Measured = false;
+        m_Before = Snapshot();
+        m_LookMsBefore = walk->m_LookMs;
+        m_Requests = walk->Unit()->requestCount();
+        m_Clock.start();
+    }
+    ~InputClock()
+    {
+        if (!m_Walk->m_Timing)
+            return;
+        if (!m_Walk->m_Measured)
+            Measure();
+        m_Walk->m_Measured = m_Walk->m_Measured || m_InnerBefore;
+    }
+
+private:
+    static QByteArray Snapshot()
+    {
+        QByteArray s(reinterpret_cast<const char*>(&g_LiveProgram), sizeof g_LiveProgram);
+        s.append(reinterpret_cast<const char*>(g_SystemRecords), kSentSystemBytes);
+        for (const ProgramBlock& p : g_UserPrograms)
+            s.append(reinterpret_cast<const char*>(p.name), sizeof p.name);
+        // A whole-unit operation asked for counts as a change.
+        s.append(PendingCommands().join(QLatin1Char(',')).toLatin1());
+        return s;
+    }
+    void Measure()
+    {
+        if (Snapshot() == m_Before) {
+            // The benchmark's own look for a late change; when none comes, that time is
+            // no input's.
+            QElapsedTimer look;
+            look.start();
+            if (!SpinUntil([this] { return Snapshot() != m_Before; }, 400)) {
+                m_Walk->m_LookMs += look.nsecsElapsed() / 1e6;
+                return;
+            }
+        }
+        m_ChangedMs = m_Clock.nsecsElapsed() / 1e6;
+
+        m_Walk->WaitUntilUnitHolds(30000);
+        const double ms = m_Clock.nsecsElapsed() / 1e6 - (m_Walk->m_LookMs - m_LookMsBefore);
+        Timing& t = m_Walk->m_StepTiming;
+        ++t.inputs;
+        t.ms += ms;
+        t.fromChangeMs += ms - (m_ChangedMs - (m_Walk->m_LookMs - m_LookMsBefore));
+        const double pause = m_Walk->m_Window->LinkSettingsForLinks().exchangePauseMs;
+        const QVector<QByteArray> log = m_Walk->Unit()->requestLog();
+        const int fresh = m_Walk->Unit()->requestCount() - m_Requests;
+        // Every frame: its reports both ways and the pause after the exchange.
+        for (int i = std::max(0, int(log.size()) - fresh); i < log.size(); ++i) {
+            FrameHeader h;
+            if (!ReadFrameHeader(log[i], h) || (h.kind == kKindRead && h.cls == kClassSystem && h.id == kSysIdStatus))
+                continue;
+            ++t.frames;
+            t.floorMs += (Reports(int(log[i].size())) + Reports(kFrameOverhead + AnswerPayload(h))) * m_Walk->m_ReportMs
+                + pause;
+        }
+        m_Walk->m_Measured = true;
+        if (qEnvironmentVariableIsSet("SESSION_BENCH_INPUTS"))
+            qInfo("%s: input %.1f ms, model changed after %.1f ms", qPrintable(m_Walk->m_StepName), ms, m_ChangedMs);
+    }
+    static int Reports(int frameBytes) { return (frameBytes + 63) / 64; }
+    // Payload of the unit's answer to a request.
+    static int AnswerPayload(const FrameHeader& h)
+    {
+        if (h.kind == kKindWrite)
+            return 0;
+        if (h.cls == kClassOutput)
+            return h.sub == kWholeRecordIndex || h.sub == 0 ? int(sizeof(OutputChannelRecord)) : kItemSize;
+        if (h.cls == kClassMusic)
+            return h.sub == kWholeRecordIndex || h.sub == 0 ? int(sizeof(MusicRecord)) : kItemSize;
+        if (h.id == kSysIdName)
+            return 16;
+        if (h.id == kSysIdUnitInfo)
+            return 48;
+        return kItemSize;
+    }
+
+    SessionWalk* m_Walk;
+    bool m_InnerBefore = false;
+    QByteArray m_Before;
+    int m_Requests = 0;
+    QElapsedTimer m_Clock;
+    double m_ChangedMs = 0;
+    double m_LookMsBefore = 0;
+};
+
 void SessionWalk::Click(QWidget* w, Qt::MouseButton button)
 {
     if (w)
@@ -290,6 +388,7 @@ void SessionWalk::Click(QWidget* w, Qt::MouseButton button)
 
 void SessionWalk::ClickAt(QWidget* w, const QPoint& pos, Qt::MouseButton button)
 {
+    const InputClock clock(this);
     if (!w)
         return;
     if (!w->isVisible() || !w->isEnabled())
@@ -305,6 +404,7 @@ void SessionWalk::ClickAt(QWidget* w, const QPoint& pos, Qt::MouseButton button)
 
 void SessionWalk::Drag(QWidget* w, const QPoint& from, const QPoint& to)
 {
+    const InputClock clock(this);
     if (!w)
         return;
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from);
@@ -319,6 +419,7 @@ void SessionWalk::Drag(QWidget* w, const QPoint& from, const QPoint& to)
 
 void SessionWalk::Key(QWidget* w, Qt::Key key, int count)
 {
+    const InputClock clock(this);
     for (int i = 0; w && i < count; ++i)
         QTest::keyClick(w, key);
 }
@@ -327,6 +428,7 @@ void SessionWalk::Key(QWidget* w, Qt::Key key, int count)
 // the focus applies the typed text.
 void SessionWalk::TypeAndLeave(QWidget* box, const QString& text, QWidget* next)
 {
+    const InputClock clock(this);
     if (!box || !next)
         return;
     Click(box);
@@ -341,6 +443,7 @@ void SessionWalk::TypeAndLeave(QWidget* box, const QString& text, QWidget* next)
 // Clicks into the box, replaces its text by typing and confirms it with Return.
 void SessionWalk::TypeAndReturn(QWidget* box, const QString& text)
 {
+    const InputClock clock(this);
     if (!box)
         return;
     Click(box);
@@ -356,6 +459,7 @@ void SessionWalk::TypeAndReturn(QWidget* box, const QString& text)
 void SessionWalk::ChooseMenuEntry(QWidget* button,
                                   const std::function<bool(const QString& text, const QVariant& data)>& pick)
 {
+    const InputClock clock(this);
     m_Presenter->triggerMenuChoice = true;
     QAction* chosen = nullptr;
     std::function<QAction*(QMenu*)> search;
@@ -387,6 +491,7 @@ void SessionWalk::ChooseMenuEntry(QWidget* button,
 // Clicks the box's text, which opens its list, and then the row in the list.
 void SessionWalk::ChooseFromList(ComBoxBtn* box, int row)
 {
+    const InputClock clock(this);
     if (!box)
         return;
     Click(box->lineEdit());
@@ -417,6 +522,7 @@ T* SessionWalk::ShownForType(QWidget* root, const char* prefix, const char* pref
 // Text as an input method commits it (Chinese cannot come as plain key presses).
 void SessionWalk::CommitText(QWidget* edit, const QString& text)
 {
+    const InputClock clock(this);
     if (!edit)
         return;
     Click(edit);
@@ -471,7 +577,12 @@ QString SessionWalk::UnitDiffersFromModel() const
 
 bool SessionWalk::WaitUntilUnitHolds(int ms)
 {
-    return SpinUntil([this] { return UnitHoldsModel() && PendingCommands().isEmpty(); }, ms);
+    return SpinUntil(
+        [this] {
+            DataCommunication* link = m_Window->Link();
+            return UnitHoldsModel() && PendingCommands().isEmpty() && (!link || link->IsIdle());
+        },
+        ms);
 }
 
 bool SessionWalk::UnitHoldsModel() const
@@ -714,8 +825,9 @@ void SessionWalk::TimeAlignment()
           QStringLiteral("CH2's delay moved %1 steps, CH3's %2").arg(delay(1) - before[1]).arg(delay(2) - before[2]));
     Check(delay(0) == before[0], QStringLiteral("CH1's delay moved with CH3's"));
 
-    Click(Find<QPushButton>(dlg, QStringLiteral("QB_CloseDlg")));
+    // Guarded first: the window deletes itself once closed.
     QPointer<DelayDlg> closing(dlg);
+    Click(Find<QPushButton>(dlg, QStringLiteral("QB_CloseDlg")));
     SpinUntil([&] { return closing.isNull() || !closing->isVisible(); }, 2000);
     Check(closing.isNull() || !closing->isVisible(), QStringLiteral("the time-alignment window did not close"));
 }

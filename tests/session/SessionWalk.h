@@ -68,6 +68,22 @@ public:
     // Pause between the two looks of WaitIdle (50 ms; the benchmark uses 0).
     void SetSettleMs(int ms) { m_SettleMs = ms; }
 
+    // Benchmark figures: every input that changed the model (at once or within 400 ms),
+    // from the input event (and from the change) until the unit holds the model and the
+    // link is idle, with the wire floor of the
+    // frames the unit received meanwhile (its reports at reportMs each and the link's
+    // pause after every exchange; status polls not counted).
+    struct Timing {
+        int inputs = 0;
+        int frames = 0;
+        double ms = 0;            // from the input events
+        double fromChangeMs = 0;  // from the model changes (without the controls' own delays)
+        double floorMs = 0;
+    };
+    void SetTiming(bool on, double reportMs) { m_Timing = on; m_ReportMs = reportMs; }
+    Timing StepTiming() const { return m_StepTiming; }
+    void ResetStepTiming() { m_StepTiming = Timing(); }
+
     MXQ736* Window() const { return m_Window; }
     VirtualUnit* Unit() const;
     ScriptedPresenter& Presenter() const { return *m_Presenter; }
@@ -87,6 +103,9 @@ public:
     void FirmwareUpgrade();
 
 private:
+    class InputClock;
+    friend class InputClock;
+
     template <class T>
     T* Find(QObject* root, const QString& name);
     template <class T>
@@ -130,4 +149,9 @@ private:
     QString m_StepName;
     QList<int> m_ExitCodes;
     int m_SettleMs = 50;
+    bool m_Timing = false;
+    double m_ReportMs = 1.0;
+    bool m_Measured = false;
+    double m_LookMs = 0;
+    Timing m_StepTiming;
 };
