@@ -150,10 +150,7 @@ void MXQ736::UpdateEncryptionView()
 void MXQ736::DropFocusUnderLockLabel()
 {
     QWidget* focused = focusWidget();
-    if (!focused || focused == m_DataLockLabel || !isAncestorOf(focused))
-        return;
-    const QRect area(focused->mapTo(this, QPoint(0, 0)), focused->size());
-    if (m_DataLockLabel->geometry().intersects(area))
+    if (CoveredByDataLock(focused))
         focused->clearFocus();
 }
 
