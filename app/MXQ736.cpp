@@ -514,15 +514,6 @@ void MXQ736::UpdateLanguage()
         ui->btnMenu_Max->setToolTip(m_Frame.IsMaximised() ? tr("还原") : tr("最大化"));
 }
 
-bool MXQ736::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    const bool confirmKey = key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
-    return confirmKey && g_ReturnKeyEnabled;
-}
-
 void MXQ736::SelectOutputChannel(int channel)
 {
     if (channel < 0 || channel >= kOutputCount)
@@ -571,6 +562,7 @@ void MXQ736::RefreshFromModel(bool channelOnly)
     if (m_DelayDlg)
         m_DelayDlg->RebuildSpeakerButtons();
     m_DelayForm->RefreshData(true);
+    BuildFocusList();
 }
 
 void MXQ736::RefreshBandRows()
