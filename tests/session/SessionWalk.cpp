@@ -29,6 +29,7 @@
 #include "channels/CH_OutRoute.h"
 #include "channels/HLP_Dlg.h"
 #include "channels/MainGain_Dlg.h"
+#include "channels/Msg_LinkCH_Dlg.h"
 #include "channels/OutEQControls.h"
 #include "channels/PhaseGainForm.h"
 #include "controls/CHGainSpin.h"
@@ -697,6 +698,30 @@ void SessionWalk::SpeakerTypesAndLink()
     Check(SpeakerType(1) == 7, QStringLiteral("CH2 was not paired: type %1").arg(SpeakerType(1)));
     Check(strips[1]->TypeButton()->text() == g_SpeakerTypeNames.value(7),
           QStringLiteral("CH2 shows %1").arg(strips[1]->TypeButton()->text()));
+    WaitIdle();
+
+    // The link button: the dialog copies each stereo pair left to right and links it.
+    uint8_t* ch2 = OutputBytes(g_LiveProgram, 1);
+    const uint8_t onAndPhase[2] = {ch2[kOutOn], ch2[kOutPhase]};
+    WriteS16(BandBytes(g_LiveProgram, 1, 3) + kBandGain, 640); // CH2 differs before the link
+    m_Presenter->onDialog = [&](QDialog* d) {
+        auto* link = qobject_cast<Msg_LinkCH_Dlg*>(d);
+        if (!link)
+            return int(ScriptedPresenter::kNoResult);
+        ShowRun(link);
+        Click(Find<QPushButton>(link, QStringLiteral("QRB_LeftToRight")));
+        Click(Find<QPushButton>(link, QStringLiteral("QB_next")));
+        return link->result();
+    };
+    auto* linkButton = Find<myPushButton>(m_Window, QStringLiteral("QBtn_RL_Link"));
+    Click(linkButton);
+    m_Presenter->onDialog = nullptr;
+    Check(m_Presenter->dialogs.contains(QStringLiteral("Msg_LinkCH_Dlg")), QStringLiteral("the link dialog did not run"));
+    Check(g_LinkGroup[1] == g_LinkGroup[0], QStringLiteral("CH1 and CH2 are not linked"));
+    Check(linkButton && linkButton->IsChecked(), QStringLiteral("the link button is not on"));
+    Check(std::memcmp(ch2, OutputBytes(g_LiveProgram, 0), kOutputBandCount * kItemSize) == 0,
+          QStringLiteral("CH2's equaliser is not CH1's"));
+    Check(ch2[kOutOn] == onAndPhase[0] && ch2[kOutPhase] == onAndPhase[1], QStringLiteral("CH2's mute or phase was copied"));
 }
 
 // 3. On CH1: a band dragged up on the graph, a frequency typed into a band row, the
@@ -722,6 +747,7 @@ void SessionWalk::EqualiserAndGains()
     Drag(graph, at, at - QPoint(0, ScaleTrunc(40)));
     Check(band(c, dragged, kBandGain) > gainBefore + 20,
           QStringLiteral("the drag left band 18 at gain %1 (was %2)").arg(band(c, dragged, kBandGain)).arg(gainBefore));
+    Check(band(1, dragged, kBandGain) == band(c, dragged, kBandGain), QStringLiteral("the linked CH2 did not follow the drag"));
 
     // A band row: band 10's frequency typed and confirmed with Return.
     QList<OutEQControls*> rows = m_Window->findChildren<OutEQControls*>();
@@ -1050,8 +1076,12 @@ void SessionWalk::DataLock()
 {
     const QString password = QStringLiteral("Qw3rty");
     auto unitMark = [this](int ch) { return int(Unit()->liveProgram().outputs[ch].bytes[kOutLock]); };
+    auto* lockButton = Find<QPushButton>(m_Window, QStringLiteral("QBtn_Encry"));
+    auto* lockLabel = Find<QLabel>(m_Window, QStringLiteral("LabelEncryDlg"));
     RunLockDialog(password);
     Check(g_DataLocked, QStringLiteral("the data is not locked"));
+    Check(lockLabel && lockLabel->isVisible(), QStringLiteral("the window does not show the lock"));
+    Check(lockButton && lockButton->text() == Tr("MXQ736", "解密"), QStringLiteral("the lock button reads \"%1\"").arg(lockButton ? lockButton->text() : QString()));
     WaitIdle();
     for (int ch = 0; ch < kOutputCount; ++ch)
         Check(unitMark(ch) == 0x21, QStringLiteral("CH%1 is not locked on the unit (mark %2)").arg(ch + 1).arg(unitMark(ch), 0, 16));
@@ -1065,6 +1095,8 @@ void SessionWalk::DataLock()
     Check(g_DataLocked, QStringLiteral("a wrong password unlocked the data"));
     RunLockDialog(password);
     Check(!g_DataLocked, QStringLiteral("the right password did not unlock the data"));
+    Check(lockLabel && !lockLabel->isVisible(), QStringLiteral("the window still shows the lock"));
+    Check(lockButton && lockButton->text() == Tr("MXQ736", "加密"), QStringLiteral("the lock button reads \"%1\"").arg(lockButton ? lockButton->text() : QString()));
     WaitIdle();
     for (int ch = 0; ch < kOutputCount; ++ch)
         Check(unitMark(ch) == 0x20, QStringLiteral("CH%1 is still locked on the unit (mark %2)").arg(ch + 1).arg(unitMark(ch), 0, 16));
