@@ -281,7 +281,10 @@ void MXQ736::SetConfigLock(bool locked)
 void MXQ736::ResetLinks()
 {
     g_DelayLinkMode = 3;
+    // The strips of the old link group lose their marks with it.
+    MarkLinkedStrips(g_CurrentChannel, false);
     ResetLinkGroups();
+    MarkLinkedStrips(g_CurrentChannel, true);
     SetConfigLock(false);
     ui->QBtn_RL_Link->SetChecked(false);
     SpeakerSelectChannel(g_CurrentChannel);

@@ -32,6 +32,7 @@
 #include "channels/Msg_LinkCH_Dlg.h"
 #include "channels/OutEQControls.h"
 #include "channels/PhaseGainForm.h"
+#include "controls/NumLabel.h"
 #include "controls/CHGainSpin.h"
 #include "controls/ComBoxBtn.h"
 #include "controls/CustomButton.h"
@@ -1123,6 +1124,12 @@ void SessionWalk::UnplugAndPlug()
         return;
     }
     Check(SameOutputs(g_LiveProgram, held), QStringLiteral("the model is not the unit's program"));
+    // A new link starts unlinked: only the current channel's caption is marked.
+    for (CH_OutRoute* strip : m_Window->findChildren<CH_OutRoute*>()) {
+        const bool marked = strip->Caption()->styleSheet().contains(QLatin1String("bold"));
+        Check(marked == (strip->RouteID() == g_CurrentChannel),
+              QStringLiteral("CH%1's caption is %2marked after the new link").arg(strip->RouteID() + 1).arg(marked ? "" : "not "));
+    }
     Check(name && name->text().endsWith(QStringLiteral("Car")), QStringLiteral("the window shows \"%1\"").arg(name ? name->text() : QString()));
 }
 
