@@ -10,6 +10,7 @@
 
 #include "app/LoadDisplayDlg.h"
 #include "app/StatusHold.h"
+#include "channels/CH_OutRoute.h"
 #include "channels/MainGain_Dlg.h"
 #include "input/AudioSetDlg.h"
 #include "input/InputSourceDlg.h"
@@ -270,6 +271,10 @@ void MXQ736::OnDeviceRemoval(const QString& path)
 void MXQ736::SetConfigLock(bool locked)
 {
     g_OutputConfigLocked = locked ? 1 : 0;
+    for (CH_OutRoute* strip : m_Strips) {
+        strip->SetLinked(locked);
+        strip->update();
+    }
     ui->QBtn_CHLock->SetChecked(locked);
 }
 
