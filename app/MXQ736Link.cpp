@@ -10,12 +10,15 @@
 
 #include "app/LoadDisplayDlg.h"
 #include "app/StatusHold.h"
+#include "channels/CH_OutRoute.h"
 #include "channels/MainGain_Dlg.h"
 #include "input/AudioSetDlg.h"
 #include "input/InputSourceDlg.h"
 #include "presets/PresetFileBtn.h"
 #include "app/Startup.h"
 #include "controls/MessagePresenter.h"
+#include "delay/DelayDlg.h"
+#include "delay/SetDelayLinkForm.h"
 #include "device/DataCommunication.h"
 #include "device/DeviceGlobals.h"
 #include "device/DeviceMonitor.h"
@@ -263,16 +266,25 @@ void MXQ736::OnDeviceRemoval(const QString& path)
 void MXQ736::SetConfigLock(bool locked)
 {
     g_OutputConfigLocked = locked ? 1 : 0;
+    for (CH_OutRoute* strip : m_Strips) {
+        strip->SetLinked(locked);
+        strip->update();
+    }
     ui->QBtn_CHLock->SetChecked(locked);
 }
 
 void MXQ736::ResetLinks()
 {
     g_DelayLinkMode = 3;
+    UnmarkLinkedStrips(g_CurrentChannel);
     ResetLinkGroups();
     SetConfigLock(false);
     ui->QBtn_RL_Link->SetChecked(false);
     SpeakerSelectChannel(g_CurrentChannel);
+    if (m_DelayDlg) {
+        m_DelayDlg->SelectChannel(g_CurrentChannel);
+        m_DelayDlg->LinkForm->RefreshButtons();
+    }
 }
 
 // Ending the program with a link: what the change detector still finds goes out first

@@ -1,7 +1,9 @@
 // Refresh times of the main window's pages, as ratios to one 60 Hz frame (16.67 ms),
 // median and worst of the runs. Offscreen, private settings, the real skin.
-// Cases: the time-alignment window's opening from a speaker, and a channel selection
-// while it is open. Build it Release for figures: refresh_bench [runs]
+// Cases: the main window's full refresh and channel selection, linked to the virtual unit
+// and with a shaped equaliser on every output; the time-alignment window's opening from a
+// speaker, and a channel selection while it is open. Build it Release for figures:
+// refresh_bench [runs]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSettings>
@@ -15,6 +17,11 @@
 #include "app/Startup.h"
 #include "app/ThemeLoader.h"
 #include "delay/DelayDlg.h"
+#include "device/DataCommunication.h"
+#include "device/DeviceBackend.h"
+#include "device/DeviceGlobals.h"
+#include "device/VirtualBackend.h"
+#include "model/ByteOrder.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 
@@ -36,7 +43,37 @@ void Report(const char* name, std::vector<double> ms, double goal)
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2] / kFrameMs;
     const double worst = ms.back() / kFrameMs;
-    std::printf("%-36s median %6.2f frames  worst %6.2f frames  (goal <= %.0f)\n", name, median, worst, goal);
+    if (goal > 0)
+        std::printf("%-36s median %6.2f frames  worst %6.2f frames  (goal <= %.0f)\n", name, median, worst, goal);
+    else
+        std::printf("%-36s median %6.2f frames  worst %6.2f frames\n", name, median, worst);
+}
+
+// Every output gets bands away from 0 dB, so each curve has something to compute.
+void ShapeEqualisers()
+{
+    for (int ch = 0; ch < kOutputCount; ++ch) {
+        for (int band = 0; band < kOutputBandCount; ++band)
+            WriteS16(BandBytes(g_LiveProgram, ch, band) + kBandGain, 600 + ((band + ch) % 9 - 4) * 15);
+        g_ChannelLineShown[ch] = 1;
+    }
+}
+
+// Links the window to the virtual unit and waits for the initial read; false on failure.
+bool LinkToUnit(MXQ736& window)
+{
+    window.ConnectUSB(true);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        DataCommunication* link = window.Link();
+        if (!g_UsbLinked || !link)
+            return false;
+        if (link->IsIdle())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -53,9 +90,32 @@ int main(int argc, char* argv[])
     ThemeLoader(0);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 50;
 
+    VirtualBackend unit(1);
+    SetDeviceBackend(&unit);
     MXQ736 window;
     window.show();
     WaitExposed(&window);
+    const bool linked = LinkToUnit(window);
+    ShapeEqualisers();
+    window.RefreshFromModel(false);
+    QCoreApplication::processEvents();
+
+    std::vector<double> full;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        window.RefreshFromModel(false);
+        QCoreApplication::processEvents();
+        full.push_back(Ms(clock));
+    }
+    std::vector<double> mainSelection;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        window.SelectOutputChannel((i + 1) % kOutputCount);
+        QCoreApplication::processEvents();
+        mainSelection.push_back(Ms(clock));
+    }
 
     std::vector<double> opening;
     for (int i = 0; i < runs; ++i) {
@@ -80,7 +140,11 @@ int main(int argc, char* argv[])
     }
     delete g_DelayDlg;
 
-    std::printf("refresh_bench, %d runs, 1 frame = %.2f ms\n", runs, kFrameMs);
+    window.StopCommunication();
+    std::printf("refresh_bench, %d runs, 1 frame = %.2f ms, %s\n", runs, kFrameMs,
+                linked ? "linked to the virtual unit" : "NOT linked (virtual unit did not answer)");
+    Report("main window: full refresh", full, 0);
+    Report("main window: channel selection", mainSelection, 1);
     Report("time-alignment window: opening", opening, 6);
     Report("time-alignment window: selection", selection, 1);
     return 0;

@@ -22,51 +22,13 @@
 #include "model/SpeakerRules.h"
 #include "tests/hid/FakeBackend.h"
 #include "tests/protocol/LinkTestSupport.h"
+#include "tests/connection/LinkedWindow.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
 
 const QString kNotConnected = QString::fromUtf8("未连接设备");
 const QString kDisconnected = QString::fromUtf8("USB连接已断开");
-
-// A window on a backend; the backend outlives the window.
-struct LinkedWindow {
-    std::unique_ptr<MXQ736> window;
-
-    explicit LinkedWindow(DeviceBackend* backend)
-    {
-        SetDeviceBackend(backend);
-        window = std::make_unique<MXQ736>();
-        LinkSettings& s = window->LinkSettingsForLinks();
-        s.replyTimeoutMs = 800;
-        s.readSliceMs = 20;
-    }
-    ~LinkedWindow()
-    {
-        window->StopCommunication();
-        HID_UsbTool().CloseUSB();
-        window.reset();
-        SetDeviceBackend(nullptr);
-    }
-
-    bool waitLinkedAndRead(int ms = 8000)
-    {
-        return QTest::qWaitFor([this] { return readDone(); }, ms);
-    }
-    bool readDone() const
-    {
-        DataCommunication* link = window->Link();
-        return g_UsbLinked && link && link->IsIdle() && !window->findChild<QLabel*>("QLabel_CurEffName")->text().isEmpty();
-    }
-    bool waitIdle(int ms = 8000)
-    {
-        auto idle = [this] { return !window->Link() || window->Link()->IsIdle(); };
-        if (!QTest::qWaitFor(idle, ms))
-            return false;
-        QTest::qWait(40);
-        return QTest::qWaitFor(idle, ms);
-    }
-};
 
 bool UnitEqualsModel(VirtualUnit* unit, QString* why)
 {
@@ -407,6 +369,8 @@ private slots:
         const QString custom = QString::fromUtf8("自定义");
         QTest::newRow("n 0: live") << 0 << "Live" << "Live";
         QTest::newRow("n 1: stored 1") << 1 << "Live" << "Stored1";
+        for (int n = 2; n <= 5; ++n)
+            QTest::addRow("n %d: stored %d", n, n) << n << "Live" << QStringLiteral("Stored%1").arg(n);
         QTest::newRow("n 6: stored 6") << 6 << "Live" << "Stored6";
         QTest::newRow("n 7: live") << 7 << "Live" << "Live";
         QTest::newRow("n 255: live") << 255 << "Live" << "Live";

@@ -1,0 +1,52 @@
+#pragma once
+// A main window on a device backend, with short link time limits, for the tests that
+// link it to a unit. The backend outlives the window.
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+#include "app/MXQ736.h"
+#include "device/DataCommunication.h"
+#include "device/DeviceBackend.h"
+#include "device/DeviceGlobals.h"
+#include "device/HID_UsbTool.h"
+#include "device/LinkGlobals.h"
+
+struct LinkedWindow {
+    std::unique_ptr<MXQ736> window;
+
+    explicit LinkedWindow(DeviceBackend* backend)
+    {
+        SetDeviceBackend(backend);
+        window = std::make_unique<MXQ736>();
+        LinkSettings& s = window->LinkSettingsForLinks();
+        s.replyTimeoutMs = 800;
+        s.readSliceMs = 20;
+    }
+    ~LinkedWindow()
+    {
+        window->StopCommunication();
+        HID_UsbTool().CloseUSB();
+        window.reset();
+        SetDeviceBackend(nullptr);
+    }
+
+    bool waitLinkedAndRead(int ms = 8000)
+    {
+        return QTest::qWaitFor([this] { return readDone(); }, ms);
+    }
+    bool readDone() const
+    {
+        DataCommunication* link = window->Link();
+        return g_UsbLinked && link && link->IsIdle() && !window->findChild<QLabel*>("QLabel_CurEffName")->text().isEmpty();
+    }
+    bool waitIdle(int ms = 8000)
+    {
+        auto idle = [this] { return !window->Link() || window->Link()->IsIdle(); };
+        if (!QTest::qWaitFor(idle, ms))
+            return false;
+        QTest::qWait(40);
+        return QTest::qWaitFor(idle, ms);
+    }
+};
