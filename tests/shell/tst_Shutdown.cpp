@@ -195,8 +195,9 @@ private slots:
         QTest::newRow("SIGINT") << int(SIGINT) << 2000 << 0 << false;
         QTest::newRow("SIGTERM while the splash is up") << int(SIGTERM) << 2000 << 5000 << false;
         // A link that fails (wrong version, no answer within the 5 s reply limit) gives
-        // its claim up; one still held after 6.5 s is a link the unit keeps answering.
-        QTest::newRow("SIGTERM, linked past the reply limit") << int(SIGTERM) << 6500 << 0 << true;
+        // its claim up; one still held 6.5 s after it was taken is a link the unit keeps
+        // answering.
+        QTest::newRow("SIGTERM, linked past the reply limit") << int(SIGTERM) << 0 << 0 << true;
     }
 
     void builtProgramEndsOnSignal()
@@ -230,8 +231,12 @@ private slots:
         program.start(QStringLiteral(ZRV_PROGRAM), QStringList());
         QVERIFY(program.waitForStarted(10000));
         QVERIFY(!program.waitForFinished(afterMs));
-        if (linked)
-            QCOMPARE(claimedPath(), QStringLiteral("virtual:zrv-k720m-0"));
+        if (linked) {
+            const QString unitPath = QStringLiteral("virtual:zrv-k720m-0");
+            QTRY_COMPARE_WITH_TIMEOUT(claimedPath(), unitPath, 20000);
+            QVERIFY(!program.waitForFinished(6500));
+            QCOMPARE(claimedPath(), unitPath);
+        }
         ::kill(pid_t(program.processId()), signalNumber);
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(claimedPath(), QString());
