@@ -17,6 +17,7 @@
 #include "input/InputHost.h"
 #include "presets/PresetHost.h"
 #include "upgrade/UpgradeHost.h"
+#include "upgrade/UpgradeProcessDlg.h"
 
 class AdvDlg;
 class AudioMix;
@@ -126,8 +127,10 @@ public:
     void MarkLinkedStrips(int channel);
     void UnmarkLinkedStrips(int channel);
     bool GraphicMode() const { return m_GraphicMode; }
-    // Shows the upgrade progress and opens the upgrade link after "UpgradeOpenMs".
+    // Runs the upgrade progress dialog and opens the upgrade link after "UpgradeOpenMs".
     void ShowUpgradeProcess();
+    // The upgrade progress dialog while it runs, else null.
+    UpgradeProcessDlg* UpgradeProgressDialog() const { return m_UpgradeProcessDlg; }
     static int JoinHexBytes(int high, int low) { return high * 256 + low; }
 
 public slots:
@@ -226,6 +229,7 @@ private:
     void ApplyStatusVolume();
     bool ConfirmUpgradeDevice(const QString& path);
     void FailUpgradeOpen();
+    void FinishUpgradeProcess();
     void RetryReopen();
     void ConnectInputDialogs();
 
@@ -264,6 +268,7 @@ private:
     QString m_VerifiedLocation;
     QString m_VerifiedPath;
     QTimer* m_ReopenTimer = nullptr;
+    QPointer<UpgradeProcessDlg> m_UpgradeProcessDlg;
     QDeadlineTimer m_ReopenDeadline;
 };
 

@@ -218,10 +218,15 @@ void MXQ736::ApplyStatusVolume()
 
 void MXQ736::HoldStatusUpdate(int ms) { StatusHold::Instance().Hold(ms); }
 
+// Every state change first (worker joined, device closed, flags, label, dialogs), then
+// the message, so a link loss reported meanwhile finds no link.
 void MXQ736::SLOT_USB_UnLink(bool mShowDlg)
 {
-    if (!g_UsbLinked)
+    if (!g_UsbLinked) {
+        if (mShowDlg)
+            FinishUpgradeProcess();
         return;
+    }
     TellPagesLinked(false);
     StopCommunication();
     const bool upgradeFailed = g_UpgradeMode != 0;
@@ -234,6 +239,8 @@ void MXQ736::SLOT_USB_UnLink(bool mShowDlg)
     ui->QLabel_CurEffName->clear();
     if (m_WaitDlg)
         m_WaitDlg->hide();
+    if (mShowDlg || upgradeFailed)
+        FinishUpgradeProcess();
     update();
     if (upgradeFailed)
         PresentMessage(tr("固件更新失败"), kMsgUpgradeFailed, kModeOk, 0);
@@ -312,6 +319,19 @@ void MXQ736::ShowUpgradeProcess()
     }
     g_UpgradeInProgress = 1;
     QTimer::singleShot(UpgradeOpenDelayMs(), this, &MXQ736::OpenUpdateHex_Usb_Connect);
+    auto* dialog = new UpgradeProcessDlg(nullptr);
+    m_UpgradeProcessDlg = dialog;
+    connect(dialog, &UpgradeProcessDlg::closeUSB, this, &MXQ736::SLOT_USB_UnLink);
+    PresentDialog(dialog);
+    dialog->deleteLater();
+    m_UpgradeProcessDlg = nullptr;
+}
+
+// The upgrade has ended one way or another: the progress dialog may close.
+void MXQ736::FinishUpgradeProcess()
+{
+    if (m_UpgradeProcessDlg)
+        m_UpgradeProcessDlg->Finish();
 }
 
 // A device other than the one that answered the version read is upgraded only when the
@@ -330,8 +350,12 @@ bool MXQ736::ConfirmUpgradeDevice(const QString& path)
 
 void MXQ736::OpenUpdateHex_Usb_Connect()
 {
-    if (m_ShutDown || g_UsbLinked)
+    if (m_ShutDown)
         return;
+    if (g_UsbLinked) {
+        FailUpgradeOpen();
+        return;
+    }
     if (g_UpgradeDeviceIndex < 0 || g_UpgradeDeviceIndex >= g_UpgradeDevicePaths.size()) {
         FailUpgradeOpen();
         return;
@@ -356,17 +380,27 @@ void MXQ736::OpenUpdateHex_Usb_Connect()
         SLOT_USB_UnLink(true);
 }
 
-// The upgrade link could not be opened: reported, nothing sent, flags clear.
+// The upgrade link could not be opened: nothing sent, flags clear, the progress dialog
+// closed, then reported.
 void MXQ736::FailUpgradeOpen()
 {
     g_UpgradeMode = 0;
     g_UpgradeInProgress = 0;
+    FinishUpgradeProcess();
     PresentMessage(tr("固件更新失败"), kMsgUpgradeFailed, kModeOk, 0);
 }
 
-void MXQ736::SLOT_SetHexPersent(int) {}
+void MXQ736::SLOT_SetHexPersent(int mPos)
+{
+    if (m_UpgradeProcessDlg)
+        m_UpgradeProcessDlg->SetHexPersent(mPos);
+}
 
-void MXQ736::SLOT_SetHexProcess(QString) {}
+void MXQ736::SLOT_SetHexProcess(QString str)
+{
+    if (m_UpgradeProcessDlg)
+        m_UpgradeProcessDlg->SetHexProcess(str);
+}
 
 // After the restart into the loader: the device is looked for every 100 ms on a timer
 // within the reopen time limit, so the windows keep painting meanwhile.
@@ -417,6 +451,7 @@ void MXQ736::SLOT_Close_UpdateHex_Func()
     g_UpgradeInProgress = 0;
     SLOT_USB_UnLink(false);
     PresentMessage(tr("固件更新完成"), kMsgUpgradeDone, kModeOk, 0);
+    FinishUpgradeProcess();
 }
 
 // The current program's name: stored program n (system id 52) for n = 1..6, else the

@@ -3,12 +3,15 @@
 #include <QAction>
 #include <QMenu>
 #include <QSettings>
+#include <QTimer>
 
 #include "app/AboutDlg.h"
 #include "app/MXQ736.h"
 #include "app/SetLanguage.h"
+#include "app/Startup.h"
 #include "controls/MessagePresenter.h"
 #include "device/DeviceGlobals.h"
+#include "device/UpgradeGlobals.h"
 #include "input/DelayOFFDlg.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
@@ -29,7 +32,7 @@ OptionsMenuBtn::OptionsMenuBtn(QWidget* parent) : QPushButton(parent), m_Menu(ne
     setCursor(Qt::PointingHandCursor);
     m_Menu->setObjectName(QStringLiteral("OPTMENU"));
     m_MixAction = AddEntry(m_Menu, QStringLiteral("mix_ico"), SLOT(On_Open_MixInput_Dlg()));
-    m_UpgradeAction = AddEntry(m_Menu, QStringLiteral("upgrade_ico"), nullptr);
+    m_UpgradeAction = AddEntry(m_Menu, QStringLiteral("upgrade_ico"), SLOT(On_Open_Upgrade_Dlg()));
     m_AdvancedAction = AddEntry(m_Menu, QStringLiteral("Advanced_ico"), SLOT(On_Open_Advanced_Dlg()));
     m_ResetAction = AddEntry(m_Menu, QStringLiteral("reset_ico"), SLOT(ResetFactoryFunc()));
     m_DelayOffAction = AddEntry(m_Menu, QStringLiteral("DelayOFF"), SLOT(On_Open_DefaultSource_Dlg()));
@@ -38,9 +41,8 @@ OptionsMenuBtn::OptionsMenuBtn(QWidget* parent) : QPushButton(parent), m_Menu(ne
     m_EnglishAction = AddEntry(m_LanguageMenu, QString(), SLOT(On_Open_Language_EN_Dlg()));
     m_JapaneseAction = AddEntry(m_LanguageMenu, QString(), SLOT(On_Open_Language_JP_Dlg()));
     m_AboutAction = AddEntry(m_Menu, QStringLiteral("about_ico"), SLOT(ShowAboutDlg()));
-    // Entries whose dialogs are not part of the program yet stay off.
-    for (QAction* pending : {m_UpgradeAction, m_ResetAction})
-        pending->setEnabled(false);
+    // The factory reset is not part of the program yet.
+    m_ResetAction->setEnabled(false);
     RetranslateMenu();
     connect(this, &QPushButton::clicked, this, &OptionsMenuBtn::popupmenu);
 }
@@ -115,6 +117,29 @@ void OptionsMenuBtn::On_Open_Advanced_Dlg()
 {
     if (g_MainDialog)
         g_MainDialog->OpenAdvancedDlg();
+}
+
+void OptionsMenuBtn::On_Open_Upgrade_Dlg()
+{
+    auto* dialog = new UpgradeDlg(nullptr);
+    m_UpgradeDlg = dialog;
+    connect(dialog, &UpgradeDlg::openProcess, this, &OptionsMenuBtn::SLOT_Show_UpgradeProcess, Qt::QueuedConnection);
+    PresentDialog(dialog);
+    dialog->deleteLater();
+    m_UpgradeDlg = nullptr;
+}
+
+// The same delay as the opening of the upgrade link: both follow the start by about a second.
+void OptionsMenuBtn::SLOT_Show_UpgradeProcess()
+{
+    QTimer::singleShot(UpgradeOpenDelayMs(), this, [this] {
+        if (m_UpgradeDlg)
+            m_UpgradeDlg->close();
+    });
+    if (g_MainDialog)
+        g_MainDialog->ShowUpgradeProcess();
+    else
+        g_UpgradeInProgress = 0;
 }
 
 void OptionsMenuBtn::On_Open_Language_CN_Dlg() { ChooseLanguage(kLanguageChinese); }

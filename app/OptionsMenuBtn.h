@@ -2,7 +2,10 @@
 // The "Option" button of the main window's title row and its drop-down menu: input mix
 // settings, firmware update, advanced effects, factory reset, power-off delay, language
 // and the about box.
+#include <QPointer>
 #include <QPushButton>
+
+#include "upgrade/UpgradeDlg.h"
 
 class QAction;
 class QMenu;
@@ -18,6 +21,8 @@ public:
     void UpdateLanguageActions();
 
     QMenu* Menu() const { return m_Menu; }
+    // The firmware dialog while it runs, else null.
+    UpgradeDlg* UpgradeDialog() const { return m_UpgradeDlg; }
 
 signals:
     void openMixInput_Dlg();
@@ -33,6 +38,10 @@ public slots:
     void On_Open_MixInput_Dlg();
     // Runs the advanced effects dialog through the main window.
     void On_Open_Advanced_Dlg();
+    // Runs the firmware dialog; its openProcess() hands over to SLOT_Show_UpgradeProcess.
+    void On_Open_Upgrade_Dlg();
+    // Closes the firmware dialog after "UpgradeOpenMs" and runs the main window's upgrade.
+    void SLOT_Show_UpgradeProcess();
 
 private:
     QAction* AddEntry(QMenu* menu, const QString& icon, const char* slot);
@@ -49,4 +58,5 @@ private:
     QAction* m_EnglishAction;
     QAction* m_JapaneseAction;
     QAction* m_AboutAction;
+    QPointer<UpgradeDlg> m_UpgradeDlg;
 };

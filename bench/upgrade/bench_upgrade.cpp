@@ -1,8 +1,10 @@
 // Firmware chunk stream against the virtual loader at 1 ms per report, compared with the
-// wire's own limit: one 64-byte report out and one in per chunk.
+// wire's own limit: one 64-byte report out and one in per chunk; once with the reports
+// alone and once through the shown progress dialog, as the program shows them.
 #include <cstdio>
+#include <memory>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QStandardPaths>
@@ -13,8 +15,12 @@
 #include "device/DeviceGlobals.h"
 #include "device/HID_UsbTool.h"
 #include "device/VirtualBackend.h"
+#include "device/UpgradeGlobals.h"
 #include "device/VirtualUnit.h"
+#include "app/Startup.h"
+#include "app/ThemeLoader.h"
 #include "upgrade/FirmwareFile.h"
+#include "upgrade/UpgradeProcessDlg.h"
 
 namespace {
 
@@ -31,7 +37,8 @@ struct Run {
     QVector<qint64> progressAtNs;  // arrival of progress value i + 1
 };
 
-Run Upgrade(VirtualBackend& backend, const FirmwareTransfer& transfer)
+// withDialog: the reports also go to a shown progress dialog, as the main window forwards them.
+Run Upgrade(VirtualBackend& backend, const FirmwareTransfer& transfer, bool withDialog)
 {
     HID_UsbTool tool;
     Run run;
@@ -53,12 +60,23 @@ Run Upgrade(VirtualBackend& backend, const FirmwareTransfer& transfer)
     QObject::connect(&link, &DataCommunication::ReOpenUSB, &link, &DataCommunication::ReopenUpgradeDevice);
     QObject::connect(&link, &DataCommunication::closeUpDateHex, [&] { run.ok = ended = true; });
     QObject::connect(&link, &DataCommunication::USB_Closed, [&] { ended = true; });
+    std::unique_ptr<UpgradeProcessDlg> dialog;
+    if (withDialog) {
+        SetCurrentFirmwareTransfer(transfer);  // the dialog takes its total from the globals
+        dialog = std::make_unique<UpgradeProcessDlg>();
+        QObject::connect(&link, &DataCommunication::submitPersent, dialog.get(), &UpgradeProcessDlg::SetHexPersent);
+        QObject::connect(&link, &DataCommunication::showHexProcess, dialog.get(), &UpgradeProcessDlg::SetHexProcess);
+        dialog->show();
+        QCoreApplication::processEvents();
+    }
     clock.start();
     link.StartUpgrade(HID_UsbTool::Device(), transfer);
     while (!ended)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     link.StopSession();
     tool.CloseUSB();
+    if (dialog)
+        dialog->Finish();
     (void)backend;
     return run;
 }
@@ -84,11 +102,15 @@ void Report(const char* what, const Run& run, int first, int last, int imageByte
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     HID_UsbTool::SetReopenTimeLimit(2000);
+    InitAppResources();
+    ThemeLoader(0);
 
     VirtualBackend backend(1);
     SetDeviceBackend(&backend);
@@ -102,13 +124,15 @@ int main(int argc, char** argv)
     // MCU only: '6', '7', then the chunks, then '9'.
     const int mcuChunks = 2000;
     const FirmwareParse mcu = ParseFirmware("WMCU" + Filler(4 + mcuChunks * 48, 11));
-    Report("MCU chunks ('8')", Upgrade(backend, mcu.transfer), 3, 2 + mcuChunks, 48, reportSeconds);
+    Report("MCU chunks ('8')", Upgrade(backend, mcu.transfer, false), 3, 2 + mcuChunks, 48, reportSeconds);
+    Report("MCU chunks, dialog shown", Upgrade(backend, mcu.transfer, true), 3, 2 + mcuChunks, 48, reportSeconds);
 
     // DSP only: '6', ':', then 5958 chunks, then '9'.
     QByteArray large = Filler(kLargeLayoutSize, 5);
     large.replace(0, 4, "WDSP");
     const FirmwareParse dsp = ParseFirmware(large);
-    Report("DSP chunks (';')", Upgrade(backend, dsp.transfer), 3, 2 + 5957, 44, reportSeconds);
+    Report("DSP chunks (';')", Upgrade(backend, dsp.transfer, false), 3, 2 + 5957, 44, reportSeconds);
+    Report("DSP chunks, dialog shown", Upgrade(backend, dsp.transfer, true), 3, 2 + 5957, 44, reportSeconds);
 
     SetDeviceBackend(nullptr);
     return 0;

@@ -1,8 +1,8 @@
 #pragma once
-// A main window on a device backend, with short link time limits, for the tests that
-// link it to a unit. The backend outlives the window.
+// The main window on a device backend, with short link time limits, for tests that link
+// it to virtual or fake units.
 #include <QLabel>
-#include <QTest>
+#include <QtTest>
 
 #include <memory>
 
@@ -11,8 +11,8 @@
 #include "device/DeviceBackend.h"
 #include "device/DeviceGlobals.h"
 #include "device/HID_UsbTool.h"
-#include "device/LinkGlobals.h"
 
+// A window on a backend; the backend outlives the window.
 struct LinkedWindow {
     std::unique_ptr<MXQ736> window;
 

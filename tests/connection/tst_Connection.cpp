@@ -20,9 +20,9 @@
 #include "model/ByteOrder.h"
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
+#include "tests/connection/LinkedWindow.h"
 #include "tests/hid/FakeBackend.h"
 #include "tests/protocol/LinkTestSupport.h"
-#include "tests/connection/LinkedWindow.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {

@@ -43,4 +43,14 @@ inline QByteArray LargeFile(int mcuSize, int panelSize, bool dsp = true)
     return data;
 }
 
+// The panel or MCU image as the loader holds it: header, body, last chunk padded with 0xFF.
+inline QByteArray Padded(const QByteArray& image)
+{
+    if (image.isEmpty())
+        return image;
+    const int body = image.size() - 4;
+    const int chunks = (body + 47) / 48;
+    return image + QByteArray(4 + chunks * 48 - image.size(), char(0xFF));
+}
+
 }  // namespace fw

@@ -31,16 +31,6 @@ constexpr double kScale = 0.08;  // restart wait 520 ms, shortest reply limit 24
 
 QString Repeat(char c, int n) { return QString(n, QChar(c)); }
 
-// The panel or MCU image as the loader holds it: header, body, last chunk padded with 0xFF.
-QByteArray Padded(const QByteArray& image)
-{
-    if (image.isEmpty())
-        return image;
-    const int body = image.size() - 4;
-    const int chunks = (body + 47) / 48;
-    return image + QByteArray(4 + chunks * 48 - image.size(), char(0xFF));
-}
-
 FaultSpec Fault(UnitFault kind, int request, int value = 0)
 {
     FaultSpec f;

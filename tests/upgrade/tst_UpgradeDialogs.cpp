@@ -18,40 +18,13 @@
 #include "tests/firmware/FirmwareFiles.h"
 #include "tests/lang/LangTestSupport.h"
 #include "tests/support/ScriptedPresenter.h"
+#include "tests/upgrade/UpgradeTestSupport.h"
 #include "upgrade/UpgradeDlg.h"
 #include "upgrade/UpgradeHost.h"
+#include "upgrade/RadiusProgressBar.h"
 #include "upgrade/UpgradeProcessDlg.h"
 
 namespace {
-
-class FakeUpgradeHost : public UpgradeHost {
-public:
-    FakeUpgradeHost() { UpgradeHost::setInstance(this); }
-    ~FakeUpgradeHost() override
-    {
-        if (UpgradeHost::instance() == this)
-            UpgradeHost::setInstance(nullptr);
-    }
-    void EndNormalLink() override { ++linkEnds; }
-    int linkEnds = 0;
-};
-
-template <typename T>
-T* Child(QWidget* w, const char* name)
-{
-    T* child = w->findChild<T*>(QLatin1String(name));
-    if (!child)
-        qFatal("no child %s", name);
-    return child;
-}
-
-QString WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
 
 void SendMouse(QWidget* w, QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons)
 {
@@ -329,6 +302,58 @@ private slots:
         QCOMPARE(DragFrom(&dlg, 149), QPoint(30, 30));
         QCOMPARE(DragFrom(&dlg, 150), QPoint(0, 0));
         dlg.Finish();
+    }
+
+    // The unplaced round gauge: percentage out through showCurPos, the front picture's
+    // left part as wide as the share done, never more than the widget, nothing for a
+    // maximum of 0.
+    void radiusGauge_data()
+    {
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("front");  // of 291 pixels
+        QTest::newRow("empty") << 100 << 0 << "0.00%" << 0;
+        QTest::newRow("half") << 100 << 50 << "50.00%" << 145;
+        QTest::newRow("3 of 26") << 26 << 3 << "11.54%" << 33;
+        QTest::newRow("full") << 26 << 26 << "100.00%" << 291;
+        QTest::newRow("above the maximum") << 100 << 150 << "150.00%" << 291;
+        QTest::newRow("below 0") << 100 << -5 << "-5.00%" << 0;
+        QTest::newRow("maximum 0") << 0 << 5 << "0.00%" << 0;
+    }
+    void radiusGauge()
+    {
+        QFETCH(int, maximum);
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        QFETCH(int, front);
+        RadiusProgressBar gauge;
+        gauge.setFixedSize(291, 20);
+        QSignalSpy shown(&gauge, &RadiusProgressBar::showCurPos);
+        gauge.SetMaxValue(maximum);
+        QCOMPARE(gauge.maximum(), std::max(0, maximum));
+        gauge.SetCurValue(value);
+        QCOMPARE(gauge.FrontWidth(gauge.width()), front);
+        const QImage image = gauge.grab().toImage();
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last().at(0).toString(), text);
+        const QString root = g_ThemeFolders.value(ThemeRoot);
+        const QImage back = QPixmap(root + QStringLiteral("Processbar/radius_back")).toImage();
+        const QImage frontPicture = QPixmap(root + QStringLiteral("Processbar/radius_front")).toImage();
+        QVERIFY(!back.isNull() && !frontPicture.isNull());
+        QCOMPARE(back.size(), QSize(291, 20));
+        QVERIFY(back.pixel(145, 10) != frontPicture.pixel(145, 10));
+        // Column by column: front picture up to the share done, back picture after it
+        // (where the pictures are opaque, so the ground does not show through).
+        int compared = 0;
+        for (int x = 0; x < 291; ++x) {
+            const QImage& from = x < front ? frontPicture : back;
+            if (qAlpha(from.pixel(x, 10)) < 255)
+                continue;
+            QVERIFY2(image.pixel(x, 10) == from.pixel(x, 10), qPrintable(QString::number(x)));
+            ++compared;
+        }
+        QVERIFY(compared > 250);
     }
 
 private:

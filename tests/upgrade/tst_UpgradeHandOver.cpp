@@ -1,0 +1,446 @@
+// Firmware upgrades from the main window's options menu to the unit's loader and back, on
+// virtual units with scaled timing: the dialogs worked as a person works them, the
+// hand-over to the upgrade link, every way it ends and the hot-plug rules on the way.
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "app/OptionsMenuBtn.h"
+#include "app/Startup.h"
+#include "app/StatusHold.h"
+#include "device/DeviceClaim.h"
+#include "device/UpgradeGlobals.h"
+#include "device/UpgradeTiming.h"
+#include "device/VirtualBackend.h"
+#include "device/VirtualUnit.h"
+#include "tests/connection/LinkedWindow.h"
+#include "tests/firmware/FirmwareFiles.h"
+#include "tests/protocol/LinkTestSupport.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/upgrade/UpgradeTestSupport.h"
+#include "upgrade/UpgradeDlg.h"
+#include "upgrade/UpgradeProcessDlg.h"
+
+Q_DECLARE_METATYPE(FaultSpec)
+
+namespace {
+
+constexpr double kTimeScale = 0.08;  // restart wait 520 ms, wake 80 ms
+constexpr int kOpenDelayMs = 400;    // from the start to the upgrade link (and the dialog's close)
+constexpr int kReopenLimitMs = 1500;
+const QString kDone = QString::fromUtf8("固件更新完成");
+const QString kFailed = QString::fromUtf8("固件更新失败");
+
+QString Shown(const QString& text) { return QString::fromUtf8("固件升级中，当前进度：%1").arg(text); }
+
+// What the person does with the dialogs of one upgrade, and what the dialogs showed.
+struct UpgradeRun {
+    QString file;                 // typed into the path box
+    QString unitChoice;           // entry of the unit menu when several units are found
+    std::function<void()> inGap;  // with the progress dialog up, before the upgrade link opens
+    int waitMs = 20000;           // how long the progress dialog may stay up
+
+    bool started = false;          // the firmware dialog emitted openProcess()
+    bool upgradeDlgClosed = false;  // and was closed by the options menu afterwards
+    bool progressShown = false;
+    bool progressEnded = false;  // the progress dialog was closed by the end of the upgrade
+    QString lastText;            // its status line then
+    int barValue = -1;
+    int barMaximum = -1;
+};
+
+// The firmware dialog: path typed, upgrade clicked; after a start the options menu
+// closes it while the upgrade runs (nested, as in exec()).
+int WorkUpgradeDialog(UpgradeDlg* dlg, UpgradeRun& run)
+{
+    dlg->show();
+    Child<QLineEdit>(dlg, "m_EHexFile")->setText(run.file);
+    QSignalSpy started(dlg, &UpgradeDlg::openProcess);
+    QTest::mouseClick(Child<QPushButton>(dlg, "QButton_Upgrade"), Qt::LeftButton);
+    run.started = !started.isEmpty();
+    if (!run.started) {
+        dlg->close();
+        return QDialog::Rejected;
+    }
+    run.upgradeDlgClosed = QTest::qWaitFor([dlg] { return !dlg->isVisible(); }, run.waitMs + 5000);
+    return QDialog::Rejected;
+}
+
+// The progress dialog, up until the hand-over ends the upgrade.
+int WatchProgress(UpgradeProcessDlg* dlg, UpgradeRun& run)
+{
+    run.progressShown = true;
+    dlg->show();
+    if (run.inGap)
+        run.inGap();
+    auto* label = Child<QLabel>(dlg, "Qlabel_Upgrade_Text");
+    auto* bar = Child<QProgressBar>(dlg, "QUpgrade_Bar");
+    run.progressEnded = QTest::qWaitFor(
+        [&] {
+            run.lastText = label->text();
+            run.barValue = bar->value();
+            run.barMaximum = bar->maximum();
+            return !dlg->isVisible();
+        },
+        run.waitMs);
+    return QDialog::Accepted;
+}
+
+// Options menu → "固件更新" → the firmware dialog → the progress dialog → the end.
+void UpgradeFromOptionsMenu(MXQ736* window, ScriptedPresenter& presenter, UpgradeRun& run)
+{
+    presenter.triggerMenuChoice = true;
+    presenter.menuChoices = QStringList{QString::fromUtf8("固件更新")};
+    if (!run.unitChoice.isEmpty())
+        presenter.menuChoices << run.unitChoice;
+    presenter.onDialog = [&run](QDialog* d) -> int {
+        if (auto* upgrade = qobject_cast<UpgradeDlg*>(d))
+            return WorkUpgradeDialog(upgrade, run);
+        if (auto* progress = qobject_cast<UpgradeProcessDlg*>(d))
+            return WatchProgress(progress, run);
+        return ScriptedPresenter::kNoResult;
+    };
+    window->findChild<OptionsMenuBtn*>(QStringLiteral("QB_Option_Menu"))->click();
+    presenter.onDialog = nullptr;
+    presenter.triggerMenuChoice = false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A window linked to unit index of the backend, read and verified, with upgrade timing scaled.
+bool LinkAndRead(LinkedWindow& w)
+{
+    w.window->LinkSettingsForLinks().upgradeTimeScale = kTimeScale;
+    w.window->ConnectUSB(false);
+    return w.waitLinkedAndRead();
+}
+
+void FastLoader(VirtualUnit* unit, int bootMs = 50)
+{
+    LoaderTiming t;
+    t.bootMs = bootMs;
+    unit->setLoaderTiming(t);
+}
+
+FaultSpec FaultAt(UnitFault kind, int request, int value = 0)
+{
+    FaultSpec f;
+    f.kind = kind;
+    f.request = request;
+    f.value = value;
+    return f;
+}
+
+// Paint events of a widget, by time.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* w) { w->installEventFilter(this); clock.start(); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            at << clock.elapsed();
+        return false;
+    }
+    int countBetween(qint64 from, qint64 to) const
+    {
+        int n = 0;
+        for (qint64 t : at)
+            n += t > from && t < to;
+        return n;
+    }
+    QElapsedTimer clock;
+    QList<qint64> at;
+};
+
+} // namespace
+
+class tst_UpgradeHandOver : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ShellFixture> shell;
+    QTemporaryDir files;
+    QString mcuFile;       // MCU only: '6' '7' '8' '8' '8' '9'
+    QString panelMcuFile;  // panel and MCU: '6' '6' '1' '2' '2' '2' '3' '7' '8' '8' '9'
+    QByteArray panelMcu;
+
+    ScriptedPresenter& presenter() { return shell->presenter; }
+
+private slots:
+    void initTestCase()
+    {
+        ResetModel();
+        shell = std::make_unique<ShellFixture>();
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).setValue(g_SettingsKeyUpgradeOpenMs, kOpenDelayMs);
+        HID_UsbTool::SetReopenTimeLimit(kReopenLimitMs);
+        mcuFile = WriteFile(files.filePath(QStringLiteral("mcu.bin")), fw::SmallFile(4 + 100, -1));
+        panelMcu = fw::SmallFile(4 + 60, 4 + 100);
+        panelMcuFile = WriteFile(files.filePath(QStringLiteral("panel_mcu.bin")), panelMcu);
+    }
+
+    void init()
+    {
+        ResetModel();
+        g_UsbLinked = false;
+        g_DeviceOpen = false;
+        g_DevicePath.clear();
+        g_UpgradeMode = 0;
+        g_UpgradeInProgress = 0;
+        g_FirmwareFileName.clear();
+        StatusHold::Instance().Clear();
+        presenter().clear();
+        presenter().answerFor = nullptr;
+    }
+
+    // Every end of an upgrade started from the options menu: one message, the progress
+    // dialog closed, the flags clear, nothing left linked.
+    void upgradeEnds_data()
+    {
+        QTest::addColumn<QString>("gap");  // what happens while the progress dialog waits for the link
+        QTest::addColumn<QVector<FaultSpec>>("faults");  // request numbers from the first upgrade command
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("commands");
+
+        const QVector<FaultSpec> none;
+        QTest::newRow("success") << "" << none << "panel+mcu" << kDone << "66122237889";
+        QTest::newRow("'9' answered 'R'") << "" << QVector<FaultSpec>{FaultAt(UnitFault::UnknownStatus, 6, 'R')}
+                                          << "mcu" << kFailed << "678889";
+        QTest::newRow("unit pulled during a chunk") << "" << QVector<FaultSpec>{FaultAt(UnitFault::RemoveAt, 4)}
+                                                    << "mcu" << kFailed << "6788";
+        QTest::newRow("claimed by a second instance") << "claim" << none << "mcu" << kFailed << "";
+        QTest::newRow("gone before the open") << "unplug" << none << "mcu" << kFailed << "";
+        QTest::newRow("an arrival in the gap") << "arrival" << none << "mcu" << kDone << "678889";
+    }
+    void upgradeEnds()
+    {
+        QFETCH(QString, gap);
+        QFETCH(QVector<FaultSpec>, faults);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFETCH(QString, commands);
+
+        VirtualBackend backend(1);
+        VirtualUnit* unit = backend.unit(0);
+        FastLoader(unit);
+        LinkedWindow w(&backend);
+        QVERIFY(LinkAndRead(w));
+        const QString path = g_DevicePath;
+
+        DeviceClaim secondInstance;
+        int requestsBeforeOpen = -1;
+        bool linkedInGap = false;
+        UpgradeRun run;
+        run.file = file == QLatin1String("mcu") ? mcuFile : panelMcuFile;
+        run.inGap = [&] {
+            // The normal link has ended: no request reaches the unit from here to the open.
+            requestsBeforeOpen = unit->requestCount();
+            for (FaultSpec f : faults) {
+                f.request += requestsBeforeOpen;
+                unit->addFault(f);
+            }
+            if (gap == QLatin1String("claim"))
+                QCOMPARE(secondInstance.acquire(backend.claimFile(path), false), OpenError::None);
+            else if (gap == QLatin1String("unplug"))
+                unit->unplug();
+            else if (gap == QLatin1String("arrival")) {
+                unit->unplug();
+                unit->plug();
+            }
+            QTest::qWait(100);  // hot-plug notices delivered, still before the open
+            linkedInGap = g_UsbLinked || w.window->Link();
+        };
+        UpgradeFromOptionsMenu(w.window.get(), presenter(), run);
+        secondInstance.release();
+
+        QVERIFY(run.started);
+        QVERIFY(run.progressShown);
+        QVERIFY2(run.progressEnded, "the progress dialog stayed up");
+        QVERIFY(run.upgradeDlgClosed);
+        QVERIFY(!linkedInGap);
+        QCOMPARE(presenter().messageTexts(), QStringList{message});
+        QCOMPARE(presenter().messages[0].kind, message == kDone ? 5 : 4);
+        QCOMPARE(presenter().messages[0].mode, 0);
+        QCOMPARE(QString::fromLatin1(unit->upgradeCommands()), commands);
+        if (commands.isEmpty())
+            QCOMPARE(unit->requestCount(), requestsBeforeOpen);
+        QCOMPARE(g_UpgradeMode, 0);
+        QCOMPARE(g_UpgradeInProgress, 0);
+        QVERIFY(!g_UsbLinked);
+        QVERIFY(!w.window->Link());
+        QVERIFY(!w.window->UpgradeProgressDialog());
+        QVERIFY(!w.window->findChild<OptionsMenuBtn*>(QStringLiteral("QB_Option_Menu"))->UpgradeDialog());
+        QVERIFY(HID_UsbTool().IsPathFree(g_UpgradeDevicePaths.value(g_UpgradeDeviceIndex)));
+        if (message != kDone)
+            return;
+        // The loader holds the file's images; the dialog showed the whole total.
+        QVERIFY(unit->upgradeFinished());
+        const FirmwareParse parsed = ParseFirmware(file == QLatin1String("mcu") ? fw::SmallFile(4 + 100, -1) : panelMcu);
+        QCOMPARE(unit->loaderMcuImage(), fw::Padded(parsed.transfer.mcu));
+        QCOMPARE(unit->loaderPanelImage(), fw::Padded(parsed.transfer.panel));
+        QCOMPARE(run.lastText, Shown(QStringLiteral("100.00%")));
+        QCOMPARE(run.barMaximum, parsed.transfer.session.frameTotal);
+        QCOMPARE(run.barValue, parsed.transfer.session.frameTotal);
+        // The unit runs its firmware again and links as before.
+        presenter().clear();
+        w.window->SLOT_LinkUSB_Func(true);
+        QVERIFY(w.waitLinkedAndRead());
+        QVERIFY(presenter().messages.isEmpty());
+    }
+
+    // The restart into the loader removes the unit: that removal only marks the device
+    // closed, the upgrade link survives and re-opens it.
+    void restartRemovalKeepsTheLink()
+    {
+        VirtualBackend backend(1);
+        VirtualUnit* unit = backend.unit(0);
+        FastLoader(unit);
+        LinkedWindow w(&backend);
+        QVERIFY(LinkAndRead(w));
+        struct Seen {
+            int command;
+            bool linked;
+            bool open;
+            bool link;
+        };
+        QList<Seen> removals;
+        // Connected after the window's monitor, so this sees the state the window left.
+        connect(&backend, &DeviceBackend::deviceRemoved, this, [&](const QString&) {
+            removals.append({g_UpgradeCommand.load(), bool(g_UsbLinked), bool(g_DeviceOpen), w.window->Link() != nullptr});
+        });
+        UpgradeRun run;
+        run.file = mcuFile;
+        UpgradeFromOptionsMenu(w.window.get(), presenter(), run);
+        QVERIFY(run.progressEnded);
+        QCOMPARE(presenter().messageTexts(), QStringList{kDone});
+        QCOMPARE(unit->restartCount(), 1);
+        QCOMPARE(removals.size(), 1);
+        QCOMPARE(removals[0].command, int('6'));
+        QVERIFY(removals[0].linked);
+        QVERIFY(!removals[0].open);
+        QVERIFY(removals[0].link);
+    }
+
+    // A second unit with the unit's ids that never answered the version read in this run:
+    // the question names it by path and USB location; "no" sends it nothing.
+    void unconfirmedUnit_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << 1;
+        QTest::newRow("no") << 0;
+    }
+    void unconfirmedUnit()
+    {
+        QFETCH(int, answer);
+        VirtualBackend backend(2);
+        for (int i = 0; i < 2; ++i)
+            FastLoader(backend.unit(i));
+        LinkedWindow w(&backend);
+        QVERIFY(LinkAndRead(w));
+        QCOMPARE(g_DevicePath, VirtualBackend::UnitPath(0));
+        QStringList questions;
+        presenter().answerFor = [&](const QString& text, int kind, int mode) {
+            if (kind == 1 && mode == 1) {
+                questions << text;
+                return answer;
+            }
+            return 1;
+        };
+        UpgradeRun run;
+        run.file = mcuFile;
+        run.unitChoice = QStringLiteral("USB2");
+        UpgradeFromOptionsMenu(w.window.get(), presenter(), run);
+
+        QVERIFY(run.started);
+        QCOMPARE(g_UpgradeDeviceIndex, 1);
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions[0].contains(VirtualBackend::UnitPath(1)), qPrintable(questions[0]));
+        QVERIFY2(questions[0].contains(QStringLiteral("virtual-2")), qPrintable(questions[0]));
+        QVERIFY(backend.unit(0)->upgradeCommands().isEmpty());
+        QCOMPARE(g_UpgradeInProgress, 0);
+        QVERIFY(!g_UsbLinked);
+        if (!answer) {
+            QVERIFY(!run.progressShown);
+            QCOMPARE(backend.unit(1)->requestCount(), 0);
+            QCOMPARE(presenter().messages.size(), 1);  // the question alone
+            return;
+        }
+        QVERIFY(run.progressEnded);
+        QCOMPARE(presenter().messageTexts().mid(1), QStringList{kDone});
+        QCOMPARE(QString::fromLatin1(backend.unit(1)->upgradeCommands()), QStringLiteral("678889"));
+        QVERIFY(backend.unit(1)->upgradeFinished());
+    }
+
+    // The unit is unplugged while the upgrade waits for it to restart and never comes
+    // back: the retries end within the reopen limit with the failure, and the main
+    // window keeps painting meanwhile.
+    void unplugInTheRestartWait()
+    {
+        VirtualBackend backend(1);
+        VirtualUnit* unit = backend.unit(0);
+        FastLoader(unit, -1);
+        LinkedWindow w(&backend);
+        QVERIFY(LinkAndRead(w));
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        PaintLog paints(w.window.get());
+        // A short timer shows the GUI thread is free; every fifth tick asks for a repaint.
+        QList<qint64> ticks;
+        QTimer ticker;
+        ticker.setInterval(30);
+        connect(&ticker, &QTimer::timeout, w.window.get(), [&] {
+            ticks << paints.clock.elapsed();
+            if (ticks.size() % 5 == 0)
+                w.window->update();
+        });
+        ticker.start();
+        qint64 removedAt = -1;
+        qint64 failedAt = -1;
+        connect(&backend, &DeviceBackend::deviceRemoved, this, [&](const QString&) {
+            if (removedAt < 0)
+                removedAt = paints.clock.elapsed();
+        });
+        presenter().answerFor = [&](const QString& text, int, int) {
+            if (text == kFailed && failedAt < 0)
+                failedAt = paints.clock.elapsed();
+            return 1;
+        };
+        UpgradeRun run;
+        run.file = mcuFile;
+        const UpgradeTiming timing(kTimeScale);
+        run.waitMs = kOpenDelayMs + timing.wakeLengthMs() + timing.restartWaitMs() + kReopenLimitMs + 3000;
+        UpgradeFromOptionsMenu(w.window.get(), presenter(), run);
+        ticker.stop();
+
+        QVERIFY2(run.progressEnded, "the upgrade did not end within the reopen limit");
+        QCOMPARE(presenter().messageTexts(), QStringList{kFailed});
+        QCOMPARE(QString::fromLatin1(unit->upgradeCommands()), QStringLiteral("6"));
+        QVERIFY(removedAt >= 0);
+        QVERIFY(failedAt > removedAt);
+        // While the device was being looked for (after the restart wait) the GUI thread
+        // ran its timers and painted the window.
+        const qint64 retriesFrom = removedAt + timing.restartWaitMs() + 100;
+        int ticksThen = 0;
+        for (qint64 t : ticks)
+            ticksThen += t > retriesFrom && t < failedAt;
+        const QString seen = QStringLiteral("%1 ticks, %2 paints between %3 and %4 ms")
+                                 .arg(ticksThen)
+                                 .arg(paints.countBetween(retriesFrom, failedAt))
+                                 .arg(retriesFrom)
+                                 .arg(failedAt);
+        QVERIFY2(ticksThen >= 5, qPrintable(seen));
+        QVERIFY2(paints.countBetween(retriesFrom, failedAt) >= 1, qPrintable(seen));
+        QCOMPARE(g_UpgradeMode, 0);
+        QCOMPARE(g_UpgradeInProgress, 0);
+        QVERIFY(!g_UsbLinked);
+        QVERIFY(!w.window->Link());
+    }
+};
+
+QTEST_MAIN(tst_UpgradeHandOver)
+#include "tst_UpgradeHandOver.moc"
