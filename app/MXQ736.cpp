@@ -526,15 +526,6 @@ void MXQ736::UpdateLanguage()
         ShowCurEffName();
 }
 
-bool MXQ736::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    const bool confirmKey = key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
-    return confirmKey && g_ReturnKeyEnabled;
-}
-
 void MXQ736::SelectOutputChannel(int channel)
 {
     if (channel < 0 || channel >= kOutputCount)
@@ -590,6 +581,7 @@ void MXQ736::RefreshFromModel(bool channelOnly)
         m_DelayDlg->RebuildSpeakerButtons();
     if (!channelOnly)
         ui->QOutputEQ_Map->UpdateCurve(-1);
+    BuildFocusList();
 }
 
 void MXQ736::RefreshBandRows()

@@ -35,7 +35,11 @@ class MainGain_Dlg;
 class MCUPresetDlg;
 class PhaseGainForm;
 class MixInputDlg;
+class NumSpin;
 class OutEQControls;
+class PixmapSlider;
+class QKeyEvent;
+class QWheelEvent;
 class LoadDisplayDlg;
 class QLabel;
 class QPropertyAnimation;
@@ -55,9 +59,27 @@ public:
     explicit MXQ736(QWidget* parent = nullptr);
     ~MXQ736() override;
 
-    // Application-wide filter: Escape, Return and Enter are swallowed while
-    // g_ReturnKeyEnabled is set.
+    // Application-wide filter of key presses and wheel events; every other event passes
+    // at once.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // True when the key was used and stops here.
+    bool HandleKeyPress(QKeyEvent* event);
+    // True when a focused control took the wheel event.
+    bool HandleWheel(QWheelEvent* event);
+    // The keyboard order of the numeric boxes: master gain, the band rows (frequency,
+    // bandwidth and gain in parametric mode, gain only in graphic mode), crossover.
+    // Under the data lock only the master gain boxes.
+    void BuildFocusList();
+    bool HandleFocusListKey(QKeyEvent* event, const QList<NumSpin*>& list);
+    // Return, Enter and Right go to the next box, Left to the previous one (both wrap),
+    // Up and Down step; Return and Enter first apply the typed text.
+    bool HandleListKey(const QList<NumSpin*>& list, QKeyEvent* event);
+    bool StepFocusedSpin(const QList<NumSpin*>& list, QWheelEvent* event);
+    bool StepFocusedSlider(const QList<PixmapSlider*>& list, QWheelEvent* event);
+    const QList<NumSpin*>& FocusList() const { return m_FocusList; }
+    // The list holds the parametric layout (three boxes per band).
+    bool FocusListParametric() const { return m_FocusListParametric; }
+    int FocusListBase() const { return m_FocusMarks[kMarkBase]; }
 
     // Hosts of the pages.
     void HoldStatusUpdate(int ms) override;
@@ -232,6 +254,20 @@ private:
     void FinishUpgradeProcess();
     void RetryReopen();
     void ConnectInputDialogs();
+    // Keyboard and wheel helpers.
+    bool HandleChannelGainKey(QKeyEvent* event);
+    bool HandleSliderKey(QKeyEvent* event);
+    bool HandleMixerGainKey(QKeyEvent* event);
+    bool HandleDelayDlgKey(QKeyEvent* event);
+    bool HandleDialogSpinKey(QKeyEvent* event);
+    bool StepFocusedDialogSpin(QWheelEvent* event);
+    int FocusListTarget(int i, int n, int key) const;
+    // Whole steps of a wheel event for a target; touchpad fragments add up per target.
+    int WheelSteps(const QObject* target, const QWheelEvent* event);
+    // Under the data lock the lock label covers every page but the master gain panel.
+    bool CoveredByDataLock(const QWidget* widget) const;
+    QList<NumSpin*> WindowSpins() const;
+    QList<PixmapSlider*> WindowSliders() const;
 
     std::unique_ptr<Ui::MXQ736> ui;
     HID_UsbTool m_UsbTool;
@@ -270,6 +306,14 @@ private:
     QTimer* m_ReopenTimer = nullptr;
     QPointer<UpgradeProcessDlg> m_UpgradeProcessDlg;
     QDeadlineTimer m_ReopenDeadline;
+    // Focus list and its column marks (parametric layout only).
+    enum FocusMark { kMarkBase, kMarkCrossover, kMarkFirstWidth, kMarkFirstGain, kMarkLastFreq, kMarkLastWidth,
+                     kMarkCount };
+    QList<NumSpin*> m_FocusList;
+    bool m_FocusListParametric = false;
+    int m_FocusMarks[kMarkCount] = {};
+    QPointer<const QObject> m_WheelTarget;
+    int m_WheelRemainder = 0;
 };
 
 // The one main window, set during its construction.

@@ -94,4 +94,6 @@ void MXQ736::SwitchEqMode()
             WriteS16(BandBytes(g_BandBypassBackup, i, band) + kBandGain, kFlatGain);
     }
     ui->QOutputEQ_Map->UpdateCurve(-1);
+    // The parametric mode adds the frequency and bandwidth spins to the keyboard order.
+    BuildFocusList();
 }

@@ -414,10 +414,13 @@ private slots:
             QCOMPARE(geq->isChecked(), !toGraphic);
             QCOMPARE(peq->isChecked(), toGraphic);
             QCOMPARE(Spin(rows[3], "QSpin_Freq")->isEnabled(), toGraphic);
+            QCOMPARE(window.FocusListParametric(), toGraphic);
             return;
         }
         QCOMPARE(window.GraphicMode(), toGraphic);
         QCOMPARE(geq->isChecked(), toGraphic);
+        // The keyboard order holds the frequency and bandwidth boxes in parametric mode only.
+        QCOMPARE(window.FocusListParametric(), !toGraphic);
         QCOMPARE(window.findChild<CCFStatic*>()->GraphicMode(), toGraphic);
         for (int ch = 0; ch < kOutputCount; ++ch) {
             const bool switched = members.contains(ch);
