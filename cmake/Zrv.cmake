@@ -27,9 +27,10 @@ function(zrv_library name)
   target_link_options(${name} INTERFACE ${ZRV_SAN_FLAGS})
 endfunction()
 
-# zrv_test(name SOURCES ... LIBS ... [LABELS ...]): QtTest executable run by CTest offscreen.
+# zrv_test(name SOURCES ... LIBS ... [LABELS ...] [ARGS ...]): QtTest executable run by CTest
+# offscreen (with ARGS on its command line).
 function(zrv_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
   if(ZRV_FUZZ)
     return()
   endif()
@@ -37,7 +38,7 @@ function(zrv_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt5::Test)
   zrv_apply_flags(${name})
   target_compile_definitions(${name} PRIVATE ZRV_SCREENSHOT_ROOT="${PROJECT_BINARY_DIR}/screenshots")
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp"
     TIMEOUT 300)

@@ -1,9 +1,5 @@
 #include "controls/ControlPictures.h"
 
-QPixmap LoadPictureInto(const QString& path, const QSize& size)
-{
-    QPixmap picture(path);
-    if (picture.isNull())
-        return picture;
-    return picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
+#include "model/PictureCache.h"
+
+QPixmap LoadPictureInto(const QString& path, const QSize& size) { return CachedPictureInto(path, size); }

@@ -21,7 +21,9 @@ NumLabel::NumLabel(QWidget* parent)
 void NumLabel::SetTextColor(const QString& colour)
 {
     m_colour = colour;
-    setStyleSheet(QStringLiteral("color:") + colour);
+    const QString sheet = QStringLiteral("color:") + colour;
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
 }
 
 void NumLabel::Highlight() { SetTextColor(m_highlightColour); }

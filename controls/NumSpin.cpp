@@ -50,7 +50,13 @@ void NumSpin::SetStep(double step)
 
 void NumSpin::SetOffset(double offset) { m_offset = ToInt(offset); }
 
-void NumSpin::SetTextColor(const QString& colour) { setStyleSheet(QStringLiteral("color:") + colour); }
+// The same sheet again would only polish the box once more.
+void NumSpin::SetTextColor(const QString& colour)
+{
+    const QString sheet = QStringLiteral("color:") + colour;
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
+}
 
 void NumSpin::SetLinkedLabel(NumLabel* label, bool enable)
 {

@@ -6,6 +6,7 @@
 #include "delay/DelayUnits.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
+#include "model/PictureCache.h"
 #include "model/UiScale.h"
 
 DelayArrowWidget::DelayArrowWidget(QWidget* parent) : QWidget(parent)
@@ -63,7 +64,7 @@ void DelayArrowWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(Qt::NoPen);
-    const QPixmap picture(g_ThemeFolders.value(ThemeRoot) + QStringLiteral("Sound/DelayAllUint"));
+    const QPixmap picture = CachedPicture(g_ThemeFolders.value(ThemeRoot) + QStringLiteral("Sound/DelayAllUint"));
     painter.drawPixmap(QRect(0, 0, width(), height()), picture);
     painter.setPen(QColor("#fff"));
     painter.drawText(QRect(0, 0, width(), ScaleTrunc(30)), Qt::AlignCenter, Title());

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyleOption>
 #include <QTimer>
 
@@ -32,6 +33,8 @@ constexpr int kSelectBusyMs = 200;
 constexpr int kLanguageBusyMs = 500;
 constexpr int kSelectDelayMs = 100;
 constexpr double kDragStrip = 25;
+// Room for the 840 x 694 background picture of the style sheet.
+constexpr int kPolishCacheKb = 4096;
 
 bool IsMuted(int channel) { return OutputBytes(g_LiveProgram, channel)[kOutOn] == 0; }
 bool IsOutput(int channel) { return channel >= 0 && channel < kOutputCount; }
@@ -48,17 +51,30 @@ int PartnerOf(int type)
     return partner;
 }
 
+// Polishing builds the style sheet's rules of the window more than once, and each loads
+// the background picture anew while the picture buttons hold Qt's pixmap cache at 1 KB.
+// With room in the cache it is decoded once; the limit is put back.
+void PolishWithPictureRoom(QWidget* window)
+{
+    const int limit = QPixmapCache::cacheLimit();
+    QPixmapCache::setCacheLimit(qMax(limit, kPolishCacheKb));
+    window->ensurePolished();
+    QPixmapCache::setCacheLimit(limit);
+}
+
 } // namespace
 
 DelayDlg::DelayDlg(QWidget* parent) : QDialog(parent), Ui(new Ui_DelayDlg)
 {
-    Ui->setupUi(this);
-    setAttribute(Qt::WA_DeleteOnClose);
+    // The flags before the form: set later they would derive every child's style again.
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
+    Ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
     InitDialog();
     ScaleDescendants(this);
     resize(ScaleTrunc(840), ScaleTrunc(694));
+    PolishWithPictureRoom(this);
 }
 
 DelayDlg::~DelayDlg()

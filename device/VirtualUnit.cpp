@@ -703,11 +703,13 @@ void VirtualUnit::answerRead(const Request& req, Plan& plan)
         int size = req.cls == 4 ? kOutSize : kMusicSize;
         uint8_t* record = recordFor(req.cls, req.id, req.group, size);
         data = record ? Bytes(record, size) : QByteArray(size, '\0');
-        // A read of a stored record without the whole-record index recalls it into the live program.
+        // A read of a stored record without the whole-record index recalls it into the live
+        // program, which is then that stored program.
         if (record && req.group != 0 && req.sub != kWhole) {
             int liveSize = 0;
             uint8_t* live = recordFor(req.cls, req.id, 0, liveSize);
             std::memcpy(live, record, size_t(liveSize));
+            m_system[UnitRecordOffset(52)] = req.group;
         }
     } else {
         data = QByteArray(8, '\0');

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTextCodec>
 
+#include "model/PictureCache.h"
 #include "model/UiScale.h"
 
 namespace {
@@ -95,9 +96,8 @@ QPixmap ScaledPixmap(const QString& path)
 {
     if (path.isEmpty())
         return QPixmap();
-    const QPixmap pixmap(path);
+    const QPixmap pixmap = CachedPicture(path);
     if (pixmap.isNull())
         return pixmap;
-    return pixmap.scaled(ScaleTrunc(pixmap.width()), ScaleTrunc(pixmap.height()),
-                         Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return CachedPictureInto(path, QSize(ScaleTrunc(pixmap.width()), ScaleTrunc(pixmap.height())));
 }

@@ -1,9 +1,12 @@
 // Refresh times of the main window's pages, as ratios to one 60 Hz frame (16.67 ms),
 // median and worst of the runs. Offscreen, private settings, the real skin.
 // Cases: the main window's full refresh and channel selection, linked to the virtual unit
-// and with a shaped equaliser on every output; the time-alignment window's opening from a
-// speaker, and a channel selection while it is open. Build it Release for figures:
-// refresh_bench [runs]
+// and with a shaped equaliser on every output; the time-alignment window's first opening
+// from a speaker (it loads the speaker pictures), its later openings, and a channel
+// selection while it is open.
+// Build it Release for figures: refresh_bench [runs]
+// Under callgrind, --toggle-collect='*FullRefresh*', '*SelectInMainWindow*',
+// '*FirstOpening*', '*OpenDelayDialog*' or '*SelectWithDialogOpen*' counts only one case.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSettings>
@@ -44,12 +47,13 @@ void Report(const char* name, std::vector<double> ms, double goal)
     const double median = ms[ms.size() / 2] / kFrameMs;
     const double worst = ms.back() / kFrameMs;
     if (goal > 0)
-        std::printf("%-36s median %6.2f frames  worst %6.2f frames  (goal <= %.0f)\n", name, median, worst, goal);
+        std::printf("%-38s median %6.2f frames  worst %6.2f frames  (goal <= %.0f)\n", name, median, worst, goal);
     else
-        std::printf("%-36s median %6.2f frames  worst %6.2f frames\n", name, median, worst);
+        std::printf("%-38s median %6.2f frames  worst %6.2f frames\n", name, median, worst);
 }
 
-// Every output gets bands away from 0 dB, so each curve has something to compute.
+// Every output gets bands away from 0 dB and its curve shown, so each curve has
+// something to compute.
 void ShapeEqualisers()
 {
     for (int ch = 0; ch < kOutputCount; ++ch) {
@@ -76,6 +80,43 @@ bool LinkToUnit(MXQ736& window)
     return false;
 }
 
+Q_NEVER_INLINE void FullRefresh(MXQ736& window)
+{
+    window.RefreshFromModel(false);
+    QCoreApplication::processEvents();
+}
+
+Q_NEVER_INLINE void SelectInMainWindow(MXQ736& window, int route)
+{
+    window.SelectOutputChannel(route);
+    QCoreApplication::processEvents();
+}
+
+// One opening from a speaker, until the window is shown.
+Q_NEVER_INLINE void OpenDelayDialog(MXQ736& window, int route)
+{
+    window.SLOT_ShowDelayDlg(route);
+    WaitExposed(g_DelayDlg);
+}
+
+Q_NEVER_INLINE double FirstOpening(MXQ736& window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    window.SLOT_ShowDelayDlg(0);
+    WaitExposed(g_DelayDlg);
+    const double ms = Ms(clock);
+    delete g_DelayDlg;
+    QCoreApplication::processEvents();
+    return ms;
+}
+
+Q_NEVER_INLINE void SelectWithDialogOpen(MXQ736& window, int route)
+{
+    window.SelectOutputChannel(route);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -97,32 +138,29 @@ int main(int argc, char* argv[])
     WaitExposed(&window);
     const bool linked = LinkToUnit(window);
     ShapeEqualisers();
-    window.RefreshFromModel(false);
-    QCoreApplication::processEvents();
+    FullRefresh(window);
 
     std::vector<double> full;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;
         clock.start();
-        window.RefreshFromModel(false);
-        QCoreApplication::processEvents();
+        FullRefresh(window);
         full.push_back(Ms(clock));
     }
     std::vector<double> mainSelection;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;
         clock.start();
-        window.SelectOutputChannel((i + 1) % kOutputCount);
-        QCoreApplication::processEvents();
+        SelectInMainWindow(window, (i + 1) % kOutputCount);
         mainSelection.push_back(Ms(clock));
     }
 
+    const double first = FirstOpening(window);
     std::vector<double> opening;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;
         clock.start();
-        window.SLOT_ShowDelayDlg(i % kOutputCount);
-        WaitExposed(g_DelayDlg);
+        OpenDelayDialog(window, i % kOutputCount);
         opening.push_back(Ms(clock));
         delete g_DelayDlg;
         QCoreApplication::processEvents();
@@ -134,17 +172,17 @@ int main(int argc, char* argv[])
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;
         clock.start();
-        window.SelectOutputChannel((i + 1) % kOutputCount);
-        QCoreApplication::processEvents();
+        SelectWithDialogOpen(window, (i + 1) % kOutputCount);
         selection.push_back(Ms(clock));
     }
     delete g_DelayDlg;
 
     window.StopCommunication();
     std::printf("refresh_bench, %d runs, 1 frame = %.2f ms, %s\n", runs, kFrameMs,
-                linked ? "linked to the virtual unit" : "NOT linked (virtual unit did not answer)");
+                linked ? "linked to the virtual unit" : "NOT linked (the virtual unit did not answer)");
     Report("main window: full refresh", full, 0);
     Report("main window: channel selection", mainSelection, 1);
+    std::printf("%-38s %6.2f frames\n", "time-alignment window: first opening", first / kFrameMs);
     Report("time-alignment window: opening", opening, 6);
     Report("time-alignment window: selection", selection, 1);
     return 0;

@@ -725,6 +725,18 @@ private slots:
         box.SetTextColor("#0e9ee7");
         QCOMPARE(box.styleSheet(), QString("color:#0e9ee7"));
     }
+
+    // A repeated colour is not set again; every change still reaches the shown text.
+    void textColourFollowsEachChange()
+    {
+        NumSpin& box = *window->first;
+        for (const char* colour : {"#0e9ee7", "#0e9ee7", "#ffffff", "#0e9ee7", "#ffffff", "#ffffff"}) {
+            box.SetTextColor(colour);
+            box.ensurePolished();
+            Edit(box)->ensurePolished();
+            QCOMPARE(Edit(box)->palette().color(QPalette::Text), QColor(colour));
+        }
+    }
 };
 
 QTEST_MAIN(TestNumSpin)

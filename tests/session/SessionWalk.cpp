@@ -1,0 +1,883 @@
+#include "tests/session/SessionWalk.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QSplashScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+
+#include "app/MXQ736.h"
+#include "app/MsgBoxPresenter.h"
+#include "app/SetLanguage.h"
+#include "app/StatusHold.h"
+#include "app/Startup.h"
+#include "app/ThemeLoader.h"
+#include "channels/CH_Map_Button.h"
+#include "channels/CCFStatic.h"
+#include "channels/CH_OutRoute.h"
+#include "channels/HLP_Dlg.h"
+#include "channels/MainGain_Dlg.h"
+#include "channels/OutEQControls.h"
+#include "channels/PhaseGainForm.h"
+#include "controls/CHGainSpin.h"
+#include "controls/ComBoxBtn.h"
+#include "controls/CustomButton.h"
+#include "controls/NumSpin.h"
+#include "controls/myPushButton.h"
+#include "model/ByteOrder.h"
+#include "presets/MCUPresetDlg.h"
+#include "presets/MCUPreset_Load_Save_Dlg.h"
+#include "presets/SaveDlg.h"
+#include "controls/MuteButton.h"
+#include "delay/DelayDlg.h"
+#include "delay/DelayUnits.h"
+#include "delay/SpeakerForm.h"
+#include "device/DataCommunication.h"
+#include "input/AudioSetDlg.h"
+#include "input/DelayOFFDlg.h"
+#include "input/InputSourceDlg.h"
+#include "input/MixControl.h"
+#include "input/MixInputDlg.h"
+#include "input/MixRouteWidget.h"
+#include "device/DeviceBackend.h"
+#include "device/DeviceGlobals.h"
+#include "device/FrameCodec.h"
+#include "device/HID_UsbTool.h"
+#include "device/LinkGlobals.h"
+#include "device/UpgradeGlobals.h"
+#include "device/VirtualBackend.h"
+#include "device/VirtualUnit.h"
+#include "model/GlobalConstants.h"
+#include "model/ParameterModel.h"
+#include "model/SpeakerRules.h"
+#include "model/TextHelpers.h"
+#include "model/UiScale.h"
+#include "tests/support/ScriptedPresenter.h"
+
+namespace {
+
+// Bytes of the system records the program sends and reads back (ids 2, 5, 6, 52, 8).
+constexpr int kSentSystemBytes = 40;
+// The part of a name field a name may fill.
+constexpr int kNameBytes = 13;
+
+QString Hex(const uint8_t* p, int n)
+{
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(p), n).toHex(' '));
+}
+
+// First differing byte of two images, described; empty when equal.
+QString FirstDifference(const char* what, const uint8_t* a, const uint8_t* b, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (a[i] != b[i]) {
+            const int from = i - i % 8;
+            return QStringLiteral("%1 differ at byte %2: unit %3, model %4")
+                .arg(QLatin1String(what))
+                .arg(i)
+                .arg(Hex(a + from, qMin(8, n - from)), Hex(b + from, qMin(8, n - from)));
+        }
+    }
+    return QString();
+}
+
+QString NameText(const uint8_t* field) { return CharBufferToString(field, kNameBytes); }
+
+QString DifferentName(const char* what, const uint8_t* unit, const uint8_t* model)
+{
+    if (NameText(unit) == NameText(model))
+        return QString();
+    return QStringLiteral("%1 differ: unit \"%2\", model \"%3\"").arg(QLatin1String(what), NameText(unit), NameText(model));
+}
+
+// Pending whole-unit flags of the model, by name.
+QStringList PendingCommands()
+{
+    QStringList set;
+    if (g_CommandPending) set << QStringLiteral("gate");
+    if (g_DownloadSinglePending) set << QStringLiteral("single download");
+    if (g_DownloadAllPending) set << QStringLiteral("whole download");
+    if (g_ReadAllProgramsPending) set << QStringLiteral("read all");
+    if (g_SendNamePending) set << QStringLiteral("name");
+    if (g_ReadUnitPresetPending) set << QStringLiteral("recall");
+    if (g_WriteUnitPresetPending) set << QStringLiteral("store");
+    if (g_DeleteProgramId) set << QStringLiteral("delete %1").arg(g_DeleteProgramId);
+    return set;
+}
+
+// Waits in the event loop; the figure is not cut by a sleep between turns.
+bool SpinUntil(const std::function<bool()>& done, int limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+} // namespace
+
+QList<SessionWalk::Step> SessionWalk::Steps()
+{
+    return {
+        {QStringLiteral("1 unit found and read"), &SessionWalk::FindAndRead},
+        {QStringLiteral("2 speaker types and link"), &SessionWalk::SpeakerTypesAndLink},
+        {QStringLiteral("3 equaliser, crossover, gains"), &SessionWalk::EqualiserAndGains},
+        {QStringLiteral("4 time alignment"), &SessionWalk::TimeAlignment},
+        {QStringLiteral("5 input source, mix, power-off delay"), &SessionWalk::InputAndMixer},
+        {QStringLiteral("6 stored programs"), &SessionWalk::StoredPrograms},
+        {QStringLiteral("7 whole-unit file"), &SessionWalk::WholeUnitFile},
+    };
+}
+
+QList<SessionWalk::Step> SessionWalk::TimedSteps()
+{
+    QList<Step> steps = Steps();
+    return steps.mid(1, 7);
+}
+
+SessionWalk::SessionWalk(const Options& options) : m_Options(options) {}
+
+SessionWalk::~SessionWalk()
+{
+    if (m_Window) {
+        m_Window->ShutDown();
+        delete m_Window;
+    }
+    delete m_Splash;
+    HID_UsbTool().CloseUSB();
+    SetDeviceBackend(nullptr);
+    MXQ736::SetExitHandler(nullptr);
+    m_Presenter.reset();
+    if (g_Language != 2)
+        SetLanguage::GetInstance()->ChangeLanguage(2);
+    g_Language = 2;
+}
+
+VirtualUnit* SessionWalk::Unit() const { return m_Backend->unit(0); }
+
+bool SessionWalk::Start()
+{
+    if (!m_Home.isValid())
+        return false;
+    // A private home: settings, documents and lock files of this run only.
+    const QString home = m_Home.path();
+    for (const char* dir : {"config", "data", "cache", "runtime", "Documents"})
+        QDir(home).mkpath(QLatin1String(dir));
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/data")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/cache")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home + QStringLiteral("/runtime")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home + QStringLiteral("/config"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home + QStringLiteral("/config"));
+    {
+        QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+        for (const QString& key : {g_SettingsKeySplashMs, g_SettingsKeyAutoConnectMs, g_SettingsKeyCloseFadeMs,
+                                   g_SettingsKeyUpgradeOpenMs, g_SettingsKeyLinkDrainMs})
+            settings.setValue(key, 0);
+        settings.setValue(g_SettingsKeyLang, m_Options.language);
+    }
+
+    m_Backend = std::make_unique<VirtualBackend>(1);
+    SetDeviceBackend(m_Backend.get());
+    MXQ736::SetExitHandler([this](int code) { m_ExitCodes.append(code); });
+
+    // main(): the model, then the start-up steps, the window, the automatic connection.
+    // The steps are RunStartupSteps' own, with the scale of a 144 dpi screen in place of
+    // the offscreen screen's when the walk asks for it.
+    InitParameterModel();
+    InitAppResources();
+    InitUiScale();
+    if (m_Options.scale != 1.0f)
+        g_UiScale = UiScaleForDpi(96.0 * (m_Options.scale + 0.25));
+    SetApplicationIdentity();
+    ThemeLoader(g_ThemeId);
+    InitLanguage();
+    MsgBoxPresenter::Install();
+    m_Splash = ShowSplash();
+    // The questions are answered by the script from here on.
+    m_Presenter = std::make_unique<ScriptedPresenter>();
+
+    m_Window = new MXQ736;
+    qApp->installEventFilter(m_Window);
+    m_Window->show();
+    m_Splash->finish(m_Window);
+    delete m_Splash;
+    m_Splash = nullptr;
+    QTimer::singleShot(AutoConnectDelayMs(), m_Window, &MXQ736::SLOT_AutoConnectUSB);
+    m_Window->activateWindow();
+    return QTest::qWaitForWindowActive(m_Window);
+}
+
+void SessionWalk::Run(const Step& step)
+{
+    m_StepName = step.name;
+    m_Expected.clear();
+    m_Presenter->clear();
+    m_Presenter->onDialog = nullptr;
+    m_Presenter->onMenu = nullptr;
+    m_Presenter->triggerMenuChoice = false;
+    (this->*step.run)();
+}
+
+void SessionWalk::Fail(const QString& what) { m_Failures << (m_StepName + QStringLiteral(": ") + what); }
+
+void SessionWalk::Check(bool ok, const QString& what)
+{
+    if (!ok)
+        Fail(what);
+}
+
+QString SessionWalk::Tr(const char* context, const char* source) const
+{
+    return QCoreApplication::translate(context, source);
+}
+
+void SessionWalk::Expect(const char* context, const char* source) { m_Expected << Tr(context, source); }
+
+template <class T>
+T* SessionWalk::Find(QObject* root, const QString& name)
+{
+    T* w = root ? root->findChild<T*>(name) : nullptr;
+    if (!w)
+        Fail(QStringLiteral("no %1 named %2").arg(QLatin1String(T::staticMetaObject.className()), name));
+    return w;
+}
+
+QWidget* SessionWalk::VisibleTopLevel(const QString& className) const
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && QLatin1String(w->metaObject()->className()) == className)
+            return w;
+    }
+    return nullptr;
+}
+
+// Input ---------------------------------------------------------------------------------
+
+void SessionWalk::Click(QWidget* w, Qt::MouseButton button)
+{
+    if (w)
+        ClickAt(w, w->rect().center(), button);
+}
+
+void SessionWalk::ClickAt(QWidget* w, const QPoint& pos, Qt::MouseButton button)
+{
+    if (!w)
+        return;
+    if (!w->isVisible() || !w->isEnabled())
+        Fail(QStringLiteral("%1 cannot be clicked (hidden or disabled)").arg(w->objectName()));
+    // A click into a window activates it, as a window manager does.
+    QWidget* window = w->window();
+    if (QApplication::activeWindow() != window && !qobject_cast<QMenu*>(window) && !window->inherits("QComboBoxPrivateContainer")) {
+        window->activateWindow();
+        QTest::qWaitForWindowActive(window, 1000);
+    }
+    QTest::mouseClick(w, button, Qt::NoModifier, pos);
+}
+
+void SessionWalk::Drag(QWidget* w, const QPoint& from, const QPoint& to)
+{
+    if (!w)
+        return;
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from);
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = from + (to - from) * i / steps;
+        QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+void SessionWalk::Key(QWidget* w, Qt::Key key, int count)
+{
+    for (int i = 0; w && i < count; ++i)
+        QTest::keyClick(w, key);
+}
+
+// Clicks into the box, replaces its text by typing and clicks the next box, whose taking
+// the focus applies the typed text.
+void SessionWalk::TypeAndLeave(QWidget* box, const QString& text, QWidget* next)
+{
+    if (!box || !next)
+        return;
+    Click(box);
+    QWidget* edit = box->findChild<QLineEdit*>();
+    if (!edit)
+        edit = box;
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+    Click(next);
+}
+
+// Presses the button; the script picks the entry of the menu it pops up.
+void SessionWalk::ChooseMenuEntry(QWidget* button,
+                                  const std::function<bool(const QString& text, const QVariant& data)>& pick)
+{
+    m_Presenter->triggerMenuChoice = true;
+    QAction* chosen = nullptr;
+    std::function<QAction*(QMenu*)> search;
+    search = [&](QMenu* menu) -> QAction* {
+        for (QAction* a : menu->actions()) {
+            if (a->menu()) {
+                if (QAction* inner = search(a->menu()))
+                    return inner;
+            } else if (!a->isSeparator() && pick(a->text(), a->data())) {
+                return a;
+            }
+        }
+        return nullptr;
+    };
+    m_Presenter->onMenu = [&](QMenu* menu) {
+        chosen = search(menu);
+        return chosen;
+    };
+    const int before = m_Presenter->menuTexts.size();
+    Click(button);
+    m_Presenter->onMenu = nullptr;
+    m_Presenter->triggerMenuChoice = false;
+    if (m_Presenter->menuTexts.size() == before)
+        Fail(QStringLiteral("%1 popped no menu up").arg(button ? button->objectName() : QString()));
+    else if (!chosen)
+        Fail(QStringLiteral("the menu of %1 has no such entry").arg(button ? button->objectName() : QString()));
+}
+
+// Clicks the box's text, which opens its list, and then the row in the list.
+void SessionWalk::ChooseFromList(ComBoxBtn* box, int row)
+{
+    if (!box)
+        return;
+    Click(box->lineEdit());
+    QAbstractItemView* view = box->view();
+    if (!view || !view->isVisible()) {
+        Fail(QStringLiteral("the list of %1 did not open").arg(box->objectName()));
+        return;
+    }
+    const QRect r = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    SpinUntil([view] { return !view->isVisible(); }, 1000);
+    Check(box->currentIndex() == row, QStringLiteral("%1 shows row %2, not %3").arg(box->objectName()).arg(box->currentIndex()).arg(row));
+}
+
+// The shown one of the two widgets a speaker type has (plain and "B" names).
+template <class T>
+T* SessionWalk::ShownForType(QWidget* root, const char* prefix, const char* prefixB, int type)
+{
+    for (const char* p : {prefix, prefixB}) {
+        auto* w = root ? root->findChild<T*>(QLatin1String(p) + QString::number(type)) : nullptr;
+        if (w && w->isVisible())
+            return w;
+    }
+    Fail(QStringLiteral("no shown %1%2").arg(QLatin1String(prefix)).arg(type));
+    return nullptr;
+}
+
+// Text as an input method commits it (Chinese cannot come as plain key presses).
+void SessionWalk::CommitText(QWidget* edit, const QString& text)
+{
+    if (!edit)
+        return;
+    Click(edit);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
+}
+
+// Presses the options button and picks the entry with this source text.
+void SessionWalk::ChooseOption(const char* source)
+{
+    const QString text = Tr("OptionsMenuBtn", source);
+    ChooseMenuEntry(Find<QWidget>(m_Window, QStringLiteral("QB_Option_Menu")),
+                    [&](const QString& t, const QVariant&) { return t == text; });
+}
+
+// Shows a dialog the presenter was asked to run, as exec() would.
+void SessionWalk::ShowRun(QDialog* dialog)
+{
+    dialog->show();
+    dialog->activateWindow();
+    QTest::qWaitForWindowActive(dialog, 2000);
+}
+
+// Checks -------------------------------------------------------------------------------
+
+QString SessionWalk::UnitDiffersFromModel() const
+{
+    const ProgramBlock live = Unit()->liveProgram();
+    const int outputBytes = int(sizeof live.outputs);
+    QString why = FirstDifference("live outputs", live.outputs[0].bytes, g_LiveProgram.outputs[0].bytes, outputBytes);
+    if (why.isEmpty())
+        why = FirstDifference("sent outputs", live.outputs[0].bytes, g_SentProgram.outputs[0].bytes, outputBytes);
+    // Names as text: the model keeps the 13 bytes a name may hold, zero-filled. The
+    // name's sending is a flag, with no sent copy.
+    if (why.isEmpty())
+        why = DifferentName("live name", live.name, g_LiveProgram.name);
+    const QByteArray sys = Unit()->systemRecords();
+    const auto* unitSys = reinterpret_cast<const uint8_t*>(sys.constData());
+    if (why.isEmpty())
+        why = FirstDifference("system records", unitSys, g_SystemRecords, kSentSystemBytes);
+    if (why.isEmpty())
+        why = FirstDifference("sent system records", unitSys, g_SentSystemRecords, kSentSystemBytes);
+    for (int g = 1; why.isEmpty() && g <= kUserProgramCount; ++g) {
+        const ProgramBlock stored = Unit()->storedProgram(g);
+        why = DifferentName(qPrintable(QStringLiteral("name of stored program %1").arg(g)), stored.name,
+                            g_UserPrograms[g - 1].name);
+    }
+    return why;
+}
+
+bool SessionWalk::UnitHoldsModel() const
+{
+    const ProgramBlock live = Unit()->liveProgram();
+    if (std::memcmp(live.outputs, g_LiveProgram.outputs, sizeof live.outputs) != 0)
+        return false;
+    if (!DifferentName("", live.name, g_LiveProgram.name).isEmpty())
+        return false;
+    const QByteArray sys = Unit()->systemRecords();
+    return std::memcmp(sys.constData(), g_SystemRecords, kSentSystemBytes) == 0;
+}
+
+bool SessionWalk::WaitIdle(int ms)
+{
+    auto idle = [this] {
+        DataCommunication* link = m_Window->Link();
+        return (!link || link->IsIdle()) && PendingCommands().isEmpty();
+    };
+    // Twice, with a pause between: a change made by a reply's refresh shows a turn later.
+    if (!SpinUntil(idle, ms))
+        return false;
+    QTest::qWait(50);
+    return SpinUntil(idle, ms);
+}
+
+void SessionWalk::CheckAfterStep()
+{
+    if (!WaitIdle()) {
+        Fail(QStringLiteral("the link did not become idle; still pending: %1").arg(PendingCommands().join(", ")));
+        return;
+    }
+    if (!g_UsbLinked || !m_Window->Link()) {
+        Fail(QStringLiteral("the window is not linked"));
+    } else {
+        const QString why = UnitDiffersFromModel();
+        Check(why.isEmpty(), why);
+        for (const QueuedRequest& r : m_Window->Link()->QueuedRequests()) {
+            FrameHeader h;
+            const bool poll = ReadFrameHeader(r.frame, h) && h.kind == kKindRead && h.cls == kClassSystem
+                && h.id == kSysIdStatus;
+            Check(poll, QStringLiteral("a request is still queued: %1").arg(QString::fromLatin1(r.frame.left(12).toHex(' '))));
+        }
+    }
+    const QStringList shown = m_Presenter->messageTexts();
+    Check(shown == m_Expected, QStringLiteral("messages shown: [%1], expected: [%2]")
+                                   .arg(shown.join(QStringLiteral(" | ")), m_Expected.join(QStringLiteral(" | "))));
+    // The wait dialog fades out by itself once its transfer is done.
+    SpinUntil([this] { return !VisibleTopLevel(QStringLiteral("LoadDisplayDlg")); }, 1000);
+    QStringList open;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != m_Window && w->isVisible() && !qobject_cast<QMenu*>(w))
+            open << QLatin1String(w->metaObject()->className());
+    }
+    Check(open.isEmpty(), QStringLiteral("windows left open: %1").arg(open.join(", ")));
+}
+
+bool SessionWalk::WaitLinkedAndRead(int ms)
+{
+    auto read = [this] {
+        DataCommunication* link = m_Window->Link();
+        auto* name = m_Window->findChild<QLabel*>(QStringLiteral("QLabel_CurEffName"));
+        return g_UsbLinked && link && link->IsIdle() && name && !name->text().isEmpty();
+    };
+    return SpinUntil(read, ms);
+}
+
+// Steps --------------------------------------------------------------------------------
+
+// 1. The automatic connection finds the unit and reads it.
+void SessionWalk::FindAndRead()
+{
+    // The unit holds a tuning of its own, apart from the program's factory model.
+    ProgramBlock live = Unit()->liveProgram();
+    live.outputs[2].bytes[kOutGain] = 0x2b;
+    live.outputs[4].bytes[0 * 8 + kBandGain] = 0x70;
+    Unit()->setLiveProgram(live);
+    if (!WaitLinkedAndRead(20000)) {
+        Fail(QStringLiteral("the unit was not found and read"));
+        return;
+    }
+    Check(std::memcmp(g_LiveProgram.outputs[2].bytes, live.outputs[2].bytes, 296) == 0,
+          QStringLiteral("channel 3 is not the unit's"));
+    auto* name = m_Window->findChild<QLabel*>(QStringLiteral("QLabel_CurEffName"));
+    Check(name && name->text().startsWith(Tr("MXQ736", "当前音效：")), QStringLiteral("no program name shown"));
+}
+
+// 2. Speaker types for the six outputs; front left tweeter on CH1 pairs CH2 with the
+// front right tweeter by itself. CH1 and CH2 are linked through the link dialog.
+void SessionWalk::SpeakerTypesAndLink()
+{
+    QList<CH_OutRoute*> strips = m_Window->findChildren<CH_OutRoute*>();
+    std::sort(strips.begin(), strips.end(), [](CH_OutRoute* a, CH_OutRoute* b) { return a->RouteID() < b->RouteID(); });
+    if (strips.size() != kOutputCount) {
+        Fail(QStringLiteral("%1 output strips").arg(strips.size()));
+        return;
+    }
+    struct Choice {
+        int channel;
+        int type;
+    };
+    // CH2 is left to the pairing; CH3's right woofer pairs nothing.
+    const Choice choices[] = {{0, 1}, {2, 9}, {3, 24}, {4, 28}, {5, 27}};
+    for (const Choice& c : choices) {
+        CH_Map_Button* button = strips[c.channel]->TypeButton();
+        ChooseMenuEntry(button, [&](const QString&, const QVariant& data) { return data.toInt() == c.type; });
+        Check(SpeakerType(c.channel) == c.type,
+              QStringLiteral("CH%1 has type %2, not %3").arg(c.channel + 1).arg(SpeakerType(c.channel)).arg(c.type));
+        Check(button->text() == g_SpeakerTypeNames.value(c.type),
+              QStringLiteral("CH%1 shows %2").arg(c.channel + 1).arg(button->text()));
+    }
+    Check(SpeakerType(1) == 7, QStringLiteral("CH2 was not paired: type %1").arg(SpeakerType(1)));
+    Check(strips[1]->TypeButton()->text() == g_SpeakerTypeNames.value(7),
+          QStringLiteral("CH2 shows %1").arg(strips[1]->TypeButton()->text()));
+}
+
+// 3. On CH1: a band dragged up on the graph, a frequency typed into a band row, the
+// high-pass switched off and on, a low-pass slope chosen, the channel gain stepped up and
+// the phase inverted; the master volume stepped up and muted.
+void SessionWalk::EqualiserAndGains()
+{
+    const int c = g_CurrentChannel;
+    auto band = [](int ch, int b, int field) { return int(ReadS16(BandBytes(g_LiveProgram, ch, b) + field)); };
+    auto item = [](int ch, int offset) { return OutputBytes(g_LiveProgram, ch) + offset; };
+
+    // The graph: hover the disc of band 18, press and drag it up.
+    auto* graph = Find<CCFStatic>(m_Window, QStringLiteral("QOutputEQ_Map"));
+    if (!graph)
+        return;
+    const int dragged = 17;
+    const int gainBefore = band(c, dragged, kBandGain);
+    const QRectF disc = graph->Engine().HandleRect(dragged);
+    const QPoint at = disc.center().toPoint();
+    QTest::mouseMove(graph, at);
+    QMouseEvent hover(QEvent::MouseMove, at, graph->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(graph, &hover);
+    Drag(graph, at, at - QPoint(0, ScaleTrunc(40)));
+    Check(band(c, dragged, kBandGain) > gainBefore + 20,
+          QStringLiteral("the drag left band 18 at gain %1 (was %2)").arg(band(c, dragged, kBandGain)).arg(gainBefore));
+
+    // A band row: band 10's frequency typed, applied when its gain box takes the click.
+    QList<OutEQControls*> rows = m_Window->findChildren<OutEQControls*>();
+    OutEQControls* row = nullptr;
+    for (OutEQControls* r : rows)
+        if (r->Band() == 9)
+            row = r;
+    if (!row) {
+        Fail(QStringLiteral("no row of band 10"));
+        return;
+    }
+    auto* freq = Find<NumSpin>(row, QStringLiteral("QSpin_Freq"));
+    auto* gain = Find<NumSpin>(row, QStringLiteral("QSpin_EQDB"));
+    TypeAndLeave(freq, QStringLiteral("1500"), gain);
+    Check(band(c, 9, kBandFreq) == 1500, QStringLiteral("band 10 is at %1 Hz").arg(band(c, 9, kBandFreq)));
+
+    // The crossover: high-pass off and on again, a low-pass slope from its list.
+    auto* crossover = m_Window->findChild<HLP_Dlg*>();
+    auto* hpSwitch = Find<myPushButton>(crossover, QStringLiteral("QB_HiFreq_switch"));
+    const int hp = ReadS16(item(c, kOutHpFreq));
+    Click(hpSwitch);
+    Check(ReadS16(item(c, kOutHpFreq)) == 20, QStringLiteral("the high-pass is not off: %1 Hz").arg(ReadS16(item(c, kOutHpFreq))));
+    Click(hpSwitch);
+    Check(ReadS16(item(c, kOutHpFreq)) == hp, QStringLiteral("the high-pass came back at %1 Hz, not %2").arg(ReadS16(item(c, kOutHpFreq))).arg(hp));
+    auto* slope = Find<ComBoxBtn>(crossover, QStringLiteral("QCOM_LoOct"));
+    if (slope) {
+        const int wanted = (slope->currentIndex() + 2) % slope->count();
+        ChooseFromList(slope, wanted);
+        Check(item(c, kOutLpSlope)[0] == wanted,
+              QStringLiteral("the low-pass slope is %1").arg(item(c, kOutLpSlope)[0]));
+    }
+
+    // Gain and phase of the channel.
+    auto* form = m_Window->findChild<PhaseGainForm*>();
+    const int chGain = ReadS16(item(c, kOutGain));
+    Click(Find<CustomButton>(form, QStringLiteral("QBtn_DelayAdd")));
+    SpinUntil([&] { return ReadS16(item(c, kOutGain)) != chGain; }, 2000);
+    Check(ReadS16(item(c, kOutGain)) > chGain, QStringLiteral("the channel gain did not go up: %1").arg(ReadS16(item(c, kOutGain))));
+    const int phase = item(c, kOutPhase)[0];
+    Click(Find<myPushButton>(form, QStringLiteral("QBtn_Phase")));
+    Check(item(c, kOutPhase)[0] == (phase ? 0 : 1), QStringLiteral("the phase did not turn"));
+
+    // The master volume: one step up from its box, then muted.
+    auto* master = m_Window->findChild<MainGain_Dlg*>();
+    auto* volume = Find<NumSpin>(master, QStringLiteral("QSP_Gain"));
+    const int before = ReadS16(g_SystemRecords + kSysMainVolume);
+    Click(volume);
+    Key(volume, Qt::Key_Up);
+    Check(ReadS16(g_SystemRecords + kSysMainVolume) == before + 1,
+          QStringLiteral("the master volume is %1, was %2").arg(ReadS16(g_SystemRecords + kSysMainVolume)).arg(before));
+    Click(Find<myPushButton>(master, QStringLiteral("QButton_GainMute")));
+    Check(g_SystemRecords[kSysMainOn] == 0, QStringLiteral("the master is not muted"));
+}
+
+// 4. The time-alignment window opened from CH1's speaker; CH1's delay typed in ms, CH3's
+// in cm; then the front delays linked by side, and CH3 (right woofer) moved again,
+// taking CH2 (right tweeter) along.
+void SessionWalk::TimeAlignment()
+{
+    auto* layout = m_Window->findChild<SpeakerForm*>();
+    MuteButton* speaker = ShownForType<MuteButton>(layout, "QBtn_CHDelay_", "QBtn_CHDelayB_", SpeakerType(0));
+    if (!speaker)
+        return;
+    Click(speaker);
+    DelayDlg* dlg = nullptr;
+    SpinUntil([&] { return (dlg = qobject_cast<DelayDlg*>(VisibleTopLevel(QStringLiteral("DelayDlg")))) != nullptr; }, 3000);
+    if (!dlg) {
+        Fail(QStringLiteral("the time-alignment window did not open"));
+        return;
+    }
+    QTest::qWaitForWindowExposed(dlg);
+    Check(g_CurrentChannel == 0, QStringLiteral("channel %1 is selected, not CH1").arg(g_CurrentChannel + 1));
+    auto delay = [](int ch) { return int(ReadS16(OutputBytes(g_LiveProgram, ch) + kOutDelay)); };
+    NumSpin* ch1 = ShownForType<NumSpin>(dlg, "QSP_Delay_", "QSP_DelayB_", SpeakerType(0));
+    NumSpin* ch3 = ShownForType<NumSpin>(dlg, "QSP_Delay_", "QSP_DelayB_", SpeakerType(2));
+    auto* units = Find<ComBoxBtn>(dlg, QStringLiteral("QCOMBOX_DelayUint"));
+    if (!ch1 || !ch3 || !units)
+        return;
+
+    ChooseFromList(units, DelaySelectorFromUnit(kDelayUnitMs));
+    TypeAndLeave(ch1, QStringLiteral("2.5"), ch3);
+    Check(delay(0) == 120, QStringLiteral("CH1's delay is %1 steps, not 2.5 ms").arg(delay(0)));
+    ChooseFromList(units, DelaySelectorFromUnit(kDelayUnitCm));
+    Check(g_DelayUnit == kDelayUnitCm, QStringLiteral("the delay unit is %1, not cm").arg(g_DelayUnit));
+    TypeAndLeave(ch3, QStringLiteral("50"), ch1);
+    const int cm50 = DelayStepsFromText(QStringLiteral("50"), kDelayUnitCm);
+    Check(delay(2) == cm50 && cm50 > 0, QStringLiteral("CH3's delay is %1 steps, not 50 cm (%2)").arg(delay(2)).arg(cm50));
+    Check(delay(0) == 120, QStringLiteral("CH1's delay moved with CH3's: %1").arg(delay(0)));
+
+    // Front delays linked by side: CH3 by 20 cm more takes CH2 along by as many steps.
+    Click(Find<myPushButton>(dlg, QStringLiteral("Qbtn_FrontDelayLink")));
+    Check(g_DelayLinkMode == 0, QStringLiteral("the delay link mode is %1, not front").arg(g_DelayLinkMode));
+    Check(g_DelayLinkGroup[1] == g_DelayLinkGroup[2] && g_DelayLinkGroup[0] != g_DelayLinkGroup[2],
+          QStringLiteral("the front right speakers are not linked alone"));
+    const int before[3] = {delay(0), delay(1), delay(2)};
+    const QString longer = QString::number(DelayStepsToUnit(before[2], kDelayUnitCm) + 20.0);
+    TypeAndLeave(ch3, longer, ch1);
+    Check(delay(2) > before[2], QStringLiteral("CH3's delay did not grow: %1").arg(delay(2)));
+    Check(delay(1) - before[1] == delay(2) - before[2],
+          QStringLiteral("CH2's delay moved %1 steps, CH3's %2").arg(delay(1) - before[1]).arg(delay(2) - before[2]));
+    Check(delay(0) == before[0], QStringLiteral("CH1's delay moved with CH3's"));
+
+    Click(Find<QPushButton>(dlg, QStringLiteral("QB_CloseDlg")));
+    QPointer<DelayDlg> closing(dlg);
+    SpinUntil([&] { return closing.isNull() || !closing->isVisible(); }, 2000);
+    Check(closing.isNull() || !closing->isVisible(), QStringLiteral("the time-alignment window did not close"));
+}
+
+// 5. Bluetooth as the main source from the source dialog; the mix of high level 1 into
+// CH1 one step up in the mix matrix; the power-off delay one step longer.
+void SessionWalk::InputAndMixer()
+{
+    auto* bar = m_Window->findChild<InputSourceDlg*>();
+    Click(Find<QPushButton>(bar, QStringLiteral("QBtn_InputSource")));
+    auto* source = qobject_cast<AudioSetDlg*>(VisibleTopLevel(QStringLiteral("AudioSetDlg")));
+    if (!source) {
+        Fail(QStringLiteral("the source dialog did not open"));
+        return;
+    }
+    QTest::qWaitForWindowExposed(source);
+    const int bluetooth = 2;
+    Click(Find<QWidget>(source, QStringLiteral("QB_BLE")));
+    Click(Find<QWidget>(source, QStringLiteral("QB_next")));
+    Check(g_SystemRecords[kSysMainSource] == bluetooth,
+          QStringLiteral("the main source is %1, not Bluetooth").arg(g_SystemRecords[kSysMainSource]));
+    Check(!VisibleTopLevel(QStringLiteral("AudioSetDlg")), QStringLiteral("the source dialog stayed open"));
+
+    // The mix matrix from the options menu; it runs modally, so the script works it.
+    uint8_t* level = OutputBytes(g_LiveProgram, 0) + kOutMix;
+    const int mixBefore = *level;
+    m_Presenter->onDialog = [&](QDialog* d) {
+        auto* matrix = qobject_cast<MixInputDlg*>(d);
+        if (!matrix)
+            return int(ScriptedPresenter::kNoResult);
+        ShowRun(matrix);
+        const QList<MixRouteWidget*> strips = matrix->findChildren<MixRouteWidget*>();
+        MixControl* cell = strips.isEmpty() ? nullptr : strips.first()->Cell(0);
+        const bool up = mixBefore < 100;
+        Click(cell ? cell->findChild<QWidget*>(QLatin1String(up ? "QBtn_Add" : "QBtn_Redu")) : nullptr);
+        SpinUntil([&] { return *level != mixBefore; }, 2000);
+        Check(*level == mixBefore + (up ? 1 : -1), QStringLiteral("the mix level is %1, was %2").arg(*level).arg(mixBefore));
+        Click(Find<QWidget>(matrix, QStringLiteral("btnMenu_Close")));
+        return int(ScriptedPresenter::kNoResult);
+    };
+    ChooseOption("合频设置");
+    Check(!VisibleTopLevel(QStringLiteral("MixInputDlg")), QStringLiteral("the mix matrix stayed open"));
+
+    // The power-off delay, also modal.
+    const int offBefore = g_SystemRecords[kSysPowerOffDelay];
+    m_Presenter->onDialog = [&](QDialog* d) {
+        auto* off = qobject_cast<DelayOFFDlg*>(d);
+        if (!off)
+            return int(ScriptedPresenter::kNoResult);
+        ShowRun(off);
+        Click(Find<QWidget>(off, QStringLiteral("QBtn_DelayAdd")));
+        SpinUntil([&] { return g_SystemRecords[kSysPowerOffDelay] != offBefore; }, 2000);
+        Click(Find<QWidget>(off, QStringLiteral("QB_CloseDlg")));
+        return int(ScriptedPresenter::kNoResult);
+    };
+    ChooseOption("关机延时");
+    m_Presenter->onDialog = nullptr;
+    Check(g_SystemRecords[kSysPowerOffDelay] == offBefore + 1,
+          QStringLiteral("the power-off delay is %1, was %2").arg(g_SystemRecords[kSysPowerOffDelay]).arg(offBefore));
+    Check(!VisibleTopLevel(QStringLiteral("DelayOFFDlg")), QStringLiteral("the power-off delay dialog stayed open"));
+}
+
+namespace {
+
+bool SameOutputs(const ProgramBlock& a, const ProgramBlock& b)
+{
+    return std::memcmp(a.outputs, b.outputs, sizeof a.outputs) == 0;
+}
+
+} // namespace
+
+// The slot dialog of the stored-program strip, opened by its recall or store button.
+MCUPreset_Load_Save_Dlg* SessionWalk::OpenSlotDialog(bool recall)
+{
+    auto* strip = m_Window->findChild<MCUPresetDlg*>();
+    Click(Find<QPushButton>(strip, QLatin1String(recall ? "QB_Read_MCUPreset" : "QB_Write_MCUPreset")));
+    auto* dlg = qobject_cast<MCUPreset_Load_Save_Dlg*>(VisibleTopLevel(QStringLiteral("MCUPreset_Load_Save_Dlg")));
+    if (!dlg)
+        Fail(QStringLiteral("the %1 dialog did not open").arg(QLatin1String(recall ? "recall" : "store")));
+    else
+        QTest::qWaitForWindowExposed(dlg);
+    return dlg;
+}
+
+void SessionWalk::CloseSlotDialog(MCUPreset_Load_Save_Dlg* dlg)
+{
+    QPointer<MCUPreset_Load_Save_Dlg> closing(dlg);
+    Click(Find<QPushButton>(dlg, QStringLiteral("QB_CloseDlg")));
+    SpinUntil([&] { return closing.isNull() || !closing->isVisible(); }, 2000);
+}
+
+// Recalls place n from the open dialog and waits until the unit's program arrived.
+void SessionWalk::RecallPlace(MCUPreset_Load_Save_Dlg* dlg, int n)
+{
+    Click(Find<QWidget>(dlg, QStringLiteral("QB_UserID%1").arg(n)));
+    const ProgramBlock place = Unit()->storedProgram(n);
+    if (!SpinUntil([&] { return PendingCommands().isEmpty() && SameOutputs(g_LiveProgram, place); }, 10000))
+        Fail(QStringLiteral("place %1 did not arrive").arg(n));
+    WaitIdle();
+    Check(NameText(g_LiveProgram.name) == NameText(place.name),
+          QStringLiteral("the live program is named \"%1\" after recalling place %2").arg(NameText(g_LiveProgram.name)).arg(n));
+    Check(g_SystemRecords[kSysProgramNumber] == n, QStringLiteral("program number %1 after recalling place %2").arg(g_SystemRecords[kSysProgramNumber]).arg(n));
+}
+
+// 6. The tuning stored in place 2 under a Chinese name, place 1 recalled, then place 2.
+void SessionWalk::StoredPrograms()
+{
+    const QString name = QString::fromUtf8("客户调音");
+    const ProgramBlock tuned = g_LiveProgram;
+    MCUPreset_Load_Save_Dlg* store = OpenSlotDialog(false);
+    if (!store)
+        return;
+    m_Presenter->onDialog = [&](QDialog* d) {
+        auto* entry = qobject_cast<SaveDlg*>(d);
+        if (!entry)
+            return int(ScriptedPresenter::kNoResult);
+        ShowRun(entry);
+        CommitText(Find<QLineEdit>(entry, QStringLiteral("QEdit_Name")), name);
+        Click(Find<QPushButton>(entry, QStringLiteral("QB_next")));
+        return entry->result();
+    };
+    Click(Find<QWidget>(store, QStringLiteral("QB_UserID2")));
+    m_Presenter->onDialog = nullptr;
+    if (!SpinUntil([&] { return PendingCommands().isEmpty() && NameText(Unit()->storedProgram(2).name) == name; }, 10000))
+        Fail(QStringLiteral("place 2 was not stored"));
+    WaitIdle();
+    const QString afterStore = UnitDiffersFromModel();
+    Check(afterStore.isEmpty(), QStringLiteral("after the store: ") + afterStore);
+    Check(SameOutputs(Unit()->storedProgram(2), tuned), QStringLiteral("place 2 does not hold the tuning"));
+    auto* button = Find<QPushButton>(store, QStringLiteral("QB_UserID2"));
+    Check(button && button->text() == name, QStringLiteral("place 2's button shows \"%1\"").arg(button ? button->text() : QString()));
+    CloseSlotDialog(store);
+
+    MCUPreset_Load_Save_Dlg* recall = OpenSlotDialog(true);
+    if (!recall)
+        return;
+    RecallPlace(recall, 1);
+    Check(!SameOutputs(g_LiveProgram, tuned), QStringLiteral("place 1 holds the tuning too"));
+    RecallPlace(recall, 2);
+    Check(SameOutputs(g_LiveProgram, tuned), QStringLiteral("recalling place 2 did not bring the tuning back"));
+    Check(NameText(g_LiveProgram.name) == name, QStringLiteral("the live program is named \"%1\"").arg(NameText(g_LiveProgram.name)));
+    auto* shown = m_Window->findChild<QLabel*>(QStringLiteral("QLabel_CurEffName"));
+    Check(shown && shown->text().endsWith(name), QStringLiteral("the window shows \"%1\"").arg(shown ? shown->text() : QString()));
+    CloseSlotDialog(recall);
+}
+
+// Presses the file button and picks the entry with this source text.
+void SessionWalk::ChooseFileEntry(const char* source)
+{
+    const QString text = Tr("PresetFileBtn", source);
+    ChooseMenuEntry(Find<QWidget>(m_Window, QStringLiteral("QB_File_Menu")),
+                    [&](const QString& t, const QVariant&) { return t == text; });
+}
+
+// 7. The whole unit saved to a file; CH1's phase and band 10's gain changed; the file
+// loaded back, which puts both back on the unit.
+void SessionWalk::WholeUnitFile()
+{
+    const QString path = QDir(m_Home.path()).filePath(QStringLiteral("Documents/Car"));
+    m_Presenter->fileAnswers << path;
+    ChooseFileEntry("保存整机场景");
+    Expect("PresetFileBtn", "保存整机场景成功");
+    if (!SpinUntil([&] { return !m_Presenter->messages.isEmpty(); }, 15000)) {
+        Fail(QStringLiteral("the whole unit was not saved"));
+        return;
+    }
+    WaitIdle();
+    const QString afterSave = UnitDiffersFromModel();
+    Check(afterSave.isEmpty(), QStringLiteral("after the save: ") + afterSave);
+    Check(QFileInfo::exists(path + QStringLiteral(".jsah")), QStringLiteral("no file Car.jsah"));
+    Check(NameText(g_LiveProgram.name) == QStringLiteral("Car"), QStringLiteral("the live program is named \"%1\"").arg(NameText(g_LiveProgram.name)));
+    const ProgramBlock saved = g_LiveProgram;
+
+    auto* form = m_Window->findChild<PhaseGainForm*>();
+    Click(Find<myPushButton>(form, QStringLiteral("QBtn_Phase")));
+    OutEQControls* row = nullptr;
+    for (OutEQControls* r : m_Window->findChildren<OutEQControls*>())
+        if (r->Band() == 9)
+            row = r;
+    auto* gain = row ? Find<NumSpin>(row, QStringLiteral("QSpin_EQDB")) : nullptr;
+    TypeAndLeave(gain, QStringLiteral("-4.5"), row ? Find<NumSpin>(row, QStringLiteral("QSpin_EQBW")) : nullptr);
+    const auto bandGain = [](const ProgramBlock& p) { return int(ReadS16(p.outputs[0].bytes + 9 * kItemSize + kBandGain)); };
+    Check(bandGain(g_LiveProgram) == 555, QStringLiteral("band 10's gain is %1").arg(bandGain(g_LiveProgram)));
+    WaitIdle();
+    Check(bandGain(Unit()->liveProgram()) == 555, QStringLiteral("the unit did not get band 10's gain"));
+
+    m_Presenter->fileAnswers << path + QStringLiteral(".jsah");
+    ChooseFileEntry("加载整机场景");
+    if (!SpinUntil([&] { return PendingCommands().isEmpty() && SameOutputs(Unit()->liveProgram(), saved); }, 15000))
+        Fail(QStringLiteral("the file's program did not reach the unit"));
+    Check(SameOutputs(g_LiveProgram, saved), QStringLiteral("the model does not hold the file's program"));
+    for (int g = 1; g <= kUserProgramCount; ++g)
+        Check(SameOutputs(Unit()->storedProgram(g), g_UserPrograms[g - 1]),
+              QStringLiteral("stored program %1 is not the file's").arg(g));
+}
