@@ -23,6 +23,7 @@
 #include "device/DataCommunication.h"
 #include "device/DeviceBackend.h"
 #include "device/DeviceGlobals.h"
+#include "device/HID_UsbTool.h"
 #include "device/VirtualBackend.h"
 #include "model/ByteOrder.h"
 #include "model/GlobalConstants.h"
@@ -178,6 +179,7 @@ int main(int argc, char* argv[])
     delete g_DelayDlg;
 
     window.StopCommunication();
+    HID_UsbTool().CloseUSB();
     std::printf("refresh_bench, %d runs, 1 frame = %.2f ms, %s\n", runs, kFrameMs,
                 linked ? "linked to the virtual unit" : "NOT linked (the virtual unit did not answer)");
     Report("main window: full refresh", full, 0);
