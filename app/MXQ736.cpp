@@ -249,13 +249,6 @@ void MXQ736::InitStoredProgramPanel() { m_StoredPrograms = PlacePanel<MCUPresetD
 
 void MXQ736::SetPresetLinkState(bool linked) { ui->QB_File_Menu->SetActionsEnabled(linked); }
 
-void MXQ736::on_QBtn_Encry_clicked()
-{
-    EncryPwd_Dlg dlg;
-    if (PresentDialog(&dlg) == QDialog::Accepted)
-        RefreshFromModel(false);
-}
-
 void MXQ736::InitResponseGraph() { SetUpResponseGraph(m_CurveRect); }
 
 void MXQ736::SetUpResponseGraph(const QRect& area) { ui->QOutputEQ_Map->Setup(area, kGraphOutputEq, g_CurrentChannel); }
@@ -560,6 +553,7 @@ void MXQ736::RefreshFromModel(bool channelOnly)
     if (!channelOnly) {
         g_DataLocked = IsDataLocked();
         std::memcpy(g_DataPassword, OutputBytes(g_LiveProgram, 0) + kOutPassword, sizeof g_DataPassword);
+        UpdateEncryptionView();
         for (CH_OutRoute* strip : m_Strips)
             strip->RefreshData();
         m_MasterGain->RefreshData();
@@ -660,8 +654,8 @@ void MXQ736::SLOT_ShowDelayDlg(int mRoute)
     SelectOutputChannel(mRoute);
 }
 
-// The window deletes itself; the pointer clears with it.
-void MXQ736::SLOT_CloseDelayDlg() {}
+// The window deletes itself; forgotten now, so an open meanwhile makes a new one.
+void MXQ736::SLOT_CloseDelayDlg() { m_DelayDlg = nullptr; }
 
 void MXQ736::SLOT_UpdateCurDelay() { m_DelayForm->RefreshData(true); }
 

@@ -26,6 +26,7 @@ class DataCommunication;
 class CH_OutRoute;
 class DelayDlg;
 class DelayForm;
+class EncryPwd_Dlg;
 class SpeakerForm;
 class Channel_LineDlg;
 class DeviceMonitor;
@@ -153,6 +154,21 @@ public:
     void ShowUpgradeProcess();
     // The upgrade progress dialog while it runs, else null.
     UpgradeProcessDlg* UpgradeProgressDialog() const { return m_UpgradeProcessDlg; }
+
+    // Output configuration, data lock and factory data.
+    // Links every stereo pair found: direction 0 copies left onto right, 1 right onto left;
+    // true when a pair was linked.
+    bool ApplyStereoLinks(int direction);
+    // Button text and lock label from g_DataLocked; locking closes the delay dialog and
+    // ends the mix matrix dialog.
+    void UpdateEncryptionView();
+    // Loads the factory data "FactoryLoadMs" later (the caller has asked the user).
+    void StartFactoryReset();
+    // The factory-default file in the documents folder, copied from the built-in sound data
+    // when missing; empty when it is not there and cannot be made.
+    static QString FactoryDefaultFilePath();
+    static QString FactoryDefaultFileTarget();
+    EncryPwd_Dlg* DataLockDialog() const;
     static int JoinHexBytes(int high, int low) { return high * 256 + low; }
 
 public slots:
@@ -201,6 +217,11 @@ public slots:
     void SLOT_UpdateMixer();
     // Runs the mix matrix dialog modally (options menu).
     void SLOT_Show_MixIput_Dlg();
+    void on_QBtn_RL_Link_clicked();
+    void on_QBtn_CHLock_clicked();
+    void on_QB_Reset_map_clicked();
+    void SLOT_LoadDefaultFactory_Data();
+    void SLOT_UpdateLink_CHGain(int mRouteID);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -243,6 +264,10 @@ private:
     void FitBandTitles();
     void InitDataLockLabel();
     void PlaceDataLockLabel();
+    void DropFocusUnderLockLabel();
+    void ApplyOutputMapDefaults();
+    bool LoadFactoryData(const QString& path);
+    void ReportFactoryFailure(const QString& path);
     void EndLink();
     void ConnectLinkSignals(DataCommunication* link);
     void ConnectUpgradeSignals(DataCommunication* link);
@@ -294,6 +319,7 @@ private:
     QPointer<AudioMix> m_AudioMix;
     QPointer<MixInputDlg> m_MixInputDlg;
     QPointer<AdvDlg> m_AdvDlg;
+    QPointer<EncryPwd_Dlg> m_EncryDlg;
     QPointer<QPropertyAnimation> m_CloseFade;
     FramelessWindowFrame m_Frame{this};
     QRect m_CurveRect;

@@ -41,8 +41,6 @@ OptionsMenuBtn::OptionsMenuBtn(QWidget* parent) : QPushButton(parent), m_Menu(ne
     m_EnglishAction = AddEntry(m_LanguageMenu, QString(), SLOT(On_Open_Language_EN_Dlg()));
     m_JapaneseAction = AddEntry(m_LanguageMenu, QString(), SLOT(On_Open_Language_JP_Dlg()));
     m_AboutAction = AddEntry(m_Menu, QStringLiteral("about_ico"), SLOT(ShowAboutDlg()));
-    // The factory reset is not part of the program yet.
-    m_ResetAction->setEnabled(false);
     RetranslateMenu();
     connect(this, &QPushButton::clicked, this, &OptionsMenuBtn::popupmenu);
 }
@@ -89,7 +87,8 @@ void OptionsMenuBtn::ResetFactoryFunc()
         PresentMessage(tr("未连接设备"), 2, 7, 2200);
         return;
     }
-    // Linked: the main window's factory reset runs here once it is part of the program.
+    if (g_MainDialog)
+        g_MainDialog->StartFactoryReset();
 }
 
 void OptionsMenuBtn::ShowAboutDlg()

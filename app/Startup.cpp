@@ -17,6 +17,7 @@
 #include "model/SettingsNumber.h"
 #include "model/TextHelpers.h"
 #include "model/UiScale.h"
+#include "presets/SoundDataResource.h"
 #include "resources/Language/LanguageResources.h"
 #include "resources/SkinResources.h"
 
@@ -25,6 +26,7 @@ const QString g_SettingsKeyAutoConnectMs = QStringLiteral("AutoConnectMs");
 const QString g_SettingsKeyUpgradeOpenMs = QStringLiteral("UpgradeOpenMs");
 const QString g_SettingsKeyLinkDrainMs = QStringLiteral("LinkDrainMs");
 const QString g_SettingsKeyCloseFadeMs = QStringLiteral("CloseFadeMs");
+const QString g_SettingsKeyFactoryLoadMs = QStringLiteral("FactoryLoadMs");
 
 namespace {
 int ReadTiming(const QString& key, int defaultMs, int maxMs)
@@ -38,6 +40,7 @@ void InitAppResources()
 {
     InitSkinResources();
     InitLanguageResources();
+    InitSoundDataResource();
 }
 
 float UiScaleForDpi(double logicalDpi)
@@ -104,6 +107,7 @@ int AutoConnectDelayMs() { return ReadTiming(g_SettingsKeyAutoConnectMs, kDefaul
 int CloseFadeDurationMs() { return ReadTiming(g_SettingsKeyCloseFadeMs, kDefaultCloseFadeMs, kMaxCloseFadeMs); }
 int UpgradeOpenDelayMs() { return ReadTiming(g_SettingsKeyUpgradeOpenMs, kDefaultUpgradeOpenMs, kMaxUpgradeOpenMs); }
 int LinkDrainMs() { return ReadTiming(g_SettingsKeyLinkDrainMs, kDefaultLinkDrainMs, kMaxLinkDrainMs); }
+int FactoryLoadDelayMs() { return ReadTiming(g_SettingsKeyFactoryLoadMs, kDefaultFactoryLoadMs, kMaxFactoryLoadMs); }
 
 QSplashScreen* ShowSplash()
 {

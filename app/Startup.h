@@ -28,13 +28,18 @@ constexpr int kMaxCloseFadeMs = 10000;
 extern const QString g_SettingsKeyUpgradeOpenMs;
 constexpr int kDefaultUpgradeOpenMs = 1000;
 constexpr int kMaxUpgradeOpenMs = 10000;
+// "FactoryLoadMs": from the confirmed factory restore to loading the factory data
+// (300; 0 to 10000).
+extern const QString g_SettingsKeyFactoryLoadMs;
+constexpr int kDefaultFactoryLoadMs = 300;
+constexpr int kMaxFactoryLoadMs = 10000;
 // "LinkDrainMs": at shutdown, how long the link may still send changes not yet sent
 // (1000; 0 to 10000).
 extern const QString g_SettingsKeyLinkDrainMs;
 constexpr int kDefaultLinkDrainMs = 1000;
 constexpr int kMaxLinkDrainMs = 10000;
 
-// Registers the built-in skin and translation resources.
+// Registers the built-in skin, translation and sound data resources.
 void InitAppResources();
 
 // UI scale for a screen's logical DPI, rounded to a whole number first:
@@ -65,6 +70,7 @@ int AutoConnectDelayMs();
 int CloseFadeDurationMs();
 int UpgradeOpenDelayMs();
 int LinkDrainMs();
+int FactoryLoadDelayMs();
 // Shows the splash with its version label, keeps it up for SplashDurationMs while events
 // are processed (so it paints), and returns it for the caller to finish on the main window.
 QSplashScreen* ShowSplash();

@@ -239,7 +239,27 @@ bool PresetJsonFile::LoadFile(const QString& path, bool single)
     return LoadBytes(bytes, single);
 }
 
+bool PresetJsonFile::CheckFile(const QString& path, bool single) const
+{
+    QByteArray bytes;
+    if (!ReadRegularFile(path, kMaxFileSize, bytes))
+        return false;
+    Header header;
+    Image image;
+    return Parse(bytes, single, header, image);
+}
+
 bool PresetJsonFile::LoadBytes(const QByteArray& fileBytes, bool single)
+{
+    Header header;
+    Image image;
+    if (!Parse(fileBytes, single, header, image))
+        return false;
+    Commit(header, image, single);
+    return true;
+}
+
+bool PresetJsonFile::Parse(const QByteArray& fileBytes, bool single, Header& header, Image& image) const
 {
     if (fileBytes.size() > kMaxFileSize)
         return false;
@@ -248,14 +268,7 @@ bool PresetJsonFile::LoadBytes(const QByteArray& fileBytes, bool single)
     QJsonDocument doc;
     if (!ParseText(text, doc) || !doc.isObject())
         return false;
-    Header header;
-    Image image;
-    const bool ok = single ? ParseSingle(doc.object(), header, image)
-                           : ParseComplete(doc.object(), header, image);
-    if (!ok)
-        return false;
-    Commit(header, image, single);
-    return true;
+    return single ? ParseSingle(doc.object(), header, image) : ParseComplete(doc.object(), header, image);
 }
 
 QByteArray PresetJsonFile::FileBytes(bool single) const

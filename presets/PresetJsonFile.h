@@ -24,6 +24,9 @@ public:
     // Reads a single-program (single true) or whole-unit file into the model. The model, its
     // last-sent copies and the header fields change only when the whole file is accepted.
     bool LoadFile(const QString& path, bool single);
+    // LoadFile's reading and checking alone: true when LoadFile would accept the file;
+    // nothing changes.
+    bool CheckFile(const QString& path, bool single) const;
     // Writes the model atomically; false leaves an existing file as it was.
     bool SaveFile(const QString& path, bool single);
 
@@ -47,6 +50,7 @@ private:
     static void BuildCompanyInfo(JsonTextWriter& w, const PresetCompanyInfo& info);
     void BuildDataInfo(JsonTextWriter& w) const;
 
+    bool Parse(const QByteArray& fileBytes, bool single, Header& header, Image& image) const;
     static bool CheckHeader(const QJsonObject& root, const char* fileType, Header& header);
     static bool ParseSingle(const QJsonObject& root, Header& header, Image& image);
     static bool ParseComplete(const QJsonObject& root, Header& header, Image& image);

@@ -1,7 +1,9 @@
 #pragma once
-// The built-in default sound data, a whole-unit preset file in the resources.
+// The built-in default sound data, whole-unit preset files in the resources: the one the
+// factory-default file is copied from, and a second one in the same format that nothing reads.
 
 constexpr char kSoundDataResourcePath[] = ":/Theme/Default/China_English_SoundData.jsah";
+constexpr char kJapaneseSoundDataResourcePath[] = ":/Theme/Default/Japanese_SoundData.jsah";
 
 // Registers the resource; needed once before use, since it lives in a static library.
 void InitSoundDataResource();

@@ -314,6 +314,10 @@
             <translation>No device connected</translation>
         </message>
         <message>
+            <source>恢复出厂设置失败</source>
+            <translation>Restoring the factory settings failed</translation>
+        </message>
+        <message>
             <source>USB连接已断开</source>
             <translation>USB disconnected! </translation>
         </message>

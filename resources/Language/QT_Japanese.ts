@@ -314,6 +314,10 @@
             <translation>デバイスが接続されていません</translation>
         </message>
         <message>
+            <source>恢复出厂设置失败</source>
+            <translation>工場出荷時の設定の復元に失敗しました</translation>
+        </message>
+        <message>
             <source>USB连接已断开</source>
             <translation>USB接続が切断されました</translation>
         </message>

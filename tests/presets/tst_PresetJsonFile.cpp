@@ -503,6 +503,13 @@ void TestPresetJsonFile::badFiles()
     const PresetCompanyInfo first = preset.FirstCompany();
     const PresetCompanyInfo client = preset.ClientCompany();
 
+    // The check gives the load's verdict and changes nothing, either way.
+    QCOMPARE(preset.CheckFile(path, single), loads);
+    QVERIFY(ModelSnapshot::Take() == before);
+    QVERIFY(preset.DataInfo() == info);
+    QVERIFY(preset.FirstCompany() == first);
+    QVERIFY(preset.ClientCompany() == client);
+
     QCOMPARE(preset.LoadFile(path, single), loads);
     if (!loads) {
         QVERIFY(ModelSnapshot::Take() == before);
@@ -628,6 +635,7 @@ void TestPresetJsonFile::loadRefusesNonRegularFiles()
     }
     FillModel(1);
     const ModelSnapshot before = ModelSnapshot::Take();
+    QVERIFY(!PresetJsonFile().CheckFile(path, false));
     QVERIFY(!PresetJsonFile().LoadFile(path, false));
     QVERIFY(!PresetJsonFile().LoadFile(path, true));
     QVERIFY(ModelSnapshot::Take() == before);

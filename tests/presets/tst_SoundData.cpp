@@ -15,6 +15,8 @@ private slots:
     void resourceLoadsAsFactoryModel();
     void storedProgramsAreFactoryPrograms();
     void isNoSingleProgramFile();
+    void bothBuiltInFilesCheck_data();
+    void bothBuiltInFilesCheck();
 
 private:
     ModelSnapshot m_factory;
@@ -74,6 +76,27 @@ void TestSoundData::isNoSingleProgramFile()
     const ModelSnapshot before = ModelSnapshot::Take();
     QVERIFY(!PresetJsonFile().LoadFile(QString::fromLatin1(kSoundDataResourcePath), true));
     QVERIFY(ModelSnapshot::Take() == before);
+}
+
+void TestSoundData::bothBuiltInFilesCheck_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("default sound data") << QString::fromLatin1(kSoundDataResourcePath);
+    QTest::newRow("Japanese sound data") << QString::fromLatin1(kJapaneseSoundDataResourcePath);
+}
+
+void TestSoundData::bothBuiltInFilesCheck()
+{
+    QFETCH(QString, path);
+    FillModel(5);
+    const ModelSnapshot before = ModelSnapshot::Take();
+    PresetJsonFile preset;
+    QVERIFY(preset.CheckFile(path, false));
+    QVERIFY(!preset.CheckFile(path, true));
+    QVERIFY(ModelSnapshot::Take() == before);
+    // What the check accepts loads as the factory model.
+    QVERIFY(preset.LoadFile(path, false));
+    QVERIFY(SameFileRegions(g_LiveProgram, m_factory.live));
 }
 
 QTEST_GUILESS_MAIN(TestSoundData)

@@ -409,7 +409,7 @@ private slots:
         for (QAction* a : actions)
             if (a->isEnabled())
                 enabled << a->text();
-        QCOMPARE(enabled, (QStringList{"合频设置", "固件更新", "高级", "关机延时", "语言", "关于"}));
+        QCOMPARE(enabled, (QStringList{"合频设置", "固件更新", "高级", "恢复出厂设置", "关机延时", "语言", "关于"}));
         QMenu* languages = actions.at(5)->menu();
         QVERIFY(languages);
         QCOMPARE(ScriptedPresenter::ActionTexts(languages), (QStringList{"中文", "英文", "日文"}));

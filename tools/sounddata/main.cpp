@@ -1,5 +1,5 @@
-// Writes the factory model as a whole-unit preset file: the built-in default sound data.
-//   zrv_sounddata_tool OUT.jsah      the default sound data
+// Writes the factory model as whole-unit preset files: the built-in default sound data.
+//   zrv_sounddata_tool OUT.jsah...   the default sound data, once into each file named
 //   zrv_sounddata_tool --seeds DIR   whole-unit and single-program seed files for fuzzing
 #include <cstdio>
 
@@ -18,6 +18,18 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+bool WriteSoundData(const QStringList& paths)
+{
+    PresetJsonFile preset;
+    for (const QString& path : paths) {
+        if (!preset.SaveFile(path, false)) {
+            std::fprintf(stderr, "zrv_sounddata_tool: cannot write %s\n", qPrintable(path));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool WriteSeeds(const QString& dir)
@@ -45,15 +57,15 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     ApplyFactorySoundData();
     bool ok = false;
-    if (args.size() == 1 && !args[0].startsWith(QLatin1Char('-')))
-        ok = PresetJsonFile().SaveFile(args[0], false);
-    else if (args.size() == 2 && args[0] == QLatin1String("--seeds"))
+    if (!args.isEmpty() && !args[0].startsWith(QLatin1Char('-')))
+        ok = WriteSoundData(args);
+    else if (args.size() == 2 && args[0] == QLatin1String("--seeds")) {
         ok = WriteSeeds(args[1]);
-    else {
-        std::fprintf(stderr, "usage: zrv_sounddata_tool OUT.jsah | --seeds DIR\n");
+        if (!ok)
+            std::fprintf(stderr, "zrv_sounddata_tool: cannot write %s\n", qPrintable(args[1]));
+    } else {
+        std::fprintf(stderr, "usage: zrv_sounddata_tool OUT.jsah... | --seeds DIR\n");
         return 2;
     }
-    if (!ok)
-        std::fprintf(stderr, "zrv_sounddata_tool: cannot write %s\n", qPrintable(args.last()));
     return ok ? 0 : 1;
 }
