@@ -4,6 +4,7 @@
 #include "model/TextHelpers.h"
 #include "model/UiScale.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -89,15 +90,43 @@ QRect myPushButton::textRect() const
                  QPoint(m_TextLeft - m_TextWidthCut + width() - 1, bottom));
 }
 
+QFont myPushButton::textFont() const
+{
+    QFont font;
+    font.setPixelSize(qMax(1, ScaleTrunc(m_FontPixelSize)));
+    return font;
+}
+
+int myPushButton::textAlignment() const
+{
+    return m_AlignLeft ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
+}
+
+bool myPushButton::DrawsOwnText() const { return (!m_Normal.isNull() || !m_Disabled.isNull()) && !IsBlank(); }
+
+QStringList myPushButton::DrawnTexts() const
+{
+    QStringList texts;
+    for (const QString& t : {m_Text.isEmpty() ? text() : m_Text, m_Text.isEmpty() ? text() : m_CheckedText}) {
+        if (!t.isEmpty() && !texts.contains(t))
+            texts.append(t);
+    }
+    return texts;
+}
+
+QRect myPushButton::DrawnTextBounds(const QString& text) const
+{
+    // The painter takes what the text font leaves unset from the widget's font.
+    return QFontMetrics(textFont().resolve(font())).boundingRect(textRect(), textAlignment(), text);
+}
+
 void myPushButton::PaintPictures(const QPoint& origin)
 {
     QPainter painter(this);
     if (!isEnabled() && !m_Disabled.isNull())
         painter.drawPixmap(origin, m_Checked ? m_DisabledChecked : m_Disabled);
 
-    QFont font;
-    font.setPixelSize(qMax(1, ScaleTrunc(m_FontPixelSize)));
-    painter.setFont(font);
+    painter.setFont(textFont());
     if (m_Text.isEmpty()) {
         m_Text = text();
         m_CheckedText = text();
@@ -129,6 +158,5 @@ void myPushButton::drawState(QPainter& painter, const QPoint& origin)
         return;
     // An unset colour draws as opaque black.
     painter.setPen(pen.isValid() ? pen : QColor(Qt::black));
-    const int align = m_AlignLeft ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
-    painter.drawText(textRect(), align, *caption);
+    painter.drawText(textRect(), textAlignment(), *caption);
 }

@@ -2,7 +2,9 @@
 // Push button drawn from up to six state pictures and its own text, with a checked
 // state of its own that clicks do not change.
 #include <QColor>
+#include <QFont>
 #include <QRect>
+#include <QStringList>
 
 #include "controls/PictureButton.h"
 
@@ -31,6 +33,12 @@ public:
     int TextTopMargin() const { return m_TextTop; }
     void SetQuietWhenDisabled(bool quiet);
 
+    // True when the button draws its texts itself (it has pictures and is not blank).
+    bool DrawsOwnText() const;
+    // The texts it draws unchecked and checked, each once, and where one of them lands.
+    QStringList DrawnTexts() const;
+    QRect DrawnTextBounds(const QString& text) const;
+
     // Receives the keyboard focus when the button is pressed with the left button.
     QWidget* FocusBuddy = nullptr;
 
@@ -42,6 +50,8 @@ protected:
 
 private:
     QRect textRect() const;
+    QFont textFont() const;
+    int textAlignment() const;
     void drawState(QPainter& painter, const QPoint& origin);
 
     bool m_Checked = false;

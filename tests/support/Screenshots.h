@@ -10,13 +10,16 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "controls/myPushButton.h"
+
 #ifndef ZRV_SCREENSHOT_ROOT
 #define ZRV_SCREENSHOT_ROOT "screenshots"
 #endif
 
 // Texts wider than the visible widget showing them: labels (each line of a label that
-// does not wrap), buttons with text (2 px margin each side) and combo boxes (the shown
-// text beside the arrow). Each entry names the widget and its text.
+// does not wrap), buttons with text (2 px margin each side), picture buttons that draw
+// their own texts (each text where it lands, unchecked and checked, 2 px inside) and
+// combo boxes (the shown text beside the arrow). Each entry names the widget and its text.
 inline QStringList TextsThatDoNotFit(const QWidget* root)
 {
     QStringList bad;
@@ -40,6 +43,16 @@ inline QStringList TextsThatDoNotFit(const QWidget* root)
             if (label->pixmap(Qt::ReturnByValue).isNull())
                 for (const QString& line : label->text().split(QLatin1Char('\n')))
                     report(line, label->contentsRect().width());
+        } else if (auto* own = qobject_cast<const myPushButton*>(w); own && own->DrawsOwnText()) {
+            for (const QString& text : own->DrawnTexts()) {
+                const QRect at = own->DrawnTextBounds(text);
+                if (at.left() < 2 || at.right() > own->width() - 3)
+                    bad.append(QStringLiteral("%1 \"%2\": drawn at %3..%4, button 0..%5")
+                                   .arg(w->objectName(), text)
+                                   .arg(at.left())
+                                   .arg(at.right())
+                                   .arg(own->width() - 1));
+            }
         } else if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
             if (!button->text().isEmpty())
                 report(button->text(), button->width() - 4);

@@ -79,8 +79,8 @@ void AddPublic(Builder& b)
         .Add(QStringLiteral("MQ_OFF"), 41, 23, R::Switch, S::Normal);
     b.Folder(QStringLiteral("Public/EQ/"))
         .States(QStringLiteral("PEQ_GEQ"), 20, 20, R::ModeRadio, kNFS)
-        .States(QStringLiteral("ByPass"), 84, 24, R::ButtonFrame, {S::Normal, S::Focus, S::Sel, S::SelFocus})
-        .States(QStringLiteral("ResetByPass"), 84, 24, R::ButtonFrame, kNF)
+        .States(QStringLiteral("ByPass"), 104, 24, R::ButtonFrame, {S::Normal, S::Focus, S::Sel, S::SelFocus})
+        .States(QStringLiteral("ResetByPass"), 104, 24, R::ButtonFrame, kNF)
         .States(QStringLiteral("EQByPass"), 16, 16, R::BandBypass, kNFS)
         // One size for both uses, the crossover on/off switches (a 13 x 13 form size) and
         // the advanced effect switches (41 x 23): 41 x 23, a switch that reads as one. The
@@ -120,8 +120,8 @@ void AddButton(Builder& b)
         .Add(QStringLiteral("Option_Btn_Focus"), 70, 24, R::ButtonFrame, S::Sel) // shown when checked
         .States(QStringLiteral("EQ_ALLBY"), 70, 24, R::ButtonFrame, kNF)
         .States(QStringLiteral("Reset"), 70, 24, R::ResetFrame, kNF)
-        .States(QStringLiteral("Link"), 58, 24, R::ButtonFrame, kNFS)
-        .States(QStringLiteral("Lock"), 58, 24, R::ButtonFrame, kNFS)
+        .States(QStringLiteral("Link"), 72, 24, R::ButtonFrame, kNFS)
+        .States(QStringLiteral("Lock"), 72, 24, R::ButtonFrame, kNFS)
         .States(QStringLiteral("CH_GP"), 75, 23, R::ButtonFrame, kNFS)
         .Add(QStringLiteral("MixerSel"), 90, 28, R::ButtonFrame, S::Sel);
 }
