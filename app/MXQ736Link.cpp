@@ -285,7 +285,6 @@ void MXQ736::ResetLinks()
     g_DelayLinkMode = 3;
     UnmarkLinkedStrips(g_CurrentChannel);
     ResetLinkGroups();
-    MarkLinkedStrips(g_CurrentChannel, true);
     SetConfigLock(false);
     ui->QBtn_RL_Link->SetChecked(false);
     SpeakerSelectChannel(g_CurrentChannel);
