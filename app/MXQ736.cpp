@@ -270,11 +270,21 @@ void MXQ736::InitOutputStrips()
 
 void MXQ736::InitGainPhaseForm() { m_GainPhaseForm = PlacePanel<PhaseGainForm>(ui->QCH_GainPhase_Widget); }
 
-void MXQ736::MarkLinkedStrips(int channel, bool selected)
+void MXQ736::MarkLinkedStrips(int channel) { SetLinkedStripsSelected(channel, true); }
+
+void MXQ736::UnmarkLinkedStrips(int channel) { SetLinkedStripsSelected(channel, false); }
+
+// The channel's own strip is left as it is.
+void MXQ736::SetLinkedStripsSelected(int channel, bool selected)
 {
-    for (int i = 0; i < m_Strips.size(); ++i) {
-        if (g_LinkGroup[i] == g_LinkGroup[channel])
-            m_Strips[i]->SetSelected(selected);
+    if (channel < 0 || channel >= kOutputCount)
+        return;
+    for (int i = 0; i < kOutputCount; ++i) {
+        if (i == channel || g_LinkGroup[i] != g_LinkGroup[channel])
+            continue;
+        m_Strips[i]->SetSelected(selected);
+        if (m_DelayDlg)
+            m_DelayDlg->GainPhaseForms[i]->SetSelected(selected);
     }
 }
 
@@ -505,30 +515,41 @@ void MXQ736::UpdateLanguage()
     setWindowTitle(g_ModelName);
     if (!ui->btnMenu_Max->toolTip().isEmpty())
         ui->btnMenu_Max->setToolTip(m_Frame.IsMaximised() ? tr("还原") : tr("最大化"));
+    if (g_UsbLinked)
+        ShowCurEffName();
 }
 
 void MXQ736::SelectOutputChannel(int channel)
 {
     if (channel < 0 || channel >= kOutputCount)
         return;
-    MarkLinkedStrips(g_CurrentChannel, false);
+    const int old = g_CurrentChannel;
+    if (old >= 0 && old < kOutputCount) {
+        m_Strips[old]->SetSelected(false);
+        UnmarkLinkedStrips(old);
+        if (m_DelayDlg)
+            m_DelayDlg->GainPhaseForms[old]->SetSelected(false);
+    }
     g_CurrentChannel = channel;
-    MarkLinkedStrips(channel, true);
+    m_Strips[channel]->SetSelected(true);
+    MarkLinkedStrips(channel);
+    m_SpeakerForm->SelectChannel(channel);
     if (OutEQControls* row = BandRow(g_SelectedEqBand))
         row->SetSelected(false);
     SLOT_Init_EQMap();
-    m_SpeakerForm->SelectChannel(channel);
     RefreshFromModel(true);
     if (m_DelayDlg) {
         m_DelayDlg->SelectChannel(channel);
-        for (int i = 0; i < kOutputCount; ++i)
-            m_DelayDlg->GainPhaseForms[i]->SetSelected(g_LinkGroup[i] == g_LinkGroup[channel]);
+        m_DelayDlg->GainPhaseForms[channel]->SetSelected(true);
     }
 }
 
-// The pages that are part of the window, in the order of a full refresh.
+// Every page from the model (channelOnly false), or only what shows the current channel.
 void MXQ736::RefreshFromModel(bool channelOnly)
 {
+    m_GraphicMode = OutputBytes(g_LiveProgram, g_CurrentChannel)[kOutEqMode] != 0;
+    (m_GraphicMode ? ui->QRB_GEQ : ui->QRB_PEQ)->setChecked(true);
+    ui->QOutputEQ_Map->SetGraphicMode(m_GraphicMode, false);
     if (!channelOnly) {
         g_DataLocked = IsDataLocked();
         std::memcpy(g_DataPassword, OutputBytes(g_LiveProgram, 0) + kOutPassword, sizeof g_DataPassword);
@@ -537,35 +558,32 @@ void MXQ736::RefreshFromModel(bool channelOnly)
             strip->RefreshData();
         m_MasterGain->RefreshData();
         m_InputSource->RefreshData();
-        RefreshAudioMix();
+        m_SpeakerForm->RebuildSpeakerButtons();
+        m_SpeakerForm->SelectChannel(g_CurrentChannel);
         m_Crossover->RememberFreqs(-1);
+        RefreshAudioMix();
     }
-    if (m_MixInputDlg)
-        m_MixInputDlg->InitMixData();
     RefreshBandRows();
     SLOT_CheckEQByPass();
     m_Crossover->RefreshData(!channelOnly);
+    if (m_MixInputDlg)
+        m_MixInputDlg->InitMixData();
     m_LineSelector->UpdateChannelName();
     m_GainPhaseForm->RefreshData();
-    if (!channelOnly)
-        ui->QOutputEQ_Map->UpdateCurve(-1);
-    if (!channelOnly) {
-        m_SpeakerForm->RebuildSpeakerButtons();
-        m_SpeakerForm->SelectChannel(g_CurrentChannel);
-    }
+    m_DelayForm->RefreshData(true);
     if (m_DelayDlg)
         m_DelayDlg->RebuildSpeakerButtons();
-    m_DelayForm->RefreshData(true);
+    if (!channelOnly)
+        ui->QOutputEQ_Map->UpdateCurve(-1);
     BuildFocusList();
 }
 
 void MXQ736::RefreshBandRows()
 {
-    const bool graphic = OutputBytes(g_LiveProgram, g_CurrentChannel)[kOutEqMode] != 0;
     for (OutEQControls* row : m_BandRows) {
         row->channel = g_CurrentChannel;
         row->RefreshData();
-        row->SetFreqBWEnabled(!graphic);
+        row->SetFreqBWEnabled(!m_GraphicMode);
     }
 }
 

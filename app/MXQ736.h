@@ -145,6 +145,11 @@ public:
     // Settings every new link gets (tests shorten the time limits).
     LinkSettings& LinkSettingsForLinks() { return m_LinkSettings; }
     void SetConfigLock(bool locked);
+    // Bold captions on the other strips of the channel's link group (and their strips in
+    // the delay dialog); Unmark takes them off again.
+    void MarkLinkedStrips(int channel);
+    void UnmarkLinkedStrips(int channel);
+    bool GraphicMode() const { return m_GraphicMode; }
     // Runs the upgrade progress dialog and opens the upgrade link after "UpgradeOpenMs".
     void ShowUpgradeProcess();
     // The upgrade progress dialog while it runs, else null.
@@ -199,6 +204,11 @@ public slots:
     void SLOT_UpdateEQData(int mEQ_Num, bool updateEQMap = true);
     // -1 redraws every curve.
     void SLOT_Update_EQMap(int mEQ_Num = -1);
+    // Equaliser actions of the main page; each asks first.
+    void on_QBtn_EQ_Reset_clicked();
+    void on_QBtn_EQ_Bypass_clicked();
+    void on_QRB_GEQ_clicked();
+    void on_QRB_PEQ_clicked();
     void reject() override;
     // Shows the mixer source dialog, creating it when none is open.
     void SLOT_OpenMixerDlg();
@@ -240,8 +250,9 @@ private:
     void InitChannelLineSelector();
     void InitOutputStrips();
     void InitGainPhaseForm();
-    // Bold captions on the strips of the channel's link group (the channel's own included).
-    void MarkLinkedStrips(int channel, bool selected);
+    void SetLinkedStripsSelected(int channel, bool selected);
+    // The graphic/parametric switch once m_GraphicMode holds the new mode.
+    void SwitchEqMode();
     void InitTimeAlignment();
     void RefreshBandRows();
     void ConnectEqualiserPanels();
@@ -294,6 +305,8 @@ private:
     int m_LastBand = 0;
     // The bypass-all action is available: the equaliser is modified or has a backup.
     bool m_BypassEnabled = false;
+    // Equaliser mode of the current channel (true graphic).
+    bool m_GraphicMode = false;
     MCUPresetDlg* m_StoredPrograms = nullptr;
     Channel_LineDlg* m_LineSelector = nullptr;
     QList<CH_OutRoute*> m_Strips;

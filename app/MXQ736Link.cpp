@@ -17,6 +17,8 @@
 #include "presets/PresetFileBtn.h"
 #include "app/Startup.h"
 #include "controls/MessagePresenter.h"
+#include "delay/DelayDlg.h"
+#include "delay/SetDelayLinkForm.h"
 #include "device/DataCommunication.h"
 #include "device/DeviceGlobals.h"
 #include "device/DeviceMonitor.h"
@@ -281,10 +283,15 @@ void MXQ736::SetConfigLock(bool locked)
 void MXQ736::ResetLinks()
 {
     g_DelayLinkMode = 3;
+    UnmarkLinkedStrips(g_CurrentChannel);
     ResetLinkGroups();
     SetConfigLock(false);
     ui->QBtn_RL_Link->SetChecked(false);
     SpeakerSelectChannel(g_CurrentChannel);
+    if (m_DelayDlg) {
+        m_DelayDlg->SelectChannel(g_CurrentChannel);
+        m_DelayDlg->LinkForm->RefreshButtons();
+    }
 }
 
 // Ending the program with a link: what the change detector still finds goes out first

@@ -57,7 +57,7 @@ void MXQ736::on_QBtn_RL_Link_clicked()
         return;
     if (BuildStereoPairs() && ApplyStereoLinks(dialog.direction))
         RefreshFromModel(false);
-    MarkLinkedStrips(g_CurrentChannel, true);
+    MarkLinkedStrips(g_CurrentChannel);
     SetConfigLock(true);
     ui->QBtn_RL_Link->SetChecked(true);
 }

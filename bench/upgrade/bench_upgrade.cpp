@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -52,14 +53,18 @@ Run Upgrade(VirtualBackend& backend, const FirmwareTransfer& transfer, bool with
     DataCommunication link;
     link.Settings().upgradeTimeScale = 0.05;  // short restart waits; the chunks are not waited for
     QElapsedTimer clock;
-    bool ended = false;
     QObject::connect(&link, &DataCommunication::submitPersent, [&](int p) {
         if (p == run.progressAtNs.size() + 1)
             run.progressAtNs.append(clock.nsecsElapsed());
     });
     QObject::connect(&link, &DataCommunication::ReOpenUSB, &link, &DataCommunication::ReopenUpgradeDevice);
-    QObject::connect(&link, &DataCommunication::closeUpDateHex, [&] { run.ok = ended = true; });
-    QObject::connect(&link, &DataCommunication::USB_Closed, [&] { ended = true; });
+    // The GUI thread sleeps in its event loop until the upgrade ends, as the program's does.
+    QEventLoop loop;
+    QObject::connect(&link, &DataCommunication::closeUpDateHex, &loop, [&] {
+        run.ok = true;
+        loop.quit();
+    });
+    QObject::connect(&link, &DataCommunication::USB_Closed, &loop, &QEventLoop::quit);
     std::unique_ptr<UpgradeProcessDlg> dialog;
     if (withDialog) {
         SetCurrentFirmwareTransfer(transfer);  // the dialog takes its total from the globals
@@ -70,9 +75,8 @@ Run Upgrade(VirtualBackend& backend, const FirmwareTransfer& transfer, bool with
         QCoreApplication::processEvents();
     }
     clock.start();
-    link.StartUpgrade(HID_UsbTool::Device(), transfer);
-    while (!ended)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (link.StartUpgrade(HID_UsbTool::Device(), transfer))
+        loop.exec();
     link.StopSession();
     tool.CloseUSB();
     if (dialog)

@@ -369,6 +369,8 @@ private slots:
         const QString custom = QString::fromUtf8("自定义");
         QTest::newRow("n 0: live") << 0 << "Live" << "Live";
         QTest::newRow("n 1: stored 1") << 1 << "Live" << "Stored1";
+        for (int n = 2; n <= 5; ++n)
+            QTest::addRow("n %d: stored %d", n, n) << n << "Live" << QStringLiteral("Stored%1").arg(n);
         QTest::newRow("n 6: stored 6") << 6 << "Live" << "Stored6";
         QTest::newRow("n 7: live") << 7 << "Live" << "Live";
         QTest::newRow("n 255: live") << 255 << "Live" << "Live";

@@ -190,9 +190,14 @@ private slots:
         QTest::addColumn<int>("signalNumber");
         QTest::addColumn<int>("afterMs");
         QTest::addColumn<int>("splashMs");
-        QTest::newRow("SIGTERM") << int(SIGTERM) << 2000 << 0;
-        QTest::newRow("SIGINT") << int(SIGINT) << 2000 << 0;
-        QTest::newRow("SIGTERM while the splash is up") << int(SIGTERM) << 2000 << 5000;
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 2000 << 0 << false;
+        QTest::newRow("SIGINT") << int(SIGINT) << 2000 << 0 << false;
+        QTest::newRow("SIGTERM while the splash is up") << int(SIGTERM) << 2000 << 5000 << false;
+        // A link that fails (wrong version, no answer within the 5 s reply limit) gives
+        // its claim up; one still held 6.5 s after it was taken is a link the unit keeps
+        // answering.
+        QTest::newRow("SIGTERM, linked past the reply limit") << int(SIGTERM) << 0 << 0 << true;
     }
 
     void builtProgramEndsOnSignal()
@@ -200,8 +205,12 @@ private slots:
         QFETCH(int, signalNumber);
         QFETCH(int, afterMs);
         QFETCH(int, splashMs);
+        QFETCH(bool, linked);
         QTemporaryDir home;
-        QVERIFY(home.isValid());
+        QTemporaryDir runtime;
+        QVERIFY(home.isValid() && runtime.isValid());
+        const QString usbSettings = home.path() + QStringLiteral("/KV ZRV-K720M/USB.conf");
+        auto claimedPath = [&] { return QSettings(usbSettings, QSettings::IniFormat).value(g_SettingsKeyPath).toString(); };
         {
             QSettings settings(home.path() + QStringLiteral("/KV ZRV-K720M/Setting.conf"), QSettings::IniFormat);
             settings.setValue(g_SettingsKeySplashMs, splashMs);
@@ -215,14 +224,22 @@ private slots:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
         env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         // Qt's offscreen platform leaves a few objects behind at exit.
         env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(ZRV_PROGRAM), QStringList());
         QVERIFY(program.waitForStarted(10000));
         QVERIFY(!program.waitForFinished(afterMs));
+        if (linked) {
+            const QString unitPath = QStringLiteral("virtual:zrv-k720m-0");
+            QTRY_COMPARE_WITH_TIMEOUT(claimedPath(), unitPath, 20000);
+            QVERIFY(!program.waitForFinished(6500));
+            QCOMPARE(claimedPath(), unitPath);
+        }
         ::kill(pid_t(program.processId()), signalNumber);
         QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(claimedPath(), QString());
         const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -70,4 +71,21 @@ inline QStringList SaveScreenshot(QWidget* widget, const QString& area, const QS
     QDir().mkpath(folder);
     widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     return TextsThatDoNotFit(widget);
+}
+
+// Saves a grab of the window with a separate overlay window (a translucent one, for
+// instance) painted over it at their screen offset, and returns the texts of both that do
+// not fit.
+inline QStringList SaveScreenshotWithOverlay(QWidget* window, QWidget* overlay, const QString& area,
+                                             const QString& name)
+{
+    const QString folder = QStringLiteral(ZRV_SCREENSHOT_ROOT "/") + area;
+    QDir().mkpath(folder);
+    QPixmap picture = window->grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(overlay->geometry().topLeft() - window->geometry().topLeft(), overlay->grab());
+    }
+    picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return TextsThatDoNotFit(window) + TextsThatDoNotFit(overlay);
 }
