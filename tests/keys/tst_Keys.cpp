@@ -3,6 +3,7 @@
 // source, delay, advanced and mix matrix dialogs, the data lock and the wheel.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -200,6 +201,24 @@ private slots:
         SetMode(1, kGraphic);
         window()->RefreshFromModel(false);
         QCOMPARE(window()->FocusList().size(), base + 33);
+    }
+
+    // The graphic and parametric buttons rebuild the list: the keys follow the new layout.
+    void modeSwitchRebuildsTheList()
+    {
+        UseModes(kParametric, kParametric);
+        shell->presenter.messageAnswers = {1};
+        window()->findChild<QRadioButton*>(QStringLiteral("QRB_GEQ"))->click();
+        QCOMPARE(int(OutputBytes(g_LiveProgram, 0)[kOutEqMode]), kGraphic);
+        QVERIFY(Focus(Spin("gain:1")));
+        PressKey(Qt::Key_Left);
+        QCOMPARE(Describe(QApplication::focusWidget()), Describe(Spin("master:last")));
+        shell->presenter.messageAnswers = {1};
+        window()->findChild<QRadioButton*>(QStringLiteral("QRB_PEQ"))->click();
+        QCOMPARE(int(OutputBytes(g_LiveProgram, 0)[kOutEqMode]), kParametric);
+        QVERIFY(Focus(Spin("freq:31")));
+        PressKey(Qt::Key_Right);
+        QCOMPARE(Describe(QApplication::focusWidget()), Describe(Spin("bw:1")));
     }
 
     void navigation_data()

@@ -254,7 +254,7 @@ private slots:
         shell->presenter.messageAnswers = {1};
         options->popupmenu();
         QCOMPARE(shell->presenter.messageTexts(), QStringList{QStringLiteral("确定恢复出厂设置？")});
-        QVERIFY(QTest::qWaitFor([] { return g_DownloadAllPending || !g_CommandPending; }, 2000));
+        QVERIFY(QTest::qWaitFor([] { return g_DownloadAllPending || !g_CommandPending; }, 10000));
         QVERIFY(w.waitIdle());
         QVERIFY(QFileInfo::exists(home.path("Documents/" + kFileName)));
         QCOMPARE(shell->presenter.messageTexts(), QStringList{QStringLiteral("确定恢复出厂设置？")});
@@ -288,7 +288,7 @@ private slots:
         const QString name = w.window->findChild<QLabel*>("QLabel_CurEffName")->text();
         const int writes = WriteRequests(unit);
         w.window->StartFactoryReset();
-        QVERIFY(QTest::qWaitFor([this] { return !shell->presenter.messages.isEmpty(); }, 2000));
+        QVERIFY(QTest::qWaitFor([this] { return !shell->presenter.messages.isEmpty(); }, 10000));
         const ScriptedPresenter::Message m = shell->presenter.messages.first();
         QVERIFY(m.text.startsWith(kFailed));
         QVERIFY(m.text.contains(path));

@@ -252,8 +252,12 @@ private slots:
                 unit->unplug();
                 unit->plug();
             }
-            QTest::qWait(100);  // hot-plug notices delivered, still before the open
+            // The notices reach the window at once; the open waits for the event loop.
             linkedInGap = g_UsbLinked || w.window->Link();
+            // Anything queued by them runs too. A link seen now counts only before the
+            // upgrade link opens: on a loaded machine the open delay may already be over.
+            QCoreApplication::processEvents();
+            linkedInGap = linkedInGap || (!g_UpgradeMode && (g_UsbLinked || w.window->Link()));
         };
         UpgradeFromOptionsMenu(w.window.get(), presenter(), run);
         secondInstance.release();
