@@ -24,6 +24,7 @@
 #include "presets/SoundDataResource.h"
 #include "tests/presets/PresetTestModel.h"
 #include "tests/protocol/LinkTestSupport.h"
+#include "tests/connection/LinkedWindow.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
@@ -82,33 +83,14 @@ struct TemporaryHome {
     QString path(const QString& relative) const { return dir.filePath(relative); }
 };
 
-struct LinkedWindow {
-    std::unique_ptr<MXQ736> window;
+// The linked window, idle only once no command or whole-unit download is pending.
+struct FactoryWindow : LinkedWindow {
+    using LinkedWindow::LinkedWindow;
 
-    explicit LinkedWindow(DeviceBackend* backend)
-    {
-        SetDeviceBackend(backend);
-        window = std::make_unique<MXQ736>();
-        LinkSettings& s = window->LinkSettingsForLinks();
-        s.replyTimeoutMs = 800;
-        s.readSliceMs = 20;
-    }
-    ~LinkedWindow()
-    {
-        window->StopCommunication();
-        HID_UsbTool().CloseUSB();
-        window.reset();
-        SetDeviceBackend(nullptr);
-    }
     bool linkAndRead()
     {
         window->ConnectUSB(true);
-        return QTest::qWaitFor(
-            [this] {
-                return g_UsbLinked && window->Link() && window->Link()->IsIdle()
-                    && !window->findChild<QLabel*>("QLabel_CurEffName")->text().isEmpty();
-            },
-            8000);
+        return waitLinkedAndRead();
     }
     bool waitIdle(int ms = 15000)
     {
@@ -244,7 +226,7 @@ private slots:
         VirtualBackend backend(1);
         VirtualUnit* unit = backend.unit(0);
         MakeUnitDifferent(unit);
-        LinkedWindow w(&backend);
+        FactoryWindow w(&backend);
         QVERIFY(w.linkAndRead());
         g_LinkGroup[1] = 0;
         w.window->SetConfigLock(true);
@@ -277,7 +259,7 @@ private slots:
         VirtualBackend backend(1);
         VirtualUnit* unit = backend.unit(0);
         MakeUnitDifferent(unit);
-        LinkedWindow w(&backend);
+        FactoryWindow w(&backend);
         QVERIFY(w.linkAndRead());
         const QString path = home.path("Documents/" + kFileName);
         QVERIFY(QDir().mkpath(home.path("Documents")));
