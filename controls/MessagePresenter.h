@@ -30,7 +30,6 @@ public:
 
     // Once the program is closing nothing more is shown: messages and dialogs count as
     // rejected, menus and file choosers as cancelled.
-    static bool closing() { return s_closing; }
     static void setClosing(bool closing) { s_closing = closing; }
 
     // The presenter to use now: none while closing.
@@ -41,8 +40,8 @@ private:
     static inline bool s_closing = false;
 };
 
-// Shows a message through the presenter in force; 0 when none is installed or the
-// program is closing (so for the other calls).
+// Shows a message through the presenter in force; 0 when none is installed. This and the
+// calls below show nothing while the program is closing.
 inline int PresentMessage(const QString& text, int kind, int mode, int autoCloseMs)
 {
     MessagePresenter* p = MessagePresenter::active();
