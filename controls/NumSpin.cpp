@@ -178,4 +178,3 @@ void NumSpin::Step(int count)
     SetValueQuietly(v);
     ReportValue();
 }
-
