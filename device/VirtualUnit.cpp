@@ -550,7 +550,7 @@ std::vector<FaultSpec> VirtualUnit::faultsFor(int request)
 void VirtualUnit::handleRequest(const std::vector<uint8_t>& frame)
 {
     ++m_requestCount;
-    m_log.append(QByteArray(reinterpret_cast<const char*>(frame.data()), int(frame.size())));
+    m_log.push_back(QByteArray(reinterpret_cast<const char*>(frame.data()), int(frame.size())));
     if (m_log.size() > size_t(kLogLimit))
         m_log.pop_front();
 
