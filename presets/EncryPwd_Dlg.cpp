@@ -7,7 +7,7 @@
 
 #include "controls/FormScaling.h"
 #include "controls/MessagePresenter.h"
-#include "device/DeviceGlobals.h"
+#include "device/hid/DeviceGlobals.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"

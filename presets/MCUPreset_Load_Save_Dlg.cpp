@@ -6,7 +6,7 @@
 #include "controls/FormScaling.h"
 #include "controls/MessagePresenter.h"
 #include "controls/myPushButton.h"
-#include "device/DeviceGlobals.h"
+#include "device/hid/DeviceGlobals.h"
 #include "model/ParameterModel.h"
 #include "model/TextHelpers.h"
 #include "model/UiScale.h"

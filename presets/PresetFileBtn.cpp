@@ -8,7 +8,7 @@
 #include <QShortcut>
 
 #include "controls/MessagePresenter.h"
-#include "device/DeviceGlobals.h"
+#include "device/hid/DeviceGlobals.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/TextHelpers.h"

@@ -7,7 +7,7 @@
 
 #include <QFile>
 
-#include "device/UpgradeGlobals.h"
+#include "device/firmware/UpgradeGlobals.h"
 #include "model/GlobalConstants.h"
 
 namespace {

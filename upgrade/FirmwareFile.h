@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "device/FirmwareTransfer.h"
+#include "device/firmware/FirmwareTransfer.h"
 
 constexpr int kFirmwareFileLimit = 16 * 1024 * 1024;  // larger files are refused
 constexpr int kFirmwareMinSize = 10;                 // shorter files are refused

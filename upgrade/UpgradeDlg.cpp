@@ -11,8 +11,8 @@
 
 #include "controls/FormScaling.h"
 #include "controls/MessagePresenter.h"
-#include "device/DeviceGlobals.h"
-#include "device/UpgradeGlobals.h"
+#include "device/hid/DeviceGlobals.h"
+#include "device/firmware/UpgradeGlobals.h"
 #include "model/GlobalConstants.h"
 #include "model/TextHelpers.h"
 #include "model/UiScale.h"

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "controls/FramelessHelper.h"
-#include "device/HID_UsbTool.h"
+#include "device/hid/HID_UsbTool.h"
 
 class QAction;
 namespace Ui {

@@ -9,7 +9,7 @@
 #include <QStyleOption>
 
 #include "controls/FormScaling.h"
-#include "device/UpgradeGlobals.h"
+#include "device/firmware/UpgradeGlobals.h"
 #include "model/UiScale.h"
 
 namespace {

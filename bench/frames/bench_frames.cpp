@@ -2,11 +2,11 @@
 #include <chrono>
 #include <cstdio>
 
-#include "device/FrameCodec.h"
-#include "device/ReplyCollector.h"
-#include "device/ReplyDispatcher.h"
-#include "device/ReportChunker.h"
-#include "device/VirtualUnit.h"
+#include "device/link/FrameCodec.h"
+#include "device/link/ReplyCollector.h"
+#include "device/link/ReplyDispatcher.h"
+#include "device/link/ReportChunker.h"
+#include "device/virtual/VirtualUnit.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <random>
 #include <vector>
 
-#include "device/BufDataProce.h"
-#include "device/DataCommunication.h"
-#include "device/FrameCodec.h"
-#include "device/LinkGlobals.h"
-#include "device/VirtualUnit.h"
+#include "device/link/BufDataProce.h"
+#include "device/link/DataCommunication.h"
+#include "device/link/FrameCodec.h"
+#include "device/link/LinkGlobals.h"
+#include "device/virtual/VirtualUnit.h"
 #include "model/ByteOrder.h"
 #include "model/ParameterModel.h"
 

@@ -12,12 +12,12 @@
 #include <QTemporaryDir>
 #include <QVector>
 
-#include "device/DataCommunication.h"
-#include "device/DeviceGlobals.h"
-#include "device/HID_UsbTool.h"
-#include "device/VirtualBackend.h"
-#include "device/UpgradeGlobals.h"
-#include "device/VirtualUnit.h"
+#include "device/link/DataCommunication.h"
+#include "device/hid/DeviceGlobals.h"
+#include "device/hid/HID_UsbTool.h"
+#include "device/virtual/VirtualBackend.h"
+#include "device/firmware/UpgradeGlobals.h"
+#include "device/virtual/VirtualUnit.h"
 #include "app/Startup.h"
 #include "app/ThemeLoader.h"
 #include "upgrade/FirmwareFile.h"

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "app/MXQ736.h"
-#include "device/DataCommunication.h"
-#include "device/DeviceBackend.h"
-#include "device/DeviceGlobals.h"
-#include "device/HID_UsbTool.h"
+#include "device/link/DataCommunication.h"
+#include "device/hid/DeviceBackend.h"
+#include "device/hid/DeviceGlobals.h"
+#include "device/hid/HID_UsbTool.h"
 
 // A window on a backend; the backend outlives the window.
 struct LinkedWindow {

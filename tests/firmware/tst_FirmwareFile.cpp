@@ -5,7 +5,7 @@
 
 #include <QTemporaryDir>
 
-#include "device/UpgradeGlobals.h"
+#include "device/firmware/UpgradeGlobals.h"
 #include "model/GlobalConstants.h"
 #include "tests/firmware/FirmwareFiles.h"
 

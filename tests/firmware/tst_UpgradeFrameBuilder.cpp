@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "device/FrameCodec.h"
-#include "device/UpgradeFrameBuilder.h"
+#include "device/link/FrameCodec.h"
+#include "device/firmware/UpgradeFrameBuilder.h"
 #include "model/ByteOrder.h"
 #include "tests/firmware/FirmwareFiles.h"
 

@@ -10,14 +10,14 @@
 #include <memory>
 #include <mutex>
 
-#include "device/DataCommunication.h"
-#include "device/DeviceGlobals.h"
-#include "device/HID_UsbTool.h"
-#include "device/UpgradeGlobals.h"
-#include "device/UpgradeFrameBuilder.h"
-#include "device/UpgradeTiming.h"
-#include "device/VirtualBackend.h"
-#include "device/VirtualUnit.h"
+#include "device/link/DataCommunication.h"
+#include "device/hid/DeviceGlobals.h"
+#include "device/hid/HID_UsbTool.h"
+#include "device/firmware/UpgradeGlobals.h"
+#include "device/firmware/UpgradeFrameBuilder.h"
+#include "device/firmware/UpgradeTiming.h"
+#include "device/virtual/VirtualBackend.h"
+#include "device/virtual/VirtualUnit.h"
 #include "tests/firmware/FirmwareFiles.h"
 
 using namespace fw;

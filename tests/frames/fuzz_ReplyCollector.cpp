@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "device/FrameCodec.h"
-#include "device/ReplyCollector.h"
-#include "device/ReplyDispatcher.h"
-#include "device/ReplyFrame.h"
+#include "device/link/FrameCodec.h"
+#include "device/link/ReplyCollector.h"
+#include "device/link/ReplyDispatcher.h"
+#include "device/link/ReplyFrame.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "device/FrameCodec.h"
-#include "device/ReportChunker.h"
-#include "device/VirtualUnit.h"
+#include "device/link/FrameCodec.h"
+#include "device/link/ReportChunker.h"
+#include "device/virtual/VirtualUnit.h"
 
 namespace {
 

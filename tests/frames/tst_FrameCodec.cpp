@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "device/FrameCodec.h"
-#include "device/ReportChunker.h"
+#include "device/link/FrameCodec.h"
+#include "device/link/ReportChunker.h"
 #include "model/ByteOrder.h"
 
 namespace {

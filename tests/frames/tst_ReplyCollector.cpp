@@ -1,10 +1,10 @@
 #include <QtTest>
 
-#include "device/FrameCodec.h"
-#include "device/ReplyCollector.h"
-#include "device/ReplyDispatcher.h"
-#include "device/ReplyFrame.h"
-#include "device/ReportDevice.h"
+#include "device/link/FrameCodec.h"
+#include "device/link/ReplyCollector.h"
+#include "device/link/ReplyDispatcher.h"
+#include "device/link/ReplyFrame.h"
+#include "device/hid/ReportDevice.h"
 
 using Reports = QVector<QByteArray>;
 

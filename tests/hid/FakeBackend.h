@@ -6,7 +6,7 @@
 #include <QList>
 #include <QTemporaryDir>
 
-#include "device/DeviceBackend.h"
+#include "device/hid/DeviceBackend.h"
 
 struct FakeUnit {
     HidDeviceInfo info;

@@ -6,9 +6,9 @@
 #include <QtTest>
 
 #include "FakeBackend.h"
-#include "device/DeviceGlobals.h"
-#include "device/DeviceMonitor.h"
-#include "device/HID_UsbTool.h"
+#include "device/hid/DeviceGlobals.h"
+#include "device/hid/DeviceMonitor.h"
+#include "device/hid/HID_UsbTool.h"
 
 class TestDeviceMonitor : public QObject {
     Q_OBJECT

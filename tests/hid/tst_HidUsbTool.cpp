@@ -11,9 +11,9 @@
 #include <QtTest>
 
 #include "FakeBackend.h"
-#include "device/DeviceClaim.h"
-#include "device/DeviceGlobals.h"
-#include "device/HID_UsbTool.h"
+#include "device/hid/DeviceClaim.h"
+#include "device/hid/DeviceGlobals.h"
+#include "device/hid/HID_UsbTool.h"
 
 Q_DECLARE_METATYPE(OpenError)
 

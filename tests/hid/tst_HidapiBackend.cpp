@@ -10,11 +10,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "device/DeviceClaim.h"
-#include "device/DeviceGlobals.h"
-#include "device/HidapiBackend.h"
-#include "device/HidapiDevice.h"
-#include "device/UdevHotplug.h"
+#include "device/hid/DeviceClaim.h"
+#include "device/hid/DeviceGlobals.h"
+#include "device/hid/HidapiBackend.h"
+#include "device/hid/HidapiDevice.h"
+#include "device/hid/UdevHotplug.h"
 
 Q_DECLARE_METATYPE(OpenError)
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/SetLanguage.h"
-#include "device/DeviceGlobals.h"
+#include "device/hid/DeviceGlobals.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "presets/PresetHost.h"

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "LinkTestSupport.h"
-#include "device/BufDataProce.h"
-#include "device/VirtualUnit.h"
+#include "device/link/BufDataProce.h"
+#include "device/virtual/VirtualUnit.h"
 
 struct LinkFixture {
     std::unique_ptr<VirtualUnit> unit{new VirtualUnit};

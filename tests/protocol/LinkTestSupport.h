@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "device/DataCommunication.h"
-#include "device/FrameCodec.h"
-#include "device/LinkGlobals.h"
+#include "device/link/DataCommunication.h"
+#include "device/link/FrameCodec.h"
+#include "device/link/LinkGlobals.h"
 #include "model/ByteOrder.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "LinkTestSupport.h"
-#include "device/BufDataProce.h"
+#include "device/link/BufDataProce.h"
 
 using Edit = std::function<void()>;
 Q_DECLARE_METATYPE(Edit)

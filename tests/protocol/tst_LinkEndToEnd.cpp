@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 
 #include "LinkFixture.h"
-#include "device/DeviceGlobals.h"
-#include "device/HID_UsbTool.h"
-#include "device/ProtocolWorker.h"
-#include "device/VirtualBackend.h"
+#include "device/hid/DeviceGlobals.h"
+#include "device/hid/HID_UsbTool.h"
+#include "device/link/ProtocolWorker.h"
+#include "device/virtual/VirtualBackend.h"
 #include "model/TextHelpers.h"
 
 namespace {

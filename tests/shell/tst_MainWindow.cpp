@@ -14,7 +14,7 @@
 #include "app/SetLanguage.h"
 #include "channels/OutEQControls.h"
 #include "controls/myPushButton.h"
-#include "device/DeviceGlobals.h"
+#include "device/hid/DeviceGlobals.h"
 #include "model/UiScale.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/Screenshots.h"

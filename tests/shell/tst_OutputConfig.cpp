@@ -16,7 +16,7 @@
 #include "controls/NumSpin.h"
 #include "controls/myPushButton.h"
 #include "delay/DelayDlg.h"
-#include "device/DeviceGlobals.h"
+#include "device/hid/DeviceGlobals.h"
 #include "input/AdvDlg.h"
 #include "input/AudioMix.h"
 #include "input/MixInputDlg.h"

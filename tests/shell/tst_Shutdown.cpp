@@ -11,7 +11,7 @@
 #include "app/LoadDisplayDlg.h"
 #include "app/QMsgBox.h"
 #include "app/ShutdownSignals.h"
-#include "device/UpgradeGlobals.h"
+#include "device/firmware/UpgradeGlobals.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {

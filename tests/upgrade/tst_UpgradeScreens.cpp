@@ -9,10 +9,10 @@
 #include <QtTest>
 
 #include "app/SetLanguage.h"
-#include "device/DeviceBackend.h"
-#include "device/DeviceGlobals.h"
-#include "device/UpgradeGlobals.h"
-#include "device/VirtualBackend.h"
+#include "device/hid/DeviceBackend.h"
+#include "device/hid/DeviceGlobals.h"
+#include "device/firmware/UpgradeGlobals.h"
+#include "device/virtual/VirtualBackend.h"
 #include "tests/firmware/FirmwareFiles.h"
 #include "tests/lang/LangTestSupport.h"
 #include "tests/support/Screenshots.h"

@@ -1,4 +1,0 @@
-#include "device/LinkGlobals.h"
-
-bool g_ProgramEdited = false;
-int g_VersionReplyOk = 0;

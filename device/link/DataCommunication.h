@@ -1,0 +1,119 @@
+#pragma once
+// The protocol link to one unit. The GUI thread owns the model: it queues request frames
+// through the request slots and applies the replies; a worker thread owns the device for the
+// length of a session, moves the frames and hands every reply back by value.
+#include "device/firmware/FirmwareTransfer.h"
+#include "device/link/LinkSession.h"
+#include "device/link/LinkSettings.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+class BufDataProce;
+class ReportDevice;
+
+class DataCommunication : public QObject {
+    Q_OBJECT
+public:
+    explicit DataCommunication(QObject* parent = nullptr);
+    ~DataCommunication() override;
+
+    // Clears the flags and the queue, queues the version read and starts the worker on the
+    // device. The device must stay open until StopSession() returns.
+    bool StartSession(ReportDevice* device);
+    // The same on the unit HID_UsbTool has open; false when none is.
+    bool StartSession();
+    // Stops and joins the worker (within the stop time limit), clears the queue and flags.
+    // False when the worker did not end in time; it then touches the device no more than
+    // its current report call.
+    bool StopSession();
+    bool IsRunning() const;
+
+    // Firmware upgrade: starts a worker that sends the transfer's images to the unit's
+    // loader (no polling, no change detector). Progress, status texts and the end arrive
+    // as submitPersent, showHexProcess and closeUpDateHex; any failure as USB_Closed.
+    // After each restart it emits ReOpenUSB and waits (a stop cuts the wait short) until
+    // AnswerReopen, typically by connecting ReOpenUSB to ReopenUpgradeDevice.
+    bool StartUpgrade(ReportDevice* device, const FirmwareTransfer& transfer);
+    // The same on the unit HID_UsbTool has open, with the transfer of the upgrade globals.
+    bool StartUpgrade();
+    // Hands the re-opened device (null: re-opening failed) to the waiting upgrade worker.
+    void AnswerReopen(ReportDevice* device);
+
+    int GetProgress() const;
+    void MarkProgramCustom(bool force);
+    void SetMainOutputSwitch(bool on);
+    void QueueWrite(int cls, int id, int sub, int group, int whole, int progress);
+    void QueueRead(int cls, int id, int sub, int group, int progress);
+    bool QueueReadAll();
+
+    // Applies one checked reply in the GUI thread, as the worker's hand-over does.
+    void HandleReply(const ReplyFrame& reply, int progress);
+
+    // No model change waits to be sent and only status polls are queued.
+    bool IsIdle() const;
+    // Requests not yet answered, head first.
+    QList<QueuedRequest> QueuedRequests() const;
+    BufDataProce* ChangeDetector() const { return m_detector; }
+    LinkSettings& Settings() { return m_settings; }
+
+signals:
+    void USB_Closed();
+    void showProcessBar();
+    void submitPersent(int);
+    void readSysDataOver();
+    void readOutDataOver();
+    void readOutAllData();
+    void reLampDataOver();
+    void reDataOver();
+    void sendDownPresetFile(bool);
+    void showHexProcess(QString);
+    void ReOpenUSB();
+    void closeUpDateHex();
+    void updateEffName();
+
+public slots:
+    void SendSYSID(int mID);
+    void SendOutDataID(int nChannelID, int nDataID);
+    void SendMusicDataID(int nChannelID, int nDataID);
+    void DownPresetFile();
+    void GetAllUserProgroms();
+    void SetCHType_Config(int type);
+    void DownMCUPreset(bool nFlag);
+    void DownMCUPreset();
+    void UpMCUPreset();
+    void DelPGGroupID(int mPGID);
+    // Re-opens the upgrade unit by its USB location (HID_UsbTool::ReopenDevice) and
+    // answers the upgrade worker.
+    bool ReopenUpgradeDevice();
+
+private slots:
+    void onLinkNotify();
+
+private:
+    class BlockScope;
+    void commitBlock();
+    void handleEvent(const LinkEvent& event);
+    void answerAsk();
+    void OnSystemReply(const ReplyFrame& reply);
+    void OnOutputReply(const ReplyFrame& reply);
+    void OnMusicReply(const ReplyFrame& reply);
+    void OnVersionReply(const ReplyFrame& reply);
+    void reportClosed();
+
+    BufDataProce* m_detector = nullptr;
+    LinkSettings m_settings;
+    std::shared_ptr<LinkSession> m_session;
+    std::thread m_worker;
+    ReportDevice* m_device = nullptr; // the device the worker runs on
+    std::vector<QueuedRequest> m_block;  // frames of the slot now running
+    int m_blockDepth = 0;
+    int m_progress = 0;
+    bool m_readAllRunning = false;
+    bool m_closedReported = false;
+};
