@@ -138,8 +138,9 @@ void MCUPreset_Load_Save_Dlg::StoreSlot(int n)
     std::memcpy(g_LiveProgram.name, g_NewPresetName, kNameFieldSize);
     std::memcpy(place.name, g_NewPresetName, kNameFieldSize);
     g_McuPresetSlot = n;
-    // Not in the sent copy: the unit learns its program number once the store went out.
+    // Both copies: the store itself makes the place the unit's current program.
     g_SystemRecords[kSysProgramNumber] = uint8_t(n);
+    g_SentSystemRecords[kSysProgramNumber] = uint8_t(n);
     place.music = g_SentProgram.music;
     std::memcpy(place.outputs, g_SentProgram.outputs, sizeof place.outputs);
     g_WriteUnitPresetPending = true;

@@ -208,10 +208,13 @@ void PresetFileBtn::ApplyProgramName(const QString& path, bool wholeUnit)
 {
     if (!g_UsbLinked)
         return;
-    // The live copy only: the unit is told that its program is no stored one any more.
-    g_SystemRecords[kSysProgramNumber] = 0;
-    g_SystemRecords[kSysProgramAux] = 0;
-    g_SystemRecords[kSysProgramAux + 1] = 0;
+    // Both copies, so that neither is sent: the unit takes a newly named program as no
+    // stored one by itself.
+    for (uint8_t* system : {g_SystemRecords, g_SentSystemRecords}) {
+        system[kSysProgramNumber] = 0;
+        system[kSysProgramAux] = 0;
+        system[kSysProgramAux + 1] = 0;
+    }
     const QString name = ProgramNameFromPath(path, wholeUnit ? WholeSuffix() : SingleSuffix(), kNameBytes);
     StringToGbkBuffer(g_LiveProgram.name, kNameFieldBytes, name);
     emit updateEffName();

@@ -203,11 +203,11 @@ void TestPresetFileBtn::loads()
     if (linked) {
         QCOMPARE(LiveNameBytes(), NameField(QStringLiteral("MyTune")));
         QCOMPARE(named.count(), 1);
-        // Cleared in the live copy only, so that the unit is told; the sent copy holds what
-        // the unit has: the file's number after a whole-unit load, the old one otherwise.
-        QCOMPARE(int(g_SystemRecords[kSysProgramNumber]), 0);
-        QCOMPARE(int(ReadS16(g_SystemRecords + kSysProgramAux)), 0);
-        QCOMPARE(int(g_SentSystemRecords[kSysProgramNumber]), whole ? 2 : 4);
+        // Cleared in both copies, so that neither is sent.
+        for (const uint8_t* sys : {g_SystemRecords, g_SentSystemRecords}) {
+            QCOMPARE(int(sys[kSysProgramNumber]), 0);
+            QCOMPARE(int(ReadS16(sys + kSysProgramAux)), 0);
+        }
     } else {
         // Not linked: the file's own name and no renaming.
         QCOMPARE(CharBufferToString(g_LiveProgram.name, 16), QStringLiteral("InTheFile"));
@@ -283,7 +283,7 @@ void TestPresetFileBtn::saves()
     QCOMPARE(int(g_LiveProgram.name[14]), 0x41);
     QCOMPARE(named.count(), 1);
     QCOMPARE(int(g_SystemRecords[kSysProgramNumber]), 0);
-    QCOMPARE(int(g_SentSystemRecords[kSysProgramNumber]), 5);
+    QCOMPARE(int(g_SentSystemRecords[kSysProgramNumber]), 0);
     QVERIFY(namePending);
 }
 

@@ -247,9 +247,9 @@ void TestStoredPrograms::store()
     QCOMPARE(Name(g_LiveProgram.name), NameField(QStringLiteral("Stage")));
     QCOMPARE(Name(place.name), NameField(QStringLiteral("Stage")));
     QCOMPARE(g_McuPresetSlot, 3);
-    // The number goes to the unit after the store: the sent copy still holds the old one.
+    // In both copies, so that no write of the number follows the store.
     QCOMPARE(int(g_SystemRecords[kSysProgramNumber]), 3);
-    QCOMPARE(int(g_SentSystemRecords[kSysProgramNumber]), 1);
+    QCOMPARE(int(g_SentSystemRecords[kSysProgramNumber]), 3);
     QVERIFY(std::memcmp(place.outputs, g_SentProgram.outputs, sizeof place.outputs) == 0);
     QVERIFY(std::memcmp(place.music.bytes, g_SentProgram.music.bytes, sizeof place.music.bytes) == 0);
     QCOMPARE(int(ReadS16(BandBytes(g_UserPrograms[2], 2, 5) + kBandGain)), 555);
