@@ -4,14 +4,11 @@
 
 #include <QLineEdit>
 #include <QRegExpValidator>
-#include <QTimer>
 
 #include "controls/NumLabel.h"
 #include "controls/RangeWarnings.h"
 
 namespace {
-
-constexpr int kSelectAllDelayMs = 20;
 
 int ToInt(double x) { return int(std::trunc(std::max(-1e9, std::min(x, 1e9)))); }
 
@@ -118,7 +115,6 @@ void NumSpin::FocusGained()
 {
     if (m_labelLinked && m_linkedLabel)
         m_linkedLabel->Highlight();
-    QTimer::singleShot(kSelectAllDelayMs, Qt::PreciseTimer, this, &NumSpin::SelectAllIfFocused);
     emit spinClicked(RouteIndex);
 }
 
@@ -181,10 +177,4 @@ void NumSpin::Step(int count)
     }
     SetValueQuietly(v);
     ReportValue();
-}
-
-void NumSpin::SelectAllIfFocused()
-{
-    if (hasFocus())
-        selectAll();
 }
