@@ -166,6 +166,7 @@ SessionWalk::SessionWalk(const Options& options) : m_Options(options) {}
 
 SessionWalk::~SessionWalk()
 {
+    m_WriteWatch.stop();
     if (m_Window) {
         m_Window->ShutDown();
         delete m_Window;
@@ -207,6 +208,9 @@ bool SessionWalk::Start()
 
     m_Backend = std::make_unique<VirtualBackend>(1);
     SetDeviceBackend(m_Backend.get());
+    // The unit keeps only its latest requests: they are looked at often.
+    QObject::connect(&m_WriteWatch, &QTimer::timeout, [this] { WatchSystemWrites(); });
+    m_WriteWatch.start(50);
     MXQ736::SetExitHandler([this](int code) { m_ExitCodes.append(code); });
 
     // main(): the model, then the start-up steps, the window, the automatic connection.
@@ -640,6 +644,38 @@ void SessionWalk::CheckAfterStep()
     Check(open.isEmpty(), QStringLiteral("windows left open: %1").arg(open.join(", ")));
 }
 
+// Takes the unit's writes of system ids 52 and 8 received since the last look.
+void SessionWalk::WatchSystemWrites()
+{
+    const RequestLog log = Unit()->requestLog();
+    const int unseen = log.count - m_WatchedRequests - int(log.frames.size());
+    if (unseen > 0)
+        Fail(QStringLiteral("%1 requests went by unseen").arg(unseen));
+    for (const QByteArray& frame : log.since(m_WatchedRequests)) {
+        FrameHeader h;
+        if (ReadFrameHeader(frame, h) && h.kind == kKindWrite && h.cls == kClassSystem
+            && (h.id == kSysIdProgram || h.id == kSysIdProgramAlias || h.id == kSysIdEffects))
+            m_SystemWrites << h.id;
+    }
+    m_WatchedRequests = log.count;
+}
+
+// The writes of system ids 52 and 8 since the last check are the ones expected.
+void SessionWalk::CheckSystemWrites(const QList<int>& expected, const QString& when)
+{
+    WaitIdle();
+    WatchSystemWrites();
+    QStringList seen;
+    for (int id : m_SystemWrites)
+        seen << QString::number(id);
+    QStringList wanted;
+    for (int id : expected)
+        wanted << QString::number(id);
+    Check(seen == wanted, QStringLiteral("%1: the unit got writes of system ids [%2], not [%3]")
+                              .arg(when, seen.join(QStringLiteral(", ")), wanted.join(QStringLiteral(", "))));
+    m_SystemWrites.clear();
+}
+
 bool SessionWalk::WaitLinkedAndRead(int ms)
 {
     auto read = [this] {
@@ -962,6 +998,7 @@ void SessionWalk::StoredPrograms()
 {
     const QString name = QString::fromUtf8("客户调音");
     const ProgramBlock tuned = g_LiveProgram;
+    CheckSystemWrites(m_SystemWrites, QString());
     MCUPreset_Load_Save_Dlg* store = OpenSlotDialog(false);
     if (!store)
         return;
@@ -981,6 +1018,8 @@ void SessionWalk::StoredPrograms()
     WaitIdle();
     const QString afterStore = UnitDiffersFromModel();
     Check(afterStore.isEmpty(), QStringLiteral("after the store: ") + afterStore);
+    // The store makes the place current on the unit by itself.
+    CheckSystemWrites({}, QStringLiteral("the store"));
     Check(SameOutputs(Unit()->storedProgram(2), tuned), QStringLiteral("place 2 does not hold the tuning"));
     auto* button = Find<QPushButton>(store, QStringLiteral("QB_UserID2"));
     Check(button && button->text() == name, QStringLiteral("place 2's button shows \"%1\"").arg(button ? button->text() : QString()));
@@ -997,6 +1036,7 @@ void SessionWalk::StoredPrograms()
     auto* shown = m_Window->findChild<QLabel*>(QStringLiteral("QLabel_CurEffName"));
     Check(shown && shown->text().endsWith(name), QStringLiteral("the window shows \"%1\"").arg(shown ? shown->text() : QString()));
     CloseSlotDialog(recall);
+    CheckSystemWrites({}, QStringLiteral("the recalls"));
 }
 
 // Presses the file button and picks the entry with this source text.
@@ -1012,6 +1052,7 @@ void SessionWalk::ChooseFileEntry(const char* source)
 void SessionWalk::WholeUnitFile()
 {
     const QString path = QDir(m_Home.path()).filePath(QStringLiteral("Documents/Car"));
+    CheckSystemWrites(m_SystemWrites, QString());
     m_Presenter->fileAnswers << path;
     ChooseFileEntry("保存整机场景");
     Expect("PresetFileBtn", "保存整机场景成功");
@@ -1022,6 +1063,8 @@ void SessionWalk::WholeUnitFile()
     WaitIdle();
     const QString afterSave = UnitDiffersFromModel();
     Check(afterSave.isEmpty(), QStringLiteral("after the save: ") + afterSave);
+    // The file's name makes the live program one of its own on the unit by itself.
+    CheckSystemWrites({}, QStringLiteral("the save"));
     Check(QFileInfo::exists(path + QStringLiteral(".jsah")), QStringLiteral("no file Car.jsah"));
     Check(NameText(g_LiveProgram.name) == QStringLiteral("Car"), QStringLiteral("the live program is named \"%1\"").arg(NameText(g_LiveProgram.name)));
     const ProgramBlock saved = g_LiveProgram;
@@ -1038,6 +1081,7 @@ void SessionWalk::WholeUnitFile()
     Check(bandGain(g_LiveProgram) == 555, QStringLiteral("band 10's gain is %1").arg(bandGain(g_LiveProgram)));
     WaitIdle();
     Check(bandGain(Unit()->liveProgram()) == 555, QStringLiteral("the unit did not get band 10's gain"));
+    CheckSystemWrites({}, QStringLiteral("the edits"));
 
     m_Presenter->fileAnswers << path + QStringLiteral(".jsah");
     ChooseFileEntry("加载整机场景");
@@ -1047,6 +1091,8 @@ void SessionWalk::WholeUnitFile()
     for (int g = 1; g <= kUserProgramCount; ++g)
         Check(SameOutputs(Unit()->storedProgram(g), g_UserPrograms[g - 1]),
               QStringLiteral("stored program %1 is not the file's").arg(g));
+    // Only the download's own.
+    CheckSystemWrites({kSysIdProgram, kSysIdEffects}, QStringLiteral("the load"));
 }
 
 // Runs the data-lock dialog from the window's button; the script types the password.

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -135,6 +136,9 @@ private:
     void Key(QWidget* w, Qt::Key key, int count = 1);
     void ChooseMenuEntry(QWidget* button, const std::function<bool(const QString& text, const QVariant& data)>& pick);
 
+    void WatchSystemWrites();
+    void CheckSystemWrites(const QList<int>& expected, const QString& when);
+
     bool WaitLinkedAndRead(int ms);
     QWidget* VisibleTopLevel(const QString& className) const;
 
@@ -154,4 +158,8 @@ private:
     bool m_Measured = false;
     double m_LookMs = 0;
     Timing m_StepTiming;
+    // The unit's writes of system ids 52 and 8, collected as they arrive.
+    QTimer m_WriteWatch;
+    QList<int> m_SystemWrites;
+    int m_WatchedRequests = 0;
 };
