@@ -63,15 +63,35 @@ bool IsInside(const QWidget* widget, const QWidget* container)
     return container && widget && (widget == container || container->isAncestorOf(widget));
 }
 
+// The program's windows are dialogs of its own classes; Qt's dialogs, menus and pop-ups
+// keep Qt's handling of their keys and wheel.
+bool IsProgramWindow(const QWidget* window)
+{
+    static const char* const kQtDialogs[] = {"QFileDialog", "QColorDialog",    "QFontDialog",   "QInputDialog",
+                                             "QMessageBox", "QProgressDialog", "QErrorMessage", "QWizard"};
+    if (!qobject_cast<const QDialog*>(window) || window->metaObject() == &QDialog::staticMetaObject)
+        return false;
+    return std::none_of(std::begin(kQtDialogs), std::end(kQtDialogs),
+                        [window](const char* name) { return window->inherits(name); });
+}
+
+// Key and wheel events reach a widget after its native window; only the widget's
+// delivery is looked at.
+bool InProgramWindow(const QObject* watched)
+{
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    return widget && IsProgramWindow(widget->window());
+}
+
 } // namespace
 
-bool MXQ736::eventFilter(QObject*, QEvent* event)
+bool MXQ736::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-        return HandleKeyPress(static_cast<QKeyEvent*>(event));
+        return InProgramWindow(watched) && HandleKeyPress(static_cast<QKeyEvent*>(event));
     case QEvent::Wheel:
-        return HandleWheel(static_cast<QWheelEvent*>(event));
+        return InProgramWindow(watched) && HandleWheel(static_cast<QWheelEvent*>(event));
     default:
         return false;
     }
@@ -80,6 +100,8 @@ bool MXQ736::eventFilter(QObject*, QEvent* event)
 bool MXQ736::HandleKeyPress(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Tab) {
+        if (!IsProgramWindow(QApplication::activeWindow()))
+            return false;
         const int next = g_CurrentChannel + 1;
         SelectOutputChannel(next >= 0 && next < kOutputCount ? next : 0);
         return true;
