@@ -11,13 +11,6 @@
 
 using namespace delaytest;
 
-// Fails naming every entry of the list.
-#define VERIFY_NONE(list)                                                                \
-    do {                                                                                 \
-        const QStringList found = (list);                                                \
-        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));         \
-    } while (false)
-
 namespace {
 
 const char* LanguageName(int language)
@@ -133,12 +126,12 @@ void TestDelayScreens::screens()
     form->Retranslate();
     panel.show();
     delayPanel.show();
-    QCOMPARE(SaveScreenshot(&panel, "delay", "page" + suffix), QStringList());
-    QCOMPARE(SaveScreenshot(&delayPanel, "delay", "form" + suffix), QStringList());
+    VERIFY_NONE(SaveScreenshot(&panel, "delay", "page" + suffix));
+    VERIFY_NONE(SaveScreenshot(&delayPanel, "delay", "form" + suffix));
 
     host.ShowDelayDlg(1);
     host.dialog->Retranslate();
-    QCOMPARE(SaveScreenshot(host.dialog, "delay", "dialog_factory" + suffix), QStringList());
+    VERIFY_NONE(SaveScreenshot(host.dialog, "delay", "dialog_factory" + suffix));
     VERIFY_NONE(BoxesNotTakingPresses(host.dialog));
     VERIFY_NONE(BoxCornersNotClear(host.dialog));
 
@@ -151,10 +144,10 @@ void TestDelayScreens::screens()
     QTRY_VERIFY(host.dialog.isNull());
     page->RebuildSpeakerButtons();
     host.ShowDelayDlg(0);
-    QCOMPARE(SaveScreenshot(host.dialog, "delay", "dialog_paired" + suffix), QStringList());
+    VERIFY_NONE(SaveScreenshot(host.dialog, "delay", "dialog_paired" + suffix));
     VERIFY_NONE(BoxesNotTakingPresses(host.dialog));
     VERIFY_NONE(BoxCornersNotClear(host.dialog));
-    QCOMPARE(SaveScreenshot(&panel, "delay", "page_paired" + suffix), QStringList());
+    VERIFY_NONE(SaveScreenshot(&panel, "delay", "page_paired" + suffix));
     host.dialog->close();
     QTRY_VERIFY(host.dialog.isNull());
 }
