@@ -5,11 +5,23 @@
 #include <QTimer>
 
 #include "app/StatusHold.h"
+#include "app/WindowTranslucency.h"
 #include "controls/QCustomProgressbar.h"
 #include "model/UiScale.h"
 
+namespace {
+
+LoadDisplayDlg::TranslucencyProbe s_translucencyProbe = nullptr;
+
+bool CanBeTranslucent() { return s_translucencyProbe ? s_translucencyProbe() : PlatformShowsTranslucency(); }
+
+} // namespace
+
+void LoadDisplayDlg::SetTranslucencyProbe(TranslucencyProbe probe) { s_translucencyProbe = probe; }
+
 LoadDisplayDlg::LoadDisplayDlg(QWidget* parent)
-    : QDialog(parent), m_Progress(new QCustomProgressbar(this)), m_HideTimer(new QTimer(this))
+    : QDialog(parent), m_Progress(new QCustomProgressbar(this)), m_HideTimer(new QTimer(this)),
+      m_Translucent(CanBeTranslucent())
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("LoadDisplayDlg"));
@@ -18,7 +30,7 @@ LoadDisplayDlg::LoadDisplayDlg(QWidget* parent)
     m_Progress->setGeometry(510, 180, 260, 260);
     m_Progress->setMinimumSize(260, 260);
     setWindowTitle(tr("数据加载中"));
-    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TranslucentBackground, m_Translucent);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
     m_HideTimer->setSingleShot(true);
@@ -32,6 +44,20 @@ void LoadDisplayDlg::SetOverlayRect(const QRect& rect)
     const int side = ScaleTrunc(200);
     m_Progress->setFixedSize(side, side);
     m_Progress->move(width() / 2 - side / 2, height() / 2 - side / 2);
+}
+
+void LoadDisplayDlg::SetBackdrop(QWidget* window) { m_Backdrop = window; }
+
+void LoadDisplayDlg::StartFadeIn()
+{
+    StopFadeOut();
+    if (!m_Translucent)
+        return;
+    auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
+    fade->setDuration(kFadeInMs);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void LoadDisplayDlg::setMaxRange(int maxPos)
@@ -54,6 +80,16 @@ void LoadDisplayDlg::setPersent(int mPos)
         return;
     emit loadOver();
     StatusHold::Instance().Clear();
+    m_HideTimer->stop();
+    StartFadeOut();
+}
+
+void LoadDisplayDlg::StartFadeOut()
+{
+    if (!m_Translucent) {
+        HideWidget();
+        return;
+    }
     auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
     fade->setDuration(kFadeOutMs);
     fade->setStartValue(1.0);
@@ -65,7 +101,6 @@ void LoadDisplayDlg::setPersent(int mPos)
     });
     m_FadeOut = fade;
     fade->start(QAbstractAnimation::DeleteWhenStopped);
-    m_HideTimer->stop();
 }
 
 void LoadDisplayDlg::StopFadeOut()
@@ -76,9 +111,22 @@ void LoadDisplayDlg::StopFadeOut()
     }
 }
 
+// Opaque, the overlay shows the window beneath as it was when the overlay came up.
+void LoadDisplayDlg::showEvent(QShowEvent* event)
+{
+    m_BackdropPicture = QPixmap();
+    if (!m_Translucent && m_Backdrop) {
+        m_BackdropPicture = m_Backdrop->grab();
+        m_BackdropOffset = m_Backdrop->geometry().topLeft() - geometry().topLeft();
+    }
+    QDialog::showEvent(event);
+}
+
 void LoadDisplayDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (!m_BackdropPicture.isNull())
+        painter.drawPixmap(m_BackdropOffset, m_BackdropPicture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setOpacity(0.3);

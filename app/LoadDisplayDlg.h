@@ -1,7 +1,10 @@
 #pragma once
 // The wait overlay: lies over the main window, dims it and shows the progress of a
 // numbered transfer; fades out at the maximum and hides when progress stops for 3 s.
+// Where the platform shows no translucent window it paints a picture of the window
+// beneath, dimmed, and shows and hides at once.
 #include <QDialog>
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
 
@@ -19,8 +22,18 @@ public:
     QRect OverlayRect() const { return m_OverlayRect; }
     int Maximum() const { return m_Maximum; }
     QCustomProgressbar* Progress() const { return m_Progress; }
+    // The window the overlay lies over.
+    void SetBackdrop(QWidget* window);
+    // Fades the overlay in, or leaves it opaque where it cannot be translucent.
+    void StartFadeIn();
+    bool IsTranslucent() const { return m_Translucent; }
+
+    // Asked when an overlay is made; nullptr puts back the platform's answer.
+    using TranslucencyProbe = bool (*)();
+    static void SetTranslucencyProbe(TranslucencyProbe probe);
 
     static constexpr int kIdleHideMs = 3000;
+    static constexpr int kFadeInMs = 300;
     static constexpr int kFadeOutMs = 200;
 
 signals:
@@ -36,13 +49,19 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void StopFadeOut();
+    void StartFadeOut();
 
     QCustomProgressbar* m_Progress;
     QTimer* m_HideTimer;
     QPointer<QPropertyAnimation> m_FadeOut;
     int m_Maximum = 0;
     QRect m_OverlayRect;
+    bool m_Translucent;
+    QPointer<QWidget> m_Backdrop;
+    QPixmap m_BackdropPicture;
+    QPoint m_BackdropOffset;
 };

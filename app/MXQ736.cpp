@@ -182,6 +182,7 @@ void MXQ736::InitDialog()
     InitActionButtons();
     InitDataLockLabel();
     m_WaitDlg = new LoadDisplayDlg;
+    m_WaitDlg->SetBackdrop(this);
     m_WaitDlg->hide();
     m_ChannelGainSpin = findChild<CHGainSpin*>();
     ScaleChildren();

@@ -75,8 +75,9 @@ public:
     // Return, Enter and Right go to the next box, Left to the previous one (both wrap),
     // Up and Down step; Return and Enter first apply the typed text.
     bool HandleListKey(const QList<NumSpin*>& list, QKeyEvent* event);
-    bool StepFocusedSpin(const QList<NumSpin*>& list, QWheelEvent* event);
-    bool StepFocusedSlider(const QList<PixmapSlider*>& list, QWheelEvent* event);
+    // Steps the list's focused box or slider by the wheel; false when none has the focus.
+    template <typename Control>
+    bool StepFocused(const QList<Control*>& list, QWheelEvent* event);
     const QList<NumSpin*>& FocusList() const { return m_FocusList; }
     // The list holds the parametric layout (three boxes per band).
     bool FocusListParametric() const { return m_FocusListParametric; }

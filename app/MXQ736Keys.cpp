@@ -317,7 +317,7 @@ bool MXQ736::HandleWheel(QWheelEvent* event)
         ApplySteps(m_ChannelGainSpin, WheelSteps(m_ChannelGainSpin, event));
         return true;
     }
-    if (StepFocusedSpin(WindowSpins(), event) || StepFocusedSlider(WindowSliders(), event)
+    if (StepFocused(WindowSpins(), event) || StepFocused(WindowSliders(), event)
         || StepFocusedDialogSpin(event))
         return true;
     if (g_DelayOffDlg && g_DelayOffDlg->DelayBox() && g_DelayOffDlg->DelayBox()->hasFocus()) {
@@ -327,16 +327,8 @@ bool MXQ736::HandleWheel(QWheelEvent* event)
     return false;
 }
 
-bool MXQ736::StepFocusedSpin(const QList<NumSpin*>& list, QWheelEvent* event)
-{
-    const int i = FocusedIndex(list);
-    if (i < 0)
-        return false;
-    ApplySteps(list[i], WheelSteps(list[i], event));
-    return true;
-}
-
-bool MXQ736::StepFocusedSlider(const QList<PixmapSlider*>& list, QWheelEvent* event)
+template <typename Control>
+bool MXQ736::StepFocused(const QList<Control*>& list, QWheelEvent* event)
 {
     const int i = FocusedIndex(list);
     if (i < 0)
@@ -350,7 +342,7 @@ bool MXQ736::StepFocusedDialogSpin(QWheelEvent* event)
 {
     for (QDialog* dialog : {static_cast<QDialog*>(m_AudioMix.data()), static_cast<QDialog*>(m_DelayDlg.data()),
                             static_cast<QDialog*>(m_AdvDlg.data()), static_cast<QDialog*>(m_MixInputDlg.data())}) {
-        if (dialog && StepFocusedSpin(dialog->findChildren<NumSpin*>(), event))
+        if (dialog && StepFocused(dialog->findChildren<NumSpin*>(), event))
             return true;
     }
     return false;

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
-#include <QPropertyAnimation>
 #include <QTimer>
 
 #include "app/LoadDisplayDlg.h"
@@ -144,11 +143,7 @@ void MXQ736::SLOT_showProcessBar()
         return;
     m_WaitDlg->setMaxRange(m_Link->GetProgress());
     m_WaitDlg->SetOverlayRect(geometry());
-    auto* fade = new QPropertyAnimation(m_WaitDlg, "windowOpacity", m_WaitDlg);
-    fade->setDuration(300);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    m_WaitDlg->StartFadeIn();
     PresentDialog(m_WaitDlg);
 }
 

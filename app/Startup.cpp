@@ -29,10 +29,29 @@ const QString g_SettingsKeyCloseFadeMs = QStringLiteral("CloseFadeMs");
 const QString g_SettingsKeyFactoryLoadMs = QStringLiteral("FactoryLoadMs");
 
 namespace {
-int ReadTiming(const QString& key, int defaultMs, int maxMs)
+struct TimingSetting {
+    const QString& key;
+    int defaultMs;
+    int maxMs;
+};
+
+// Rows in the order of Timing.
+enum Timing { Splash, AutoConnect, CloseFade, UpgradeOpen, FactoryLoad, LinkDrain, TimingCount };
+const TimingSetting kTimings[] = {
+    {g_SettingsKeySplashMs, 3000, 10000},
+    {g_SettingsKeyAutoConnectMs, 1000, 10000},
+    {g_SettingsKeyCloseFadeMs, 1000, 10000},
+    {g_SettingsKeyUpgradeOpenMs, 1000, 10000},
+    {g_SettingsKeyFactoryLoadMs, 300, 10000},
+    {g_SettingsKeyLinkDrainMs, 1000, 10000},
+};
+static_assert(sizeof(kTimings) / sizeof(kTimings[0]) == TimingCount, "a row for every timing");
+
+int ReadTiming(Timing timing)
 {
+    const TimingSetting& entry = kTimings[timing];
     const QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
-    return ReadIntSetting(settings, key, defaultMs, 0, maxMs);
+    return ReadIntSetting(settings, entry.key, entry.defaultMs, 0, entry.maxMs);
 }
 } // namespace
 
@@ -102,12 +121,12 @@ SplashTextStyle SplashTextStyleFor(float scale)
     return {base.arg(17), 214};
 }
 
-int SplashDurationMs() { return ReadTiming(g_SettingsKeySplashMs, kDefaultSplashMs, kMaxSplashMs); }
-int AutoConnectDelayMs() { return ReadTiming(g_SettingsKeyAutoConnectMs, kDefaultAutoConnectMs, kMaxAutoConnectMs); }
-int CloseFadeDurationMs() { return ReadTiming(g_SettingsKeyCloseFadeMs, kDefaultCloseFadeMs, kMaxCloseFadeMs); }
-int UpgradeOpenDelayMs() { return ReadTiming(g_SettingsKeyUpgradeOpenMs, kDefaultUpgradeOpenMs, kMaxUpgradeOpenMs); }
-int LinkDrainMs() { return ReadTiming(g_SettingsKeyLinkDrainMs, kDefaultLinkDrainMs, kMaxLinkDrainMs); }
-int FactoryLoadDelayMs() { return ReadTiming(g_SettingsKeyFactoryLoadMs, kDefaultFactoryLoadMs, kMaxFactoryLoadMs); }
+int SplashDurationMs() { return ReadTiming(Splash); }
+int AutoConnectDelayMs() { return ReadTiming(AutoConnect); }
+int CloseFadeDurationMs() { return ReadTiming(CloseFade); }
+int UpgradeOpenDelayMs() { return ReadTiming(UpgradeOpen); }
+int LinkDrainMs() { return ReadTiming(LinkDrain); }
+int FactoryLoadDelayMs() { return ReadTiming(FactoryLoad); }
 
 QSplashScreen* ShowSplash()
 {

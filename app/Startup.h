@@ -7,37 +7,25 @@
 
 class QSplashScreen;
 
-// Timings under "Setting", in milliseconds; tests set them to 0. A value that is missing
-// or out of range gives the default.
-// "SplashMs": how long the splash stays (3000; 0 to 10000).
+// Timings under "Setting", in milliseconds; tests set them to 0. Each runs from 0 to its
+// maximum; a value that is missing or out of range gives the default.
+// key               default  maximum  what it times
+// "SplashMs"           3000    10000  how long the splash stays
+// "AutoConnectMs"      1000    10000  from the start of the event loop to the first silent
+//                                     connection attempt
+// "CloseFadeMs"        1000    10000  the main window's fade-out after its close button
+// "UpgradeOpenMs"      1000    10000  from showing the upgrade progress to opening the
+//                                     upgrade link
+// "FactoryLoadMs"       300    10000  from the confirmed factory restore to loading the
+//                                     factory data
+// "LinkDrainMs"        1000    10000  at shutdown, how long the link may still send changes
+//                                     not yet sent
 extern const QString g_SettingsKeySplashMs;
-constexpr int kDefaultSplashMs = 3000;
-constexpr int kMaxSplashMs = 10000;
-// "AutoConnectMs": from the start of the event loop to the first silent connection
-// attempt (1000; 0 to 10000).
 extern const QString g_SettingsKeyAutoConnectMs;
-constexpr int kDefaultAutoConnectMs = 1000;
-constexpr int kMaxAutoConnectMs = 10000;
-// "CloseFadeMs": the main window's fade-out after its close button (1000; 0 to 10000).
 extern const QString g_SettingsKeyCloseFadeMs;
-constexpr int kDefaultCloseFadeMs = 1000;
-constexpr int kMaxCloseFadeMs = 10000;
-
-// "UpgradeOpenMs": from showing the upgrade progress to opening the upgrade link
-// (1000; 0 to 10000).
 extern const QString g_SettingsKeyUpgradeOpenMs;
-constexpr int kDefaultUpgradeOpenMs = 1000;
-constexpr int kMaxUpgradeOpenMs = 10000;
-// "FactoryLoadMs": from the confirmed factory restore to loading the factory data
-// (300; 0 to 10000).
 extern const QString g_SettingsKeyFactoryLoadMs;
-constexpr int kDefaultFactoryLoadMs = 300;
-constexpr int kMaxFactoryLoadMs = 10000;
-// "LinkDrainMs": at shutdown, how long the link may still send changes not yet sent
-// (1000; 0 to 10000).
 extern const QString g_SettingsKeyLinkDrainMs;
-constexpr int kDefaultLinkDrainMs = 1000;
-constexpr int kMaxLinkDrainMs = 10000;
 
 // Registers the built-in skin, translation and sound data resources.
 void InitAppResources();

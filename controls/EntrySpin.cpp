@@ -2,6 +2,14 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+// Long enough for a click to place the cursor first.
+constexpr int kSelectAllDelayMs = 20;
+
+} // namespace
 
 EntrySpin::EntrySpin(QWidget* parent)
     : QSpinBox(parent)
@@ -60,9 +68,18 @@ void EntrySpin::keyPressEvent(QKeyEvent* event)
 
 void EntrySpin::focusInEvent(QFocusEvent* event)
 {
-    if (hasFocus())
+    if (hasFocus()) {
         FocusGained();
+        // Typing into a box that just took the focus replaces its number.
+        QTimer::singleShot(kSelectAllDelayMs, Qt::PreciseTimer, this, &EntrySpin::SelectAllIfFocused);
+    }
     QSpinBox::focusInEvent(event);
+}
+
+void EntrySpin::SelectAllIfFocused()
+{
+    if (hasFocus())
+        selectAll();
 }
 
 void EntrySpin::SetValueQuietly(int value)

@@ -6,14 +6,11 @@
 #include <QRegExpValidator>
 #include <QStyleOptionSpinBox>
 #include <QStylePainter>
-#include <QTimer>
 
 #include "controls/NumLabel.h"
 #include "controls/RangeWarnings.h"
 
 namespace {
-
-constexpr int kSelectAllDelayMs = 20;
 
 int ToInt(double x) { return int(std::trunc(std::max(-1e9, std::min(x, 1e9)))); }
 
@@ -132,7 +129,6 @@ void NumSpin::FocusGained()
 {
     if (m_labelLinked && m_linkedLabel)
         m_linkedLabel->Highlight();
-    QTimer::singleShot(kSelectAllDelayMs, Qt::PreciseTimer, this, &NumSpin::SelectAllIfFocused);
     emit spinClicked(RouteIndex);
 }
 
@@ -195,10 +191,4 @@ void NumSpin::Step(int count)
     }
     SetValueQuietly(v);
     ReportValue();
-}
-
-void NumSpin::SelectAllIfFocused()
-{
-    if (hasFocus())
-        selectAll();
 }

@@ -61,7 +61,6 @@ private:
     QString StripAffixes(const QString& text) const;
     int BaseValue() const;
     void Step(int count) override;
-    void SelectAllIfFocused();
 
     QRegExpValidator* m_validator = nullptr;
     QPointer<NumLabel> m_linkedLabel;

@@ -10,6 +10,7 @@
 
 #include "device/DeviceClaim.h"
 #include "device/DeviceGlobals.h"
+#include "device/DeviceLog.h"
 #include "model/GlobalConstants.h"
 
 namespace {
@@ -136,7 +137,7 @@ bool HID_UsbTool::OpenDevice()
         device = backend->open(path, &error);
     if (!device) {
         s_lastError = error == OpenError::None ? OpenError::Failed : error;
-        qWarning().noquote() << "Cannot open" << path << "-" << ErrorText(s_lastError);
+        qCWarning(DeviceLog).noquote() << "Cannot open" << path << "-" << ErrorText(s_lastError);
         return false;
     }
     device->drain();
@@ -180,7 +181,7 @@ bool HID_UsbTool::OpenPath(const QString& path)
 bool HID_UsbTool::CloseUSB()
 {
     if (s_device)
-        qDebug("CloseUSB");
+        qCDebug(DeviceLog, "CloseUSB");
     DropDevice();
     g_UsbLinked = false;
     g_DeviceOpen = false;
@@ -242,7 +243,7 @@ void HID_UsbTool::EndReopenFailed()
     if (g_UpgradeDeviceIndex < 0 || g_UpgradeDeviceIndex >= g_UpgradeDevicePaths.size())
         return;
     const QString oldPath = g_UpgradeDevicePaths.at(g_UpgradeDeviceIndex);
-    qWarning().noquote() << "The unit did not come back after its restart:" << oldPath;
+    qCWarning(DeviceLog).noquote() << "The unit did not come back after its restart:" << oldPath;
     g_DevicePath = oldPath;
 }
 

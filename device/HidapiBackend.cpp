@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include "device/DeviceGlobals.h"
+#include "device/DeviceLog.h"
 #include "device/HidapiDevice.h"
 #include "device/UdevHotplug.h"
 
@@ -29,7 +30,7 @@ HidapiBackend::HidapiBackend(QObject* parent) : DeviceBackend(parent)
 {
     initialised_ = hid_init() == 0;
     if (!initialised_)
-        qWarning("hidapi could not be initialised; no unit can be found");
+        qCWarning(DeviceLog, "hidapi could not be initialised; no unit can be found");
 }
 
 HidapiBackend::~HidapiBackend()

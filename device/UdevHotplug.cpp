@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "device/DeviceLog.h"
+
 namespace {
 constexpr int kMaxEventsPerWake = 64;
 }
@@ -27,7 +29,7 @@ bool UdevHotplug::start()
         monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
     if (!monitor_ || udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) < 0
         || udev_monitor_enable_receiving(monitor_) < 0) {
-        qWarning("Hot-plug: udev monitor unavailable; plug events will not be seen");
+        qCWarning(DeviceLog, "Hot-plug: udev monitor unavailable; plug events will not be seen");
         stop();
         return false;
     }

@@ -8,8 +8,6 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
@@ -18,11 +16,9 @@
 #include <vector>
 
 #include "app/MXQ736.h"
-#include "app/Startup.h"
-#include "app/ThemeLoader.h"
+#include "bench/support/BenchStart.h"
 #include "channels/OutEQControls.h"
 #include "controls/NumSpin.h"
-#include "model/ParameterModel.h"
 
 namespace {
 
@@ -53,14 +49,7 @@ NumSpin* BandBox(MXQ736& window, int band, const char* name)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    InitParameterModel();
-    QApplication app(argc, argv);
-    InitAppResources();
-    ThemeLoader(0);
+    BenchStart start(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
 
     MXQ736 window;

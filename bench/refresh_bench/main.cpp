@@ -9,16 +9,13 @@
 // '*FirstOpening*', '*OpenDelayDialog*' or '*SelectWithDialogOpen*' counts only one case.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "app/MXQ736.h"
-#include "app/Startup.h"
-#include "app/ThemeLoader.h"
+#include "bench/support/BenchStart.h"
 #include "delay/DelayDlg.h"
 #include "device/DataCommunication.h"
 #include "device/DeviceBackend.h"
@@ -122,14 +119,7 @@ Q_NEVER_INLINE void SelectWithDialogOpen(MXQ736& window, int route)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    InitParameterModel();
-    QApplication app(argc, argv);
-    InitAppResources();
-    ThemeLoader(0);
+    BenchStart start(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 50;
 
     VirtualBackend unit(1);

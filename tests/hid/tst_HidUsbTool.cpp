@@ -17,6 +17,33 @@
 
 Q_DECLARE_METATYPE(OpenError)
 
+namespace {
+
+struct LogLine {
+    QtMsgType type;
+    QString category;
+    QString text;
+};
+QList<LogLine> g_logLines;
+
+void CollectLine(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    g_logLines.append({type, QString::fromLatin1(context.category), text});
+}
+
+// What would be printed while it lives, through the filter rules in force.
+struct LogCapture {
+    QtMessageHandler previous;
+    LogCapture()
+    {
+        g_logLines.clear();
+        previous = qInstallMessageHandler(CollectLine);
+    }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+};
+
+} // namespace
+
 class TestHidUsbTool : public QObject {
     Q_OBJECT
 
@@ -38,6 +65,8 @@ private slots:
     void openingAnOpenPathFails();
     void connectLooksAgainWhenTheListIsStale();
     void closeLeavesNoClaim();
+    void closePrintsNothingUnlessAsked();
+    void openFailureWarns();
     void reopenFindsTheUnitUnderANewName_data();
     void reopenFindsTheUnitUnderANewName();
     void reopenDoesNotTakeAnotherUnitWithTheSameSerial();
@@ -291,6 +320,44 @@ void TestHidUsbTool::closeLeavesNoClaim()
     QVERIFY(tool_.IsPathFree("/dev/hidraw1"));
     QVERIFY(DeviceClaim::isFree(fake_->claimFile("/dev/hidraw1")));
     QVERIFY(tool_.CloseUSB()); // closing again is harmless
+}
+
+// The close line is a debug line of the device category: off unless the rules turn it on.
+void TestHidUsbTool::closePrintsNothingUnlessAsked()
+{
+    fake_->add(FakeBackend::Info("/dev/hidraw1"));
+    QVERIFY(tool_.ConnectDevice());
+    {
+        LogCapture capture;
+        QVERIFY(tool_.CloseUSB());
+        QVERIFY(g_logLines.isEmpty());
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("zrv.device.debug=true"));
+    QVERIFY(tool_.ConnectDevice());
+    {
+        LogCapture capture;
+        QVERIFY(tool_.CloseUSB());
+        // Closing what is closed says nothing.
+        QVERIFY(tool_.CloseUSB());
+        QCOMPARE(g_logLines.size(), 1);
+        QCOMPARE(g_logLines.first().type, QtDebugMsg);
+        QCOMPARE(g_logLines.first().category, QStringLiteral("zrv.device"));
+        QCOMPARE(g_logLines.first().text, QStringLiteral("CloseUSB"));
+    }
+    QLoggingCategory::setFilterRules(QString());
+}
+
+void TestHidUsbTool::openFailureWarns()
+{
+    fake_->add(FakeBackend::Info("/dev/hidraw1"), OpenError::PermissionDenied);
+    LogCapture capture;
+    QVERIFY(!tool_.ConnectDevice());
+    QVERIFY(!g_logLines.isEmpty());
+    for (const LogLine& line : qAsConst(g_logLines)) {
+        QCOMPARE(line.type, QtWarningMsg);
+        QCOMPARE(line.category, QStringLiteral("zrv.device"));
+        QVERIFY2(line.text.startsWith(QStringLiteral("Cannot open /dev/hidraw1")), qPrintable(line.text));
+    }
 }
 
 void TestHidUsbTool::reopenFindsTheUnitUnderANewName_data()

@@ -1,5 +1,6 @@
 // The wait overlay and the about box.
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -21,6 +22,36 @@ QTimer* IdleTimer(LoadDisplayDlg& dlg)
     const QList<QTimer*> timers = dlg.findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
     return timers.size() == 1 ? timers.first() : nullptr;
 }
+
+bool Translucent() { return true; }
+bool Opaque() { return false; }
+
+// A window in one colour for the overlay to lie over.
+struct Backdrop {
+    QWidget window;
+    explicit Backdrop(const QRect& rect)
+    {
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, QColor(200, 100, 50));
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        window.setWindowFlags(Qt::FramelessWindowHint);
+        window.setGeometry(rect);
+        window.show();
+    }
+};
+
+QList<QPropertyAnimation*> OpacityFades(const LoadDisplayDlg& dlg)
+{
+    QList<QPropertyAnimation*> fades;
+    for (QPropertyAnimation* fade : dlg.findChildren<QPropertyAnimation*>()) {
+        if (fade->propertyName() == "windowOpacity" && fade->state() == QAbstractAnimation::Running)
+            fades.append(fade);
+    }
+    return fades;
+}
+
+bool Near(int a, int b) { return qAbs(a - b) <= 2; }
 
 void SetSerial(const char* text)
 {
@@ -161,6 +192,55 @@ private slots:
         QCOMPARE(dlg.geometry(), rect);
         QCOMPARE(dlg.Progress()->geometry(), indicator);
         g_UiScale = 1.0f;
+    }
+
+    // Where the platform shows translucent windows the overlay is a see-through dim layer
+    // that fades in and out; where it cannot, it shows the window beneath dimmed by the
+    // same 30 % black and comes and goes at once.
+    void overlayWithAndWithoutTranslucency_data()
+    {
+        QTest::addColumn<bool>("translucent");
+        QTest::newRow("translucent") << true;
+        QTest::newRow("no translucency") << false;
+    }
+    void overlayWithAndWithoutTranslucency()
+    {
+        QFETCH(bool, translucent);
+        LoadDisplayDlg::SetTranslucencyProbe(translucent ? Translucent : Opaque);
+        const QRect rect(40, 30, 1280, 720);
+        Backdrop below(rect);
+        LoadDisplayDlg dlg;
+        QCOMPARE(dlg.IsTranslucent(), translucent);
+        QCOMPARE(dlg.testAttribute(Qt::WA_TranslucentBackground), translucent);
+        dlg.SetBackdrop(&below.window);
+        dlg.SetOverlayRect(rect);
+        dlg.setMaxRange(2);
+        dlg.StartFadeIn();
+        QCOMPARE(OpacityFades(dlg).size(), translucent ? 1 : 0);
+        dlg.setPersent(1);
+        QVERIFY(dlg.isVisible());
+
+        const QImage seen = dlg.grab().toImage();
+        const QColor corner = seen.pixelColor(5, 5);
+        if (translucent) {
+            QVERIFY2(Near(corner.alpha(), 77) && corner.red() == 0, qPrintable(corner.name(QColor::HexArgb)));
+        } else {
+            // 200, 100, 50 under 30 % black.
+            QVERIFY2(corner.alpha() == 255 && Near(corner.red(), 140) && Near(corner.green(), 70)
+                         && Near(corner.blue(), 35),
+                     qPrintable(corner.name(QColor::HexArgb)));
+        }
+
+        g_StatusUpdateHold = true;
+        QSignalSpy over(&dlg, &LoadDisplayDlg::loadOver);
+        dlg.setPersent(2);
+        QCOMPARE(over.count(), 1);
+        QVERIFY(!g_StatusUpdateHold);
+        QVERIFY(!IdleTimer(dlg)->isActive());
+        QCOMPARE(dlg.isHidden(), !translucent);
+        QTRY_VERIFY_WITH_TIMEOUT(dlg.isHidden(), 2000);
+        QCOMPARE(dlg.windowOpacity(), 1.0);
+        LoadDisplayDlg::SetTranslucencyProbe(nullptr);
     }
 
     void aboutTexts()

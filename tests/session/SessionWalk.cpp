@@ -341,15 +341,13 @@ private:
         t.ms += ms;
         t.fromChangeMs += ms - (m_ChangedMs - (m_Walk->m_LookMs - m_LookMsBefore));
         const double pause = m_Walk->m_Window->LinkSettingsForLinks().exchangePauseMs;
-        const QVector<QByteArray> log = m_Walk->Unit()->requestLog();
-        const int fresh = m_Walk->Unit()->requestCount() - m_Requests;
         // Every frame: its reports both ways and the pause after the exchange.
-        for (int i = std::max(0, int(log.size()) - fresh); i < log.size(); ++i) {
+        for (const QByteArray& frame : m_Walk->Unit()->requestLog().since(m_Requests)) {
             FrameHeader h;
-            if (!ReadFrameHeader(log[i], h) || (h.kind == kKindRead && h.cls == kClassSystem && h.id == kSysIdStatus))
+            if (!ReadFrameHeader(frame, h) || (h.kind == kKindRead && h.cls == kClassSystem && h.id == kSysIdStatus))
                 continue;
             ++t.frames;
-            t.floorMs += (Reports(int(log[i].size())) + Reports(kFrameOverhead + AnswerPayload(h))) * m_Walk->m_ReportMs
+            t.floorMs += (Reports(int(frame.size())) + Reports(kFrameOverhead + AnswerPayload(h))) * m_Walk->m_ReportMs
                 + pause;
         }
         m_Walk->m_Measured = true;

@@ -195,6 +195,45 @@ private slots:
         QCOMPARE(gain.value(), 540);
     }
 
+    // A click anywhere in the number, or Tab, selects it a moment later, so typing
+    // replaces the number instead of adding to it.
+    void typingAfterFocusReplaces_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("result");
+        for (const char* how : {"click left", "click middle", "click right", "tab"}) {
+            QTest::addRow("%s, 0 then -5", how) << how << 600 << "-5" << 550;
+            QTest::addRow("%s, 3 then -12", how) << how << 630 << "-12" << 480;
+        }
+    }
+    void typingAfterFocusReplaces()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, value);
+        QFETCH(QString, typed);
+        QFETCH(int, result);
+        CHGainSpin& gain = *window->gain;
+        gain.SetValue(value, false);
+        Focus(window->other);
+        QLineEdit* edit = Edit(gain);
+        const QString shown = edit->text();
+        if (how == QLatin1String("tab")) {
+            gain.setFocus(Qt::TabFocusReason);
+        } else {
+            const int x = how == QLatin1String("click left") ? 1
+                : how == QLatin1String("click right")        ? edit->width() - 2
+                                                             : edit->width() / 2;
+            QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(x, edit->height() / 2));
+        }
+        QVERIFY(gain.hasFocus());
+        QTRY_COMPARE(edit->selectedText(), shown);
+        QTest::keyClicks(&gain, typed);
+        Focus(window->other);
+        QCOMPARE(gain.value(), result);
+    }
+
     void validatorTakesTwoDigits()
     {
         CHGainSpin& gain = *window->gain;

@@ -1086,19 +1086,26 @@ void PaintSplash(QPainter& p, const SkinPicture& pic)
     p.fillRect(QRectF(0, 0, s.width(), 2), top);
 }
 
-void PaintLogo(QPainter& p, const SkinPicture& pic)
+// The maker mark: three level bars on a blue rounded square (24 px in the logo).
+void PaintMark(QPainter& p, const QRectF& mark)
 {
-    const QSize s = pic.size;
-    const QRectF mark(2, 2, s.height() - 4, s.height() - 4);
-    RoundBox(p, mark, 5, Vertical(mark, kAccent, QColor(0x0a, 0x7d, 0xbd)), QColor());
+    const qreal unit = mark.height() / 24;
+    RoundBox(p, mark, 5 * unit, Vertical(mark, kAccent, QColor(0x0a, 0x7d, 0xbd)), QColor());
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     const qreal bw = mark.width() / 7;
     const qreal heights[] = {0.35, 0.7, 0.5};
     for (int i = 0; i < 3; ++i) {
         const qreal bh = mark.height() * heights[i];
-        p.drawRoundedRect(QRectF(mark.left() + bw * (1 + 2 * i), mark.bottom() - 4 - bh, bw, bh), 1, 1);
+        p.drawRoundedRect(QRectF(mark.left() + bw * (1 + 2 * i), mark.bottom() - 4 * unit - bh, bw, bh), unit, unit);
     }
+}
+
+void PaintLogo(QPainter& p, const SkinPicture& pic)
+{
+    const QSize s = pic.size;
+    const QRectF mark(2, 2, s.height() - 4, s.height() - 4);
+    PaintMark(p, mark);
     p.setPen(Qt::white);
     p.setFont(UiFont(16, true));
     p.drawText(QRectF(mark.right() + 7, 0, s.width() - mark.right() - 7, s.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -1106,6 +1113,13 @@ void PaintLogo(QPainter& p, const SkinPicture& pic)
     p.setPen(kTitle);
     p.setFont(UiFont(9, true));
     p.drawText(QRectF(mark.right() + 33, 1, 60, s.height()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("DSP"));
+}
+
+// The program's icon for the desktop: the maker mark alone.
+void PaintAppIcon(QPainter& p, const SkinPicture& pic)
+{
+    const qreal margin = pic.size.height() / 32.0;
+    PaintMark(p, QRectF(margin, margin, pic.size.width() - 2 * margin, pic.size.height() - 2 * margin));
 }
 
 void PaintWatermark(QPainter& p, const SkinPicture& pic)
@@ -1188,6 +1202,7 @@ QImage SkinPainter::Paint(const SkinPicture& pic)
     switch (pic.role) {
     case SkinRole::Splash: PaintSplash(p, pic); break;
     case SkinRole::Logo: PaintLogo(p, pic); break;
+    case SkinRole::AppIcon: PaintAppIcon(p, pic); break;
     case SkinRole::Watermark: PaintWatermark(p, pic); break;
     case SkinRole::DialogBackground: PaintDialog(p, pic); break;
     case SkinRole::PanelBackground: PanelGround(p, pic.size); break;

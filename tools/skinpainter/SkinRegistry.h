@@ -9,6 +9,7 @@
 enum class SkinRole {
     Splash,          // start-up picture with the model name
     Logo,            // maker mark of the title row
+    AppIcon,         // the program's icon on the desktop: the maker mark alone
     Watermark,       // faint mark behind the response graph
     DialogBackground,// frameless dialog: title strip over a panel
     PanelBackground, // borderless panel ground
