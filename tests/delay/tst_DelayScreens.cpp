@@ -161,7 +161,7 @@ void TestDelayScreens::everyShownBoxTakesPresses_data()
     const QList<QList<int>> triples = {{1, 2, 3},    {4, 5, 7},    {6, 8, 9},    {10, 11, 13},
                                        {12, 14, 15}, {16, 17, 18}, {19, 20, 21}, {22, 23, 24},
                                        {25, 26, 27}, {28, 29, 30}, {31, 22, 19}};
-    for (float scale : {1.0f, 1.15f, 1.25f})
+    for (float scale : {1.0f, 1.15f, 1.25f, 1.5f, 1.75f})
         for (const QList<int>& t : triples)
             QTest::newRow(qPrintable(QStringLiteral("%1: %2 %3 %4").arg(double(scale)).arg(t[0]).arg(t[1]).arg(t[2])))
                 << scale << QList<int>{t[0], t[0], t[1], t[1], t[2], t[2]};
