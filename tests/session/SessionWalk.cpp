@@ -426,35 +426,34 @@ void SessionWalk::Key(QWidget* w, Qt::Key key, int count)
         QTest::keyClick(w, key);
 }
 
-// Clicks into the box, replaces its text by typing and clicks the next box, whose taking
-// the focus applies the typed text.
+// Clicks into the box and replaces its text by typing; returns the widget typed into.
+QWidget* SessionWalk::ClickAndType(QWidget* box, const QString& text)
+{
+    Click(box);
+    QWidget* edit = box->findChild<QLineEdit*>();
+    if (!edit)
+        edit = box;
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+    return edit;
+}
+
+// Types into the box and clicks the next box, whose taking the focus applies the text.
 void SessionWalk::TypeAndLeave(QWidget* box, const QString& text, QWidget* next)
 {
     const InputClock clock(this);
     if (!box || !next)
         return;
-    Click(box);
-    QWidget* edit = box->findChild<QLineEdit*>();
-    if (!edit)
-        edit = box;
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
+    ClickAndType(box, text);
     Click(next);
 }
 
-// Clicks into the box, replaces its text by typing and confirms it with Return.
+// Types into the box and confirms the text with Return.
 void SessionWalk::TypeAndReturn(QWidget* box, const QString& text)
 {
     const InputClock clock(this);
-    if (!box)
-        return;
-    Click(box);
-    QWidget* edit = box->findChild<QLineEdit*>();
-    if (!edit)
-        edit = box;
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
+    if (box)
+        QTest::keyClick(ClickAndType(box, text), Qt::Key_Return);
 }
 
 // Presses the button; the script picks the entry of the menu it pops up.

@@ -118,6 +118,7 @@ private:
     // Input.
     void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton);
     void ClickAt(QWidget* w, const QPoint& pos, Qt::MouseButton button = Qt::LeftButton);
+    QWidget* ClickAndType(QWidget* box, const QString& text);
     void TypeAndLeave(QWidget* box, const QString& text, QWidget* next);
     void TypeAndReturn(QWidget* box, const QString& text);
     void Drag(QWidget* w, const QPoint& from, const QPoint& to);
