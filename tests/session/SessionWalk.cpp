@@ -339,22 +339,43 @@ private:
         Timing& t = m_Walk->m_StepTiming;
         ++t.inputs;
         t.ms += ms;
-        t.fromChangeMs += ms - (m_ChangedMs - (m_Walk->m_LookMs - m_LookMsBefore));
+        const double fromChange = ms - (m_ChangedMs - (m_Walk->m_LookMs - m_LookMsBefore));
+        t.fromChangeMs += fromChange;
+        const double floor = Floor(t.frames);
+        t.floorMs += floor;
+        m_Walk->m_Measured = true;
+        if (qEnvironmentVariableIsSet("SESSION_BENCH_INPUTS"))
+            qInfo("%s: input %.1f ms, model changed after %.1f ms, from the change %.1f ms, floor %.1f ms",
+                  qPrintable(m_Walk->m_StepName), ms, m_ChangedMs, fromChange, floor);
+    }
+    // The least time the wire needs until the unit holds the change and the program what
+    // the unit answered: every frame's reports both ways and the link's pause between two
+    // exchanges, but of a write at the end only its own reports, since the unit holds it
+    // once they have arrived. Status polls are not counted; the others are added to frames.
+    double Floor(int& frames) const
+    {
         const double pause = m_Walk->m_Window->LinkSettingsForLinks().exchangePauseMs;
+        const double report = m_Walk->m_ReportMs;
         const QVector<QByteArray> log = m_Walk->Unit()->requestLog();
         const int fresh = m_Walk->Unit()->requestCount() - m_Requests;
-        // Every frame: its reports both ways and the pause after the exchange.
+        int counted = 0;
+        double floor = 0;
+        double answer = 0;  // of the frame before
+        bool write = false;
         for (int i = std::max(0, int(log.size()) - fresh); i < log.size(); ++i) {
             FrameHeader h;
             if (!ReadFrameHeader(log[i], h) || (h.kind == kKindRead && h.cls == kClassSystem && h.id == kSysIdStatus))
                 continue;
-            ++t.frames;
-            t.floorMs += (Reports(int(log[i].size())) + Reports(kFrameOverhead + AnswerPayload(h))) * m_Walk->m_ReportMs
-                + pause;
+            if (counted++ > 0)
+                floor += answer + pause;
+            floor += Reports(int(log[i].size())) * report;
+            answer = Reports(kFrameOverhead + AnswerPayload(h)) * report;
+            write = h.kind == kKindWrite;
         }
-        m_Walk->m_Measured = true;
-        if (qEnvironmentVariableIsSet("SESSION_BENCH_INPUTS"))
-            qInfo("%s: input %.1f ms, model changed after %.1f ms", qPrintable(m_Walk->m_StepName), ms, m_ChangedMs);
+        if (counted > 0 && !write)
+            floor += answer;
+        frames += counted;
+        return floor;
     }
     static int Reports(int frameBytes) { return (frameBytes + 63) / 64; }
     // Payload of the unit's answer to a request.
