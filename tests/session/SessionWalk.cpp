@@ -297,8 +297,8 @@ public:
         walk->m_Measured = false;
         m_Before = Snapshot();
         m_LookMsBefore = walk->m_LookMs;
-        m_Requests = walk->Unit()->requestCount();
         m_Clock.start();
+        QCoreApplication::instance()->installEventFilter(&m_Watch);
     }
     ~InputClock()
     {
@@ -306,10 +306,34 @@ public:
             return;
         if (!m_Walk->m_Measured)
             Measure();
+        QCoreApplication::instance()->removeEventFilter(&m_Watch);
         m_Walk->m_Measured = m_Walk->m_Measured || m_InnerBefore;
     }
 
 private:
+    // Notes the first event after the model changed, so that a change made in an event
+    // loop inside the input (a dialog, a focus change) is not seen late, after its frames.
+    class ChangeWatch : public QObject {
+    public:
+        explicit ChangeWatch(const InputClock* clock) : m_InputClock(clock) {}
+        bool eventFilter(QObject*, QEvent*) override
+        {
+            if (!m_InputClock->m_Changed && Snapshot() != m_InputClock->m_Before)
+                m_InputClock->NoteChange();
+            return false;
+        }
+
+    private:
+        const InputClock* m_InputClock;
+    };
+
+    void NoteChange() const
+    {
+        m_Changed = true;
+        m_ChangedMs = m_Clock.nsecsElapsed() / 1e6;
+        m_LookMsAtChange = m_Walk->m_LookMs;
+        m_RequestsAtChange = m_Walk->Unit()->requestCount();
+    }
     static QByteArray Snapshot()
     {
         QByteArray s(reinterpret_cast<const char*>(&g_LiveProgram), sizeof g_LiveProgram);
@@ -322,7 +346,7 @@ private:
     }
     void Measure()
     {
-        if (Snapshot() == m_Before) {
+        if (!m_Changed && Snapshot() == m_Before) {
             // The benchmark's own look for a late change; when none comes, that time is
             // no input's.
             QElapsedTimer look;
@@ -332,14 +356,16 @@ private:
                 return;
             }
         }
-        m_ChangedMs = m_Clock.nsecsElapsed() / 1e6;
+        if (!m_Changed)
+            NoteChange();
 
         m_Walk->WaitUntilUnitHolds(30000);
         const double ms = m_Clock.nsecsElapsed() / 1e6 - (m_Walk->m_LookMs - m_LookMsBefore);
         Timing& t = m_Walk->m_StepTiming;
         ++t.inputs;
         t.ms += ms;
-        const double fromChange = ms - (m_ChangedMs - (m_Walk->m_LookMs - m_LookMsBefore));
+        // The benchmark's looks after the change are no input's either.
+        const double fromChange = m_Clock.nsecsElapsed() / 1e6 - m_ChangedMs - (m_Walk->m_LookMs - m_LookMsAtChange);
         t.fromChangeMs += fromChange;
         const double floor = Floor(t.frames);
         t.floorMs += floor;
@@ -351,13 +377,14 @@ private:
     // The least time the wire needs until the unit holds the change and the program what
     // the unit answered: every frame's reports both ways and the link's pause between two
     // exchanges, but of a write at the end only its own reports, since the unit holds it
-    // once they have arrived. Status polls are not counted; the others are added to frames.
+    // once they have arrived. Counted are the frames the unit received after the change
+    // (added to frames), but no status polls.
     double Floor(int& frames) const
     {
         const double pause = m_Walk->m_Window->LinkSettingsForLinks().exchangePauseMs;
         const double report = m_Walk->m_ReportMs;
         const QVector<QByteArray> log = m_Walk->Unit()->requestLog();
-        const int fresh = m_Walk->Unit()->requestCount() - m_Requests;
+        const int fresh = m_Walk->Unit()->requestCount() - m_RequestsAtChange;
         int counted = 0;
         double floor = 0;
         double answer = 0;  // of the frame before
@@ -397,10 +424,14 @@ private:
     SessionWalk* m_Walk;
     bool m_InnerBefore = false;
     QByteArray m_Before;
-    int m_Requests = 0;
     QElapsedTimer m_Clock;
-    double m_ChangedMs = 0;
+    ChangeWatch m_Watch{this};
+    // Set by the watch while the clock runs.
+    mutable bool m_Changed = false;
+    mutable double m_ChangedMs = 0;
     double m_LookMsBefore = 0;
+    mutable double m_LookMsAtChange = 0;
+    mutable int m_RequestsAtChange = 0;
 };
 
 void SessionWalk::Click(QWidget* w, Qt::MouseButton button)

@@ -70,9 +70,9 @@ public:
 
     // Benchmark figures: every input that changed the model (at once or within 400 ms),
     // from the input event (and from the change) until the unit holds the model and the
-    // link is idle, with the wire floor: the least time the frames the unit received
-    // meanwhile need until it holds the change (reports at reportMs each, the link's pause
-    // between exchanges, no answer to a write at the end; status polls not counted).
+    // link is idle, with the wire floor: the least time the frames the unit received after
+    // the change need until it holds the change (reports at reportMs each, the link's
+    // pause between exchanges, no answer to a write at the end; status polls not counted).
     struct Timing {
         int inputs = 0;
         int frames = 0;
