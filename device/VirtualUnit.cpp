@@ -34,6 +34,10 @@ constexpr int kMaxVolume = 35;
 
 QByteArray Bytes(const uint8_t* p, int n) { return QByteArray(reinterpret_cast<const char*>(p), n); }
 
+// A copy with its own buffer: an implicitly shared one would let the unit's next append
+// write in place while the caller still reads it.
+QByteArray DeepCopy(const QByteArray& bytes) { return QByteArray(bytes.constData(), bytes.size()); }
+
 // One reply frame as the unit writes it.
 QByteArray UnitFrame(uint8_t status, uint8_t group, uint8_t cls, uint8_t id, uint8_t sub,
                      const QByteArray& payload)
@@ -452,10 +456,22 @@ int VirtualUnit::requestCount() const
     return m_requestCount;
 }
 
-QVector<QByteArray> VirtualUnit::requestLog() const
+QVector<QByteArray> RequestLog::since(int mark) const
 {
+    const int first = count - int(frames.size()) + 1;  // number of frames[0]
+    const int from = std::max(0, mark + 1 - first);
+    return frames.mid(std::min(from, int(frames.size())));
+}
+
+RequestLog VirtualUnit::requestLog() const
+{
+    RequestLog log;
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_log;
+    log.count = m_requestCount;
+    log.frames.reserve(int(m_log.size()));
+    for (const QByteArray& frame : m_log)
+        log.frames.append(DeepCopy(frame));
+    return log;
 }
 
 int VirtualUnit::pendingReports() const
@@ -534,9 +550,9 @@ std::vector<FaultSpec> VirtualUnit::faultsFor(int request)
 void VirtualUnit::handleRequest(const std::vector<uint8_t>& frame)
 {
     ++m_requestCount;
-    m_log.append(QByteArray(reinterpret_cast<const char*>(frame.data()), int(frame.size())));
-    if (m_log.size() > kLogLimit)
-        m_log.removeFirst();
+    m_log.push_back(QByteArray(reinterpret_cast<const char*>(frame.data()), int(frame.size())));
+    if (m_log.size() > size_t(kLogLimit))
+        m_log.pop_front();
 
     Request req{frame[4], frame[6], frame[7], frame[8], frame[9], int(frame.size()) - 16, frame.data() + 14};
     if (req.kind == kWrite && req.cls == 9 && (req.id == kRestartCommand || m_identity.loaderMode))
@@ -792,7 +808,7 @@ uint8_t VirtualUnit::loaderCommand(const Request& req)
         const uint32_t address = ReadU32(p);
         if (address != uint32_t(m_dspImage.size()))
             return kLoaderError;
-        m_dspAddresses.append(address);
+        m_dspAddresses.push_back(address);
         m_dspImage.append(Bytes(p + 4, kDspChunkData));
         return 'Q';
     }
@@ -891,28 +907,28 @@ void VirtualUnit::setRestartPath(const QString& path)
 QByteArray VirtualUnit::loaderDspImage() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_dspImage;
+    return DeepCopy(m_dspImage);
 }
 
 QByteArray VirtualUnit::loaderPanelImage() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_panelImage;
+    return DeepCopy(m_panelImage);
 }
 
 QByteArray VirtualUnit::loaderMcuImage() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_mcuImage;
+    return DeepCopy(m_mcuImage);
 }
 
 QByteArray VirtualUnit::upgradeCommands() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_upgradeCommands;
+    return DeepCopy(m_upgradeCommands);
 }
 
-QVector<uint32_t> VirtualUnit::dspAddresses() const
+std::vector<uint32_t> VirtualUnit::dspAddresses() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_dspAddresses;

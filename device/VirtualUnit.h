@@ -50,6 +50,14 @@ enum class UnitFault {
     WrongEcho,      // value: id byte of the reply (0 gives the request's id + 1)
 };
 
+// The request frames a unit received, taken in one look.
+struct RequestLog {
+    int count = 0;               // requests received since construction
+    QVector<QByteArray> frames;  // the last ones kept, oldest first; the last is number `count`
+    // The kept frames received after request number `mark` (a count taken earlier).
+    QVector<QByteArray> since(int mark) const;
+};
+
 struct FaultSpec {
     UnitFault kind = UnitFault::Delay;
     int request = 0;        // request number counted from 1 since construction; 0 = the next one
@@ -118,7 +126,8 @@ public:
     void setPresenceCallback(PresenceCallback callback);
 
     // Firmware loader. The images it has received: the DSP image as written, the panel and
-    // MCU images with their 4-byte header and the chunks' 0xFF padding.
+    // MCU images with their 4-byte header and the chunks' 0xFF padding. Every getter of the
+    // unit returns a copy that shares nothing with what the unit keeps writing.
     void setLoaderTiming(const LoaderTiming& timing);
     // Path under which the unit comes back after its next restarts (empty: unchanged).
     void setRestartPath(const QString& path);
@@ -129,7 +138,7 @@ public:
     // mode), oldest first.
     QByteArray upgradeCommands() const;
     // Write addresses of the DSP chunks that carried one, in arrival order.
-    QVector<uint32_t> dspAddresses() const;
+    std::vector<uint32_t> dspAddresses() const;
     int restartCount() const;
     // True once the finishing command was accepted; the unit then runs its firmware again.
     bool upgradeFinished() const;
@@ -141,9 +150,10 @@ public:
     void setReportTime(std::chrono::microseconds perReport);
     std::chrono::microseconds reportTime() const;
 
-    // What the unit has received: well-formed request frames, oldest first (the last 4096).
+    // What the unit has received: well-formed request frames, oldest first (the last 4096),
+    // with their count.
     int requestCount() const;
-    QVector<QByteArray> requestLog() const;
+    RequestLog requestLog() const;
     int pendingReports() const;
 
 private:
@@ -195,7 +205,7 @@ private:
     std::vector<QByteArray> m_late;   // held-back reply frames
     std::vector<FaultSpec> m_faults;
     int m_requestCount = 0;
-    QVector<QByteArray> m_log;
+    std::deque<QByteArray> m_log;
     PresenceCallback m_presence;
     std::mutex m_callbackMutex;  // held while the presence callback runs
 
@@ -210,7 +220,7 @@ private:
     QString m_restartPath;
     QByteArray m_dspImage, m_panelImage, m_mcuImage;
     QByteArray m_upgradeCommands;
-    QVector<uint32_t> m_dspAddresses;
+    std::vector<uint32_t> m_dspAddresses;
     bool m_erased = false;
     bool m_panelStarted = false;
     bool m_mcuStarted = false;

@@ -49,7 +49,7 @@ void SpinFor(double ms)
 int CountWrites(const VirtualUnit& unit)
 {
     int n = 0;
-    for (const QByteArray& frame : unit.requestLog())
+    for (const QByteArray& frame : unit.requestLog().frames)
         if (frame.size() > 4 && uint8_t(frame[4]) == kKindWrite)
             ++n;
     return n;

@@ -12,11 +12,11 @@
 
 namespace {
 
-// Write requests among the frames the unit received.
-int Writes(const VirtualUnit& unit)
+// Write requests the unit received after request number `mark`.
+int WritesSince(const VirtualUnit& unit, int mark)
 {
     int writes = 0;
-    for (const QByteArray& frame : unit.requestLog()) {
+    for (const QByteArray& frame : unit.requestLog().since(mark)) {
         FrameHeader h;
         if (ReadFrameHeader(frame, h) && h.kind == kKindWrite)
             ++writes;
@@ -96,7 +96,7 @@ void TestPanelsEndToEnd::refreshOfAnUnknownSlopeSendsNothing()
     f.unit->setLiveProgram(program);
     QVERIFY(f.connectUnit());
     QVERIFY(f.waitIdle());
-    const int writes = Writes(*f.unit);
+    const int mark = f.unit->requestCount();
     ResetLinkGroups();
     LinkChannels({2, 3});
     g_CurrentChannel = 2;
@@ -108,7 +108,7 @@ void TestPanelsEndToEnd::refreshOfAnUnknownSlopeSendsNothing()
     panel.Retranslate();
     row.RefreshData();
     QVERIFY(f.waitIdle());
-    QCOMPARE(Writes(*f.unit), writes);
+    QCOMPARE(WritesSince(*f.unit, mark), 0);
     QCOMPARE(int(f.unit->liveProgram().outputs[2].bytes[kOutHpSlope]), 8);
     QCOMPARE(int(f.unit->liveProgram().outputs[2].bytes[kOutLpType]), 3);
 }

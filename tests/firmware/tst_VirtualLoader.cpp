@@ -127,8 +127,8 @@ private slots:
         QCOMPARE(Ask(unit, Chunk(';', tail + QByteArray(17, '\0'))), QStringLiteral("Q"));
         dsp += tail;
         QCOMPARE(unit.loaderDspImage(), dsp);
-        QCOMPARE(unit.dspAddresses().size(), 5957);
-        QCOMPARE(unit.dspAddresses().last(), 5956u * 44);
+        QCOMPARE(unit.dspAddresses().size(), size_t(5957));
+        QCOMPARE(unit.dspAddresses().back(), 5956u * 44);
 
         const QByteArray mcu = QByteArray("HEAD") + QByteArray(50, 'm');
         QCOMPARE(Ask(unit, Command('7', mcu.left(4))), QStringLiteral("Q"));

@@ -452,6 +452,35 @@ private slots:
         QCOMPARE(unit.requestCount(), 4);
     }
 
+    // The log keeps the last 4096 frames; a count taken earlier still marks the right ones
+    // after old frames were dropped.
+    void requestsSinceAMarkOnceTheLogIsFull()
+    {
+        VirtualUnit unit;
+        unit.setReportTime(std::chrono::microseconds(0));
+        QVERIFY(unit.open());
+        for (int i = 0; i < 4200; ++i) {
+            QVERIFY(SendFrame(unit, StatusPoll()));
+            unit.drain();
+        }
+        const int mark = unit.requestCount();
+        QCOMPARE(mark, 4200);
+        QVector<QByteArray> sent;
+        for (int ch = 0; ch < 3; ++ch) {
+            sent << BuildReadRequest(kClassOutput, ch, kWholeRecordIndex, 0);
+            QVERIFY(SendFrame(unit, sent.last()));
+            unit.drain();
+        }
+        const RequestLog log = unit.requestLog();
+        QCOMPARE(log.count, 4203);
+        QCOMPARE(log.frames.size(), 4096);
+        QCOMPARE(log.since(mark), sent);
+        QCOMPARE(log.since(mark + 2), sent.mid(2));
+        QVERIFY(log.since(log.count).isEmpty());
+        QCOMPARE(log.since(0), log.frames);  // older than the oldest kept: all that is kept
+        QCOMPARE(log.frames.first(), StatusPoll());
+    }
+
     // A worker-like thread polls while another plays with the unit and finally pulls the plug.
     void concurrentUse()
     {

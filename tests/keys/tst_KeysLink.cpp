@@ -20,12 +20,12 @@
 
 namespace {
 
-int WritesOf(const QVector<QByteArray>& log, int from, int cls, int id, int sub)
+int WritesOf(const QVector<QByteArray>& frames, int cls, int id, int sub)
 {
     int count = 0;
-    for (int i = from; i < log.size(); ++i) {
+    for (const QByteArray& frame : frames) {
         FrameHeader h;
-        if (ReadFrameHeader(log[i], h) && h.kind == kKindWrite && h.cls == cls && h.id == id && h.sub == sub
+        if (ReadFrameHeader(frame, h) && h.kind == kKindWrite && h.cls == cls && h.id == id && h.sub == sub
             && h.group == 0)
             ++count;
     }
@@ -56,7 +56,7 @@ private slots:
             QVERIFY(KeysWindow::Activate(w.window.get()));
 
             VirtualUnit* unit = backend.unit(0);
-            const int from = unit->requestLog().size();
+            const int mark = unit->requestCount();
             constexpr int kBand = 4; // band 5
             NumSpin* gain = w.bandSpin(kBand + 1, "QSpin_EQDB");
             gain->setFocus(Qt::OtherFocusReason);
@@ -71,11 +71,11 @@ private slots:
                 return ReadS16(BandBytes(live, 0, kBand) + kBandGain) == after && idle();
             };
             QVERIFY(QTest::qWaitFor(sent, 8000));
-            QTest::qWait(100);
-            QVERIFY(idle());
+            QTest::qWait(100);  // room for a second write, which must not come
+            QVERIFY(QTest::qWaitFor(idle, 8000));
             const ProgramBlock live = unit->liveProgram();
             QVERIFY(std::memcmp(live.outputs, g_LiveProgram.outputs, sizeof live.outputs) == 0);
-            QCOMPARE(WritesOf(unit->requestLog(), from, kClassOutput, 0, kBand), 1);
+            QCOMPARE(WritesOf(unit->requestLog().since(mark), kClassOutput, 0, kBand), 1);
 
             w.window->StopCommunication();
             HID_UsbTool().CloseUSB();

@@ -20,7 +20,7 @@ uint8_t* LiveItem(int ch, int item) { return g_LiveProgram.outputs[ch].bytes + k
 QStringList RequestKinds(const VirtualUnit& unit)
 {
     QStringList out;
-    for (const QByteArray& frame : unit.requestLog()) {
+    for (const QByteArray& frame : unit.requestLog().frames) {
         FrameHeader h;
         if (ReadFrameHeader(frame, h))
             out << QStringLiteral("%1%2.%3").arg(h.kind == kKindWrite ? "W" : "R").arg(h.cls).arg(h.id);
@@ -358,7 +358,7 @@ void TestLinkEndToEnd::resendLimit()
     QTest::qWait(50);
     QCOMPARE(f.closed, 1);
     // The name read went out once and was sent again three times.
-    const QVector<QByteArray> log = f.unit->requestLog();
+    const QVector<QByteArray> log = f.unit->requestLog().frames;
     QVERIFY(log.size() >= 12);
     QCOMPARE(log[9], log[8]);
     QCOMPARE(log[11], log[8]);

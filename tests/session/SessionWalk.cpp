@@ -383,19 +383,17 @@ private:
     {
         const double pause = m_Walk->m_Window->LinkSettingsForLinks().exchangePauseMs;
         const double report = m_Walk->m_ReportMs;
-        const QVector<QByteArray> log = m_Walk->Unit()->requestLog();
-        const int fresh = m_Walk->Unit()->requestCount() - m_RequestsAtChange;
         int counted = 0;
         double floor = 0;
         double answer = 0;  // of the frame before
         bool write = false;
-        for (int i = std::max(0, int(log.size()) - fresh); i < log.size(); ++i) {
+        for (const QByteArray& frame : m_Walk->Unit()->requestLog().since(m_RequestsAtChange)) {
             FrameHeader h;
-            if (!ReadFrameHeader(log[i], h) || (h.kind == kKindRead && h.cls == kClassSystem && h.id == kSysIdStatus))
+            if (!ReadFrameHeader(frame, h) || (h.kind == kKindRead && h.cls == kClassSystem && h.id == kSysIdStatus))
                 continue;
             if (counted++ > 0)
                 floor += answer + pause;
-            floor += Reports(int(log[i].size())) * report;
+            floor += Reports(int(frame.size())) * report;
             answer = Reports(kFrameOverhead + AnswerPayload(h)) * report;
             write = h.kind == kKindWrite;
         }

@@ -104,10 +104,11 @@ struct FactoryWindow : LinkedWindow {
     }
 };
 
-int WriteRequests(const VirtualUnit* unit)
+// Write requests the unit received after request number `mark`.
+int WritesSince(const VirtualUnit* unit, int mark)
 {
     int n = 0;
-    for (const QByteArray& frame : unit->requestLog())
+    for (const QByteArray& frame : unit->requestLog().since(mark))
         n += frame.size() > 4 && uint8_t(frame[4]) == kKindWrite;
     return n;
 }
@@ -268,7 +269,7 @@ private slots:
         const ModelSnapshot before = ModelSnapshot::Take();
         const ProgramBlock unitBefore = unit->liveProgram();
         const QString name = w.window->findChild<QLabel*>("QLabel_CurEffName")->text();
-        const int writes = WriteRequests(unit);
+        const int mark = unit->requestCount();
         w.window->StartFactoryReset();
         QVERIFY(QTest::qWaitFor([this] { return !shell->presenter.messages.isEmpty(); }, 10000));
         const ScriptedPresenter::Message m = shell->presenter.messages.first();
@@ -280,7 +281,7 @@ private slots:
         QCOMPARE(g_LinkGroup[1], 0);
         QVERIFY(!g_CommandPending);
         QVERIFY(!g_DownloadAllPending);
-        QCOMPARE(WriteRequests(unit), writes);
+        QCOMPARE(WritesSince(unit, mark), 0);
         const ProgramBlock unitAfter = unit->liveProgram();
         QVERIFY(std::memcmp(&unitBefore, &unitAfter, sizeof unitBefore) == 0);
         QCOMPARE(w.window->findChild<QLabel*>("QLabel_CurEffName")->text(), name);
