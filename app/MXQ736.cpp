@@ -31,6 +31,7 @@
 #include "delay/DelayDlg.h"
 #include "delay/DelayForm.h"
 #include "delay/SpeakerForm.h"
+#include "device/DataCommunication.h"
 #include "device/DeviceGlobals.h"
 #include "device/DeviceMonitor.h"
 #include "device/UpgradeGlobals.h"
@@ -129,10 +130,17 @@ MXQ736::MXQ736(QWidget* parent) : QDialog(parent), ui(new Ui::MXQ736)
     PresetHost::setInstance(this);
     UpgradeHost::setInstance(this);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &MXQ736::ShutDown);
+    // A new main window is an open program.
+    MessagePresenter::setClosing(false);
 }
 
 MXQ736::~MXQ736()
 {
+    // The typed text is applied while the window is whole; from then on no signal of a
+    // child or a dialog reaches it.
+    ApplyFocusedText();
+    qApp->removeEventFilter(this);
+    CutIncomingSignals();
     if (OutputHost::instance() == this)
         OutputHost::setInstance(nullptr);
     if (DelayHost::instance() == this)
@@ -715,14 +723,39 @@ void MXQ736::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+// Nothing is shown from here on; the focused box applies its text, the link sends it,
+// and only then the link ends.
 void MXQ736::ShutDown()
 {
     if (m_ShutDown)
         return;
     m_ShutDown = true;
+    MessagePresenter::setClosing(true);
+    if (m_WaitDlg)
+        m_WaitDlg->hide();
+    ApplyFocusedText();
     EndLink();
     m_UsbTool.RemoveClaimedPath();
     ExitHandler()(0);
+}
+
+// The focused box applies its typed text, as on a focus-out.
+void MXQ736::ApplyFocusedText()
+{
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+}
+
+void MXQ736::CutIncomingSignals()
+{
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+    QObject* const senders[] = {m_WaitDlg, m_AudioMix.data(), m_DelayDlg.data(), m_Link,
+                                SetLanguage::GetInstance(), qApp};
+    for (QObject* sender : senders) {
+        if (sender)
+            sender->disconnect(this);
+    }
 }
 
 void MXQ736::SetExitHandler(std::function<void(int)> handler)

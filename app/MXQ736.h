@@ -270,6 +270,15 @@ private:
     bool LoadFactoryData(const QString& path);
     void ReportFactoryFailure(const QString& path);
     void EndLink();
+    void ApplyFocusedText();
+    // Every sender the window knows lets go of it.
+    void CutIncomingSignals();
+    // What SLOT_USB_UnLink tells the user once the link's state is gone.
+    enum class UnlinkNotice { None, Disconnected, UpgradeFailed };
+    UnlinkNotice EndLinkState(bool showDlg);
+    void ShowUnlinkNotice(UnlinkNotice notice);
+    // Queued signals of a link carry its number; those of an ended link are dropped.
+    bool IsCurrentLink(int generation) const;
     void ConnectLinkSignals(DataCommunication* link);
     void ConnectUpgradeSignals(DataCommunication* link);
     void TellPagesLinked(bool linked);
@@ -326,6 +335,7 @@ private:
     QRect m_CurveRect;
     bool m_ShutDown = false;
     DataCommunication* m_Link = nullptr;
+    int m_LinkGeneration = 0;
     LinkSettings m_LinkSettings;
     // USB location of the device that answered the version read in this run.
     QString m_VerifiedLocation;

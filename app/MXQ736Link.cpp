@@ -93,8 +93,17 @@ void MXQ736::StartLink()
     m_Link = new DataCommunication;
     m_Link->Settings() = m_LinkSettings;
     ConnectLinkSignals(m_Link);
-    if (m_Link->StartSession())
-        m_WaitDlg->setMaxRange(m_Link->GetProgress());
+    // Without a worker nothing answers: the same as a link that closed at once.
+    if (!m_Link->StartSession()) {
+        SLOT_USB_UnLink(true);
+        return;
+    }
+    m_WaitDlg->setMaxRange(m_Link->GetProgress());
+}
+
+bool MXQ736::IsCurrentLink(int generation) const
+{
+    return generation == m_LinkGeneration && m_Link && !m_ShutDown;
 }
 
 void MXQ736::ConnectLinkSignals(DataCommunication* link)
@@ -104,9 +113,29 @@ void MXQ736::ConnectLinkSignals(DataCommunication* link)
     connect(link, &DataCommunication::reLampDataOver, this, &MXQ736::SLOT_ReLampDataOver);
     connect(link, &DataCommunication::updateEffName, this, &MXQ736::ShowCurEffName);
     connect(link, &DataCommunication::readOutAllData, ui->QB_File_Menu, &PresetFileBtn::SaveAllPresetFile);
-    connect(link, &DataCommunication::showProcessBar, this, &MXQ736::SLOT_showProcessBar, Qt::QueuedConnection);
-    connect(link, &DataCommunication::submitPersent, m_WaitDlg, &LoadDisplayDlg::setPersent, Qt::QueuedConnection);
-    connect(link, &DataCommunication::sendDownPresetFile, this, &MXQ736::SLOT_PresetFile_Func, Qt::QueuedConnection);
+    // Queued: what was posted before the link ended still arrives, and is dropped.
+    const int generation = m_LinkGeneration;
+    connect(
+        link, &DataCommunication::showProcessBar, this,
+        [this, generation] {
+            if (IsCurrentLink(generation))
+                SLOT_showProcessBar();
+        },
+        Qt::QueuedConnection);
+    connect(
+        link, &DataCommunication::submitPersent, m_WaitDlg,
+        [this, generation](int pos) {
+            if (IsCurrentLink(generation))
+                m_WaitDlg->setPersent(pos);
+        },
+        Qt::QueuedConnection);
+    connect(
+        link, &DataCommunication::sendDownPresetFile, this,
+        [this, generation](bool refresh) {
+            if (IsCurrentLink(generation))
+                SLOT_PresetFile_Func(refresh);
+        },
+        Qt::QueuedConnection);
 }
 
 void MXQ736::ConnectUpgradeSignals(DataCommunication* link)
@@ -125,6 +154,7 @@ void MXQ736::StopCommunication()
         return;
     DataCommunication* link = m_Link;
     m_Link = nullptr;
+    ++m_LinkGeneration;
     link->StopSession();
     link->disconnect(this);
     link->deleteLater();
@@ -139,7 +169,7 @@ void MXQ736::TellPagesLinked(bool linked)
 
 void MXQ736::SLOT_showProcessBar()
 {
-    if (!m_Link || !m_WaitDlg)
+    if (!m_Link || !m_WaitDlg || m_ShutDown)
         return;
     m_WaitDlg->setMaxRange(m_Link->GetProgress());
     m_WaitDlg->SetOverlayRect(geometry());
@@ -215,12 +245,14 @@ void MXQ736::HoldStatusUpdate(int ms) { StatusHold::Instance().Hold(ms); }
 
 // Every state change first (worker joined, device closed, flags, label, dialogs), then
 // the message, so a link loss reported meanwhile finds no link.
-void MXQ736::SLOT_USB_UnLink(bool mShowDlg)
+void MXQ736::SLOT_USB_UnLink(bool mShowDlg) { ShowUnlinkNotice(EndLinkState(mShowDlg)); }
+
+MXQ736::UnlinkNotice MXQ736::EndLinkState(bool mShowDlg)
 {
     if (!g_UsbLinked) {
         if (mShowDlg)
             FinishUpgradeProcess();
-        return;
+        return UnlinkNotice::None;
     }
     TellPagesLinked(false);
     StopCommunication();
@@ -238,8 +270,19 @@ void MXQ736::SLOT_USB_UnLink(bool mShowDlg)
         FinishUpgradeProcess();
     update();
     if (upgradeFailed)
+        return UnlinkNotice::UpgradeFailed;
+    return mShowDlg ? UnlinkNotice::Disconnected : UnlinkNotice::None;
+}
+
+// A message runs a nested loop in which a new link may start: nothing after it touches
+// the link's state.
+void MXQ736::ShowUnlinkNotice(UnlinkNotice notice)
+{
+    if (m_ShutDown)
+        return;
+    if (notice == UnlinkNotice::UpgradeFailed)
         PresentMessage(tr("固件更新失败"), kMsgUpgradeFailed, kModeOk, 0);
-    else if (mShowDlg)
+    else if (notice == UnlinkNotice::Disconnected)
         PresentMessage(tr("USB连接已断开"), kMsgDisconnected, kModeAutoClose, 2200);
 }
 
@@ -260,9 +303,10 @@ void MXQ736::OnDeviceRemoval(const QString& path)
     }
     if (command == kCommandWake)
         return;
-    SLOT_USB_UnLink(true);
+    const UnlinkNotice notice = EndLinkState(true);
     g_UpgradeMode = 0;
     g_DevicePath.clear();
+    ShowUnlinkNotice(notice);
 }
 
 void MXQ736::SetConfigLock(bool locked)
@@ -290,13 +334,18 @@ void MXQ736::ResetLinks()
 }
 
 // Ending the program with a link: what the change detector still finds goes out first
-// (within "LinkDrainMs"), then the worker is joined and the device closed.
+// (within "LinkDrainMs", less when the link ends meanwhile), then the worker is joined and
+// the device closed. The drain sleeps until the next event; a timer wakes it at the end.
 void MXQ736::EndLink()
 {
     if (m_Link && g_UsbLinked && !g_UpgradeMode) {
-        QDeadlineTimer deadline(LinkDrainMs());
-        while (m_Link && !m_Link->IsIdle() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        const int ms = LinkDrainMs();
+        QDeadlineTimer deadline(ms);
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(ms);
+        while (m_Link && g_UsbLinked && !m_Link->IsIdle() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     }
     StopCommunication();
     m_UsbTool.CloseUSB();

@@ -28,41 +28,50 @@ public:
     static MessagePresenter* instance() { return s_instance; }
     static void setInstance(MessagePresenter* p) { s_instance = p; }
 
+    // Once the program is closing nothing more is shown: messages and dialogs count as
+    // rejected, menus and file choosers as cancelled.
+    static void setClosing(bool closing) { s_closing = closing; }
+
+    // The presenter to use now: none while closing.
+    static MessagePresenter* active() { return s_closing ? nullptr : s_instance; }
+
 private:
     static inline MessagePresenter* s_instance = nullptr;
+    static inline bool s_closing = false;
 };
 
-// Shows a message through the presenter in force; 0 when none is installed.
+// Shows a message through the presenter in force; 0 when none is installed. This and the
+// calls below show nothing while the program is closing.
 inline int PresentMessage(const QString& text, int kind, int mode, int autoCloseMs)
 {
-    MessagePresenter* p = MessagePresenter::instance();
+    MessagePresenter* p = MessagePresenter::active();
     return p ? p->showMessage(text, kind, mode, autoCloseMs) : 0;
 }
 
 // Runs a dialog through the presenter in force; rejected when none is installed.
 inline int PresentDialog(QDialog* dialog)
 {
-    MessagePresenter* p = MessagePresenter::instance();
+    MessagePresenter* p = MessagePresenter::active();
     return p ? p->execDialog(dialog) : 0;
 }
 
 // Pops a menu up through the presenter in force; null when none is installed.
 inline QAction* PresentMenu(QMenu* menu, const QPoint& globalPos)
 {
-    MessagePresenter* p = MessagePresenter::instance();
+    MessagePresenter* p = MessagePresenter::active();
     return p ? p->execMenu(menu, globalPos) : nullptr;
 }
 
 inline QString PresentOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                    const QString& filter)
 {
-    MessagePresenter* p = MessagePresenter::instance();
+    MessagePresenter* p = MessagePresenter::active();
     return p ? p->openFileName(parent, caption, dir, filter) : QString();
 }
 
 inline QString PresentSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                    const QString& filter)
 {
-    MessagePresenter* p = MessagePresenter::instance();
+    MessagePresenter* p = MessagePresenter::active();
     return p ? p->saveFileName(parent, caption, dir, filter) : QString();
 }

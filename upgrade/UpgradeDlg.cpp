@@ -100,6 +100,11 @@ void UpgradeDlg::on_QButton_Upgrade_clicked()
         PresentMessage(tr("没有固件文件打开"), kMsgInfo, kMsgModeNoButton, kMsgCloseMs);
         return;
     }
+    // The parse needs no unit: a file that is not firmware leaves the normal link running.
+    if (!ParseFirmware())
+        return;
+    // A new attempt: whether it hands over is still open.
+    m_Started = false;
     g_UpgradeDevicePaths.clear();
     // Set before the link ends, so a hot-plug arrival meanwhile does not reconnect the unit.
     g_UpgradeInProgress = 1;
@@ -140,13 +145,10 @@ void UpgradeDlg::On_Select_USB(QAction* mAct)
     StartOnUnit(index);
 }
 
+// The file of this attempt was parsed before the link ended.
 void UpgradeDlg::StartOnUnit(int index)
 {
     g_UpgradeDeviceIndex = index;
-    if (!ParseFirmware()) {
-        EndWithoutUpgrade();
-        return;
-    }
     m_Started = true;
     emit openProcess();
 }

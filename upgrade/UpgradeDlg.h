@@ -48,5 +48,5 @@ private:
     FramelessHelper m_Frameless{this};
     int TagFamily = 0;
     QString FileName;
-    bool m_Started = false;  // openProcess() emitted: the hand-over owns g_UpgradeInProgress
+    bool m_Started = false;  // this attempt emitted openProcess(): the hand-over owns g_UpgradeInProgress
 };

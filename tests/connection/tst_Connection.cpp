@@ -1,13 +1,21 @@
 // The main window's link to the unit: attempts, the initial read, hot-plug, ending the
 // link, status replies with their holds, and closing with a link.
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <csignal>
 #include <cstring>
 #include <memory>
 
+#include "app/LoadDisplayDlg.h"
 #include "app/MXQ736.h"
+#include "app/ShutdownSignals.h"
+#include "channels/OutEQControls.h"
+#include "controls/NumSpin.h"
 #include "app/StatusHold.h"
 #include "device/DataCommunication.h"
 #include "device/DeviceBackend.h"
@@ -62,6 +70,36 @@ void MakeUnitDifferent(VirtualUnit* unit)
     WriteS16(live.outputs[2].bytes + 31 * 8 + 2, 555); // channel 3 gain
     live.outputs[4].bytes[0 * 8 + 2] = 0x70;          // a band gain of channel 5
     unit->setLiveProgram(live);
+}
+
+// Shows of a widget, counted.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        shows += e->type() == QEvent::Show;
+        return false;
+    }
+    int shows = 0;
+};
+
+// Passes of the GUI thread's event loop (each wake-up or call that finds nothing).
+class LoopPasses : public QObject {
+public:
+    LoopPasses()
+    {
+        QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+        connect(d, &QAbstractEventDispatcher::awake, this, [this] { ++passes; });
+        connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ++passes; });
+    }
+    int passes = 0;
+};
+
+const uint8_t* UnitOutput(VirtualUnit* unit, int channel, ProgramBlock& copy)
+{
+    copy = unit->liveProgram();
+    return copy.outputs[channel].bytes;
 }
 
 } // namespace
@@ -422,6 +460,203 @@ private slots:
         QVERIFY(HID_UsbTool().IsPathFree(own));
         QCOMPARE(int(ReadS16(backend.unit(0)->liveProgram().outputs[1].bytes + 31 * 8 + 2)), 432);
         QCOMPARE(shell->exitCodes.last(), 0);
+    }
+
+    // A unit linked again while the removal notice is up keeps its device path: its
+    // next removal is recognised.
+    void linkStartedDuringTheRemovalNotice()
+    {
+        VirtualBackend backend(1);
+        LinkedWindow w(&backend);
+        w.window->ConnectUSB(false);
+        QVERIFY(w.waitLinkedAndRead());
+        const QString own = g_DevicePath;
+        shell->presenter.answerFor = [&](const QString& text, int, int) {
+            if (text == kDisconnected)
+                w.window->OnDeviceArrival();
+            return 1;
+        };
+        w.window->OnDeviceRemoval(own);
+        shell->presenter.answerFor = nullptr;
+        QVERIFY(g_UsbLinked);
+        QCOMPARE(g_DevicePath, own);
+        QVERIFY(w.waitLinkedAndRead());
+        shell->presenter.clear();
+        w.window->OnDeviceRemoval(own);
+        QVERIFY(!g_UsbLinked);
+        QVERIFY(!w.window->Link());
+        QCOMPARE(CountMessages(shell->presenter, kDisconnected), 1);
+    }
+
+    // Progress and a transfer start that the ended link had posted never bring the
+    // overlay back.
+    void staleProgressIsNotShown()
+    {
+        VirtualBackend backend(1);
+        LinkedWindow w(&backend);
+        w.window->ConnectUSB(false);
+        QVERIFY(w.waitLinkedAndRead());
+        LoadDisplayDlg* overlay = w.window->WaitDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(!overlay->isVisible(), 8000);
+        shell->presenter.clear();
+        ShowCounter shows(overlay);
+        DataCommunication* link = w.window->Link();
+        emit link->showProcessBar();
+        emit link->submitPersent(5);
+        w.window->SLOT_USB_UnLink(false);
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+        QCOMPARE(shows.shows, 0);
+        QVERIFY(!overlay->isVisible());
+        QVERIFY(shell->presenter.dialogs.isEmpty());
+    }
+
+    // A link whose session does not start is a link that closed: the notice, no link
+    // left, and the next arrival connects.
+    void sessionThatDoesNotStart()
+    {
+        VirtualBackend backend(1);
+        LinkedWindow w(&backend);
+        // No device is open, so the session has nothing to run on.
+        w.window->StartLink();
+        QVERIFY(!g_UsbLinked);
+        QVERIFY(!w.window->Link());
+        QCOMPARE(CountMessages(shell->presenter, kDisconnected), 1);
+        w.window->OnDeviceArrival();
+        QVERIFY(g_UsbLinked);
+        QVERIFY(w.waitLinkedAndRead());
+    }
+
+    // A value typed without Return is applied and sent by every way out, before the link
+    // ends; the window then goes without any child's signal reaching it.
+    void closingAppliesTheTypedValue_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("box");
+        for (const char* path : {"close button", "window manager", "SIGTERM"})
+            for (const char* box : {"band gain", "crossover frequency"})
+                QTest::addRow("%s, %s", path, box) << QString::fromLatin1(path) << QString::fromLatin1(box);
+    }
+    void closingAppliesTheTypedValue()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, box);
+        const bool band = box == QLatin1String("band gain");
+        VirtualBackend backend(1);
+        auto w = std::make_unique<LinkedWindow>(&backend);
+        MXQ736* window = w->window.get();
+        ShutdownSignals stopSignals;
+        QVERIFY(stopSignals.IsActive());
+        connect(&stopSignals, &ShutdownSignals::received, window, &MXQ736::ShutDown);
+        qApp->installEventFilter(window);
+        window->show();
+        window->ConnectUSB(false);
+        QVERIFY(w->waitLinkedAndRead());
+        QVERIFY(w->waitIdle());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->WaitDialog()->isVisible(), 8000);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+
+        NumSpin* spin = band ? window->findChildren<OutEQControls*>().at(4)->findChild<NumSpin*>("QSpin_EQDB")
+                             : window->findChild<NumSpin*>("QSP_LoFreq");
+        QVERIFY(spin);
+        spin->setFocus(Qt::MouseFocusReason);
+        QVERIFY(spin->hasFocus());
+        spin->selectAll();
+        QTest::keyClicks(spin, band ? QStringLiteral("-5.5") : QStringLiteral("5000"));
+        const int offset = band ? 4 * 8 + kBandGain : kOutLpFreq;
+        const int expected = band ? 545 : 5000;
+        QVERIFY(ReadS16(OutputBytes(g_LiveProgram, 0) + offset) != expected);
+
+        const int exits = shell->exitCodes.size();
+        if (path == QLatin1String("close button"))
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnMenu_Close")), Qt::LeftButton);
+        else if (path == QLatin1String("window manager"))
+            window->close();
+        else
+            ::raise(SIGTERM);
+        QVERIFY(QTest::qWaitFor([&] { return shell->exitCodes.size() > exits; }, 10000));
+        QVERIFY(window->IsShutDown());
+        QVERIFY(!g_UsbLinked);
+        ProgramBlock unit;
+        QCOMPARE(int(ReadS16(UnitOutput(backend.unit(0), 0, unit) + offset)), expected);
+        QCOMPARE(int(ReadS16(OutputBytes(g_LiveProgram, 0) + offset)), expected);
+        QVERIFY(shell->presenter.messages.isEmpty());
+        // Torn down as the program does after its loop: nothing reaches the half-gone
+        // window (the sanitizers end the test at once if anything does).
+        window->hide();
+        w.reset();
+    }
+
+    // The drain at closing sleeps between the link's events instead of spinning.
+    void closingDrainWaitsForEvents()
+    {
+        VirtualBackend backend(1);
+        LinkedWindow w(&backend);
+        w.window->LinkSettingsForLinks().replyTimeoutMs = 3000;
+        w.window->ConnectUSB(false);
+        QVERIFY(w.waitLinkedAndRead());
+        QVERIFY(w.waitIdle());
+        VirtualUnit* unit = backend.unit(0);
+        FaultSpec slow;
+        slow.kind = UnitFault::Delay;
+        slow.value = 800;
+        unit->addFault(slow);
+        WriteS16(g_LiveProgram.outputs[2].bytes + 31 * 8 + 2, 444);
+        LoopPasses loop;
+        w.window->ShutDown();
+        ProgramBlock copy;
+        QCOMPARE(int(ReadS16(UnitOutput(unit, 2, copy) + 31 * 8 + 2)), 444);
+        // About one pass per reply and timer; a spinning loop makes thousands.
+        QVERIFY2(loop.passes < 200, qPrintable(QString::number(loop.passes)));
+    }
+
+    // Once closing has begun nothing is shown: a link lost in the drain ends it without the
+    // notice, a transfer queued just before it goes out without the overlay.
+    void closingShowsNothing_data()
+    {
+        QTest::addColumn<QString>("during");
+        QTest::newRow("link lost") << "link lost";
+        QTest::newRow("transfer queued") << "transfer queued";
+    }
+    void closingShowsNothing()
+    {
+        QFETCH(QString, during);
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).setValue(g_SettingsKeyLinkDrainMs, 10000);
+        VirtualBackend backend(1);
+        LinkedWindow w(&backend);
+        w.window->ConnectUSB(false);
+        QVERIFY(w.waitLinkedAndRead());
+        QVERIFY(w.waitIdle());
+        VirtualUnit* unit = backend.unit(0);
+        ShowCounter overlay(w.window->WaitDialog());
+        shell->presenter.clear();
+        WriteS16(g_LiveProgram.outputs[2].bytes + 31 * 8 + 2, 321);
+        if (during == QLatin1String("link lost")) {
+            FaultSpec unplug;
+            unplug.kind = UnitFault::RemoveAt;
+            unit->addFault(unplug);
+        } else {
+            g_CommandPending = g_DownloadSinglePending = true;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        w.window->ShutDown();
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).remove(g_SettingsKeyLinkDrainMs);
+        QVERIFY(!g_UsbLinked);
+        QVERIFY(shell->presenter.messages.isEmpty());
+        QVERIFY(shell->presenter.dialogs.isEmpty());
+        QCOMPARE(overlay.shows, 0);
+        if (during == QLatin1String("link lost")) {
+            QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+        } else {
+            QVERIFY(!g_DownloadSinglePending);
+            ProgramBlock copy;
+            QCOMPARE(int(ReadS16(UnitOutput(unit, 2, copy) + 31 * 8 + 2)), 321);
+        }
+        // Progress posted meanwhile is not shown either.
+        QCoreApplication::processEvents();
+        QCOMPARE(overlay.shows, 0);
     }
 };
 

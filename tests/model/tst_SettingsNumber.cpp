@@ -11,11 +11,14 @@ class TestSettingsNumber : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir m_Dir;
+    int m_Files = 0;
 
     // A settings file whose [General] section holds "Value=<raw>" exactly as written.
+    // A new file each time: QSettings keeps a file it has read while its size and time
+    // stay the same, and "100" and "101" written in one second look alike.
     QString WriteIni(const QByteArray& raw)
     {
-        const QString path = m_Dir.filePath(QStringLiteral("settings.ini"));
+        const QString path = m_Dir.filePath(QStringLiteral("settings%1.ini").arg(++m_Files));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return QString();

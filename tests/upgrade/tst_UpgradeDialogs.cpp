@@ -88,11 +88,12 @@ private slots:
         QTest::newRow("a folder") << "folder" << 1 << "" << "没有固件文件打开" << 2 << 0 << 0 << 0 << -1 << none;
         QTest::newRow("no unit") << "good" << 0 << "" << "未连接设备" << 2 << 1 << 0 << 0 << -1 << none;
         QTest::newRow("one unit") << "good" << 1 << "" << "" << 0 << 1 << 1 << 1 << 0 << none;
-        QTest::newRow("bad file") << "bad" << 1 << "" << "固件文件错误" << 3 << 1 << 0 << 0 << 0 << none;
+        // A file that is not firmware is refused before the normal link ends.
+        QTest::newRow("bad file") << "bad" << 1 << "" << "固件文件错误" << 3 << 0 << 0 << 0 << -1 << none;
         QTest::newRow("two units, USB2") << "good" << 2 << "USB2" << "" << 0 << 1 << 1 << 1 << 1 << two;
         QTest::newRow("two units, USB1") << "good" << 2 << "USB1" << "" << 0 << 1 << 1 << 1 << 0 << two;
         QTest::newRow("two units, menu closed") << "good" << 2 << "" << "" << 0 << 1 << 0 << 0 << -1 << two;
-        QTest::newRow("two units, bad file") << "bad" << 2 << "USB2" << "固件文件错误" << 3 << 1 << 0 << 0 << 1 << two;
+        QTest::newRow("two units, bad file") << "bad" << 2 << "USB2" << "固件文件错误" << 3 << 0 << 0 << 0 << -1 << none;
     }
     void upgradeClick()
     {
@@ -153,6 +154,66 @@ private slots:
             QCOMPARE(g_UpgradeDevicePaths.size(), units);
         if (emits)
             QVERIFY(g_UpgradeSession.frameTotal > 0);
+    }
+
+    // Two attempts in a row on one dialog: every path that does not hand over, and a
+    // hand-over the main window declines, leave the hot-plug flag clear, each time and
+    // when the dialog closes; only a file that will be sent ends the normal link.
+    void attemptsTwiceInARow_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        const char* const paths[] = {"declined hand-over", "bad file", "no unit", "menu dismissed",
+                                     "empty text"};
+        for (const char* a : paths)
+            for (const char* b : paths)
+                QTest::addRow("%s, then %s", a, b) << QString::fromLatin1(a) << QString::fromLatin1(b);
+    }
+    void attemptsTwiceInARow()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        VirtualBackend none(0);
+        VirtualBackend one(1);
+        VirtualBackend two(2);
+        FakeUpgradeHost host;
+        ScriptedPresenter presenter;
+        UpgradeDlg dlg;
+        // The main window's hand-over, answered "no" at the question about an unconfirmed
+        // unit, clears the flag itself.
+        int handOvers = 0;
+        connect(&dlg, &UpgradeDlg::openProcess, &dlg, [&handOvers] {
+            ++handOvers;
+            g_UpgradeInProgress = 0;
+        });
+        dlg.show();
+        for (const QString& path : {first, second}) {
+            QString file = m_Good;
+            VirtualBackend* backend = &one;
+            presenter.menuChoices.clear();
+            if (path == QLatin1String("bad file"))
+                file = m_Bad;
+            else if (path == QLatin1String("no unit"))
+                backend = &none;
+            else if (path == QLatin1String("menu dismissed")) {
+                backend = &two;
+                presenter.menuChoices << QString();
+            }
+            else if (path == QLatin1String("empty text"))
+                file.clear();
+            SetDeviceBackend(backend);
+            const int linkEnds = host.linkEnds;
+            const int started = handOvers;
+            Child<QLineEdit>(&dlg, "m_EHexFile")->setText(file);
+            QTest::mouseClick(Child<QPushButton>(&dlg, "QButton_Upgrade"), Qt::LeftButton);
+            QCOMPARE(g_UpgradeInProgress, 0);
+            const bool sent = path == QLatin1String("declined hand-over");
+            QCOMPARE(handOvers - started, sent ? 1 : 0);
+            const bool linkEnded = path != QLatin1String("bad file") && path != QLatin1String("empty text");
+            QCOMPARE(host.linkEnds - linkEnds, linkEnded ? 1 : 0);
+        }
+        dlg.close();
+        QCOMPARE(g_UpgradeInProgress, 0);
     }
 
     // After openProcess() the hand-over owns the flag; before it, closing clears it.

@@ -168,6 +168,7 @@ class tst_UpgradeHandOver : public QObject {
     QString mcuFile;       // MCU only: '6' '7' '8' '8' '8' '9'
     QString panelMcuFile;  // panel and MCU: '6' '6' '1' '2' '2' '2' '3' '7' '8' '8' '9'
     QByteArray panelMcu;
+    QString badFile;  // no tags
 
     ScriptedPresenter& presenter() { return shell->presenter; }
 
@@ -181,6 +182,7 @@ private slots:
         mcuFile = WriteFile(files.filePath(QStringLiteral("mcu.bin")), fw::SmallFile(4 + 100, -1));
         panelMcu = fw::SmallFile(4 + 60, 4 + 100);
         panelMcuFile = WriteFile(files.filePath(QStringLiteral("panel_mcu.bin")), panelMcu);
+        badFile = WriteFile(files.filePath(QStringLiteral("bad.bin")), QByteArray(50, 'x'));
     }
 
     void init()
@@ -332,6 +334,24 @@ private slots:
 
     // A second unit with the unit's ids that never answered the version read in this run:
     // the question names it by path and USB location; "no" sends it nothing.
+    // A file that is not firmware is refused while the link to the unit runs on.
+    void refusedFileKeepsTheLink()
+    {
+        VirtualBackend backend(1);
+        LinkedWindow w(&backend);
+        QVERIFY(LinkAndRead(w));
+        DataCommunication* link = w.window->Link();
+        UpgradeRun run;
+        run.file = badFile;
+        UpgradeFromOptionsMenu(w.window.get(), presenter(), run);
+        QVERIFY(!run.started);
+        QCOMPARE(presenter().messageTexts(), QStringList{QString::fromUtf8("固件文件错误")});
+        QVERIFY(g_UsbLinked);
+        QCOMPARE(w.window->Link(), link);
+        QCOMPARE(g_UpgradeInProgress, 0);
+        QVERIFY(w.waitIdle());
+    }
+
     void unconfirmedUnit_data()
     {
         QTest::addColumn<int>("answer");
