@@ -746,7 +746,7 @@ void TestDelayPages::captionFontSize()
     UseLanguage(3);
     panel.Retranslate();
     QCOMPARE(caption->styleSheet(), QStringLiteral("font-size:11.5px"));
-    QCOMPARE(caption->text(), QStringLiteral("ディレイグループ"));
+    QCOMPARE(caption->text(), QStringLiteral("ディレイ\nグループ"));
 }
 
 void TestDelayPages::formShowsTheDelay_data()
