@@ -291,7 +291,8 @@
         </message>
         <message>
             <source>请选择输出配置清空或恢复默认</source>
-            <translation>設定を消去する、もしくはデフォルトに戻すかを選択してください</translation>
+            <translation>設定を消去する、もしくは
+デフォルトに戻すかを選択してください</translation>
         </message>
         <message>
             <source>输出配置清空或恢复默认</source>
@@ -1175,7 +1176,8 @@
         <name>SetDelayLinkForm</name>
         <message>
             <source>延时群组</source>
-            <translation>ディレイグループ</translation>
+            <translation>ディレイ
+グループ</translation>
         </message>
         <message>
             <source>前声场</source>
@@ -1217,7 +1219,8 @@
         </message>
         <message>
             <source>请选择固件文件</source>
-            <translation>ファームウェアファイルを選択してください</translation>
+            <translation>ファームウェアファイルを
+選択してください</translation>
         </message>
         <message>
             <source>取消</source>
