@@ -301,8 +301,8 @@ public:
         walk->m_Measured = false;
         m_Before = Snapshot();
         m_LookMsBefore = walk->m_LookMs;
-        m_Requests = walk->Unit()->requestCount();
         m_Clock.start();
+        QCoreApplication::instance()->installEventFilter(&m_Watch);
     }
     ~InputClock()
     {
@@ -310,10 +310,34 @@ public:
             return;
         if (!m_Walk->m_Measured)
             Measure();
+        QCoreApplication::instance()->removeEventFilter(&m_Watch);
         m_Walk->m_Measured = m_Walk->m_Measured || m_InnerBefore;
     }
 
 private:
+    // Notes the first event after the model changed, so that a change made in an event
+    // loop inside the input (a dialog, a focus change) is not seen late, after its frames.
+    class ChangeWatch : public QObject {
+    public:
+        explicit ChangeWatch(const InputClock* clock) : m_InputClock(clock) {}
+        bool eventFilter(QObject*, QEvent*) override
+        {
+            if (!m_InputClock->m_Changed && Snapshot() != m_InputClock->m_Before)
+                m_InputClock->NoteChange();
+            return false;
+        }
+
+    private:
+        const InputClock* m_InputClock;
+    };
+
+    void NoteChange() const
+    {
+        m_Changed = true;
+        m_ChangedMs = m_Clock.nsecsElapsed() / 1e6;
+        m_LookMsAtChange = m_Walk->m_LookMs;
+        m_RequestsAtChange = m_Walk->Unit()->requestCount();
+    }
     static QByteArray Snapshot()
     {
         QByteArray s(reinterpret_cast<const char*>(&g_LiveProgram), sizeof g_LiveProgram);
@@ -326,7 +350,7 @@ private:
     }
     void Measure()
     {
-        if (Snapshot() == m_Before) {
+        if (!m_Changed && Snapshot() == m_Before) {
             // The benchmark's own look for a late change; when none comes, that time is
             // no input's.
             QElapsedTimer look;
@@ -336,27 +360,51 @@ private:
                 return;
             }
         }
-        m_ChangedMs = m_Clock.nsecsElapsed() / 1e6;
+        if (!m_Changed)
+            NoteChange();
 
         m_Walk->WaitUntilUnitHolds(30000);
         const double ms = m_Clock.nsecsElapsed() / 1e6 - (m_Walk->m_LookMs - m_LookMsBefore);
         Timing& t = m_Walk->m_StepTiming;
         ++t.inputs;
         t.ms += ms;
-        t.fromChangeMs += ms - (m_ChangedMs - (m_Walk->m_LookMs - m_LookMsBefore));
+        // The benchmark's looks after the change are no input's either.
+        const double fromChange = m_Clock.nsecsElapsed() / 1e6 - m_ChangedMs - (m_Walk->m_LookMs - m_LookMsAtChange);
+        t.fromChangeMs += fromChange;
+        const double floor = Floor(t.frames);
+        t.floorMs += floor;
+        m_Walk->m_Measured = true;
+        if (qEnvironmentVariableIsSet("SESSION_BENCH_INPUTS"))
+            qInfo("%s: input %.1f ms, model changed after %.1f ms, from the change %.1f ms, floor %.1f ms",
+                  qPrintable(m_Walk->m_StepName), ms, m_ChangedMs, fromChange, floor);
+    }
+    // The least time the wire needs until the unit holds the change and the program what
+    // the unit answered: every frame's reports both ways and the link's pause between two
+    // exchanges, but of a write at the end only its own reports, since the unit holds it
+    // once they have arrived. Counted are the frames the unit received after the change
+    // (added to frames), but no status polls.
+    double Floor(int& frames) const
+    {
         const double pause = m_Walk->m_Window->LinkSettingsForLinks().exchangePauseMs;
-        // Every frame: its reports both ways and the pause after the exchange.
-        for (const QByteArray& frame : m_Walk->Unit()->requestLog().since(m_Requests)) {
+        const double report = m_Walk->m_ReportMs;
+        int counted = 0;
+        double floor = 0;
+        double answer = 0;  // of the frame before
+        bool write = false;
+        for (const QByteArray& frame : m_Walk->Unit()->requestLog().since(m_RequestsAtChange)) {
             FrameHeader h;
             if (!ReadFrameHeader(frame, h) || (h.kind == kKindRead && h.cls == kClassSystem && h.id == kSysIdStatus))
                 continue;
-            ++t.frames;
-            t.floorMs += (Reports(int(frame.size())) + Reports(kFrameOverhead + AnswerPayload(h))) * m_Walk->m_ReportMs
-                + pause;
+            if (counted++ > 0)
+                floor += answer + pause;
+            floor += Reports(int(frame.size())) * report;
+            answer = Reports(kFrameOverhead + AnswerPayload(h)) * report;
+            write = h.kind == kKindWrite;
         }
-        m_Walk->m_Measured = true;
-        if (qEnvironmentVariableIsSet("SESSION_BENCH_INPUTS"))
-            qInfo("%s: input %.1f ms, model changed after %.1f ms", qPrintable(m_Walk->m_StepName), ms, m_ChangedMs);
+        if (counted > 0 && !write)
+            floor += answer;
+        frames += counted;
+        return floor;
     }
     static int Reports(int frameBytes) { return (frameBytes + 63) / 64; }
     // Payload of the unit's answer to a request.
@@ -378,10 +426,14 @@ private:
     SessionWalk* m_Walk;
     bool m_InnerBefore = false;
     QByteArray m_Before;
-    int m_Requests = 0;
     QElapsedTimer m_Clock;
-    double m_ChangedMs = 0;
+    ChangeWatch m_Watch{this};
+    // Set by the watch while the clock runs.
+    mutable bool m_Changed = false;
+    mutable double m_ChangedMs = 0;
     double m_LookMsBefore = 0;
+    mutable double m_LookMsAtChange = 0;
+    mutable int m_RequestsAtChange = 0;
 };
 
 void SessionWalk::Click(QWidget* w, Qt::MouseButton button)
@@ -428,35 +480,34 @@ void SessionWalk::Key(QWidget* w, Qt::Key key, int count)
         QTest::keyClick(w, key);
 }
 
-// Clicks into the box, replaces its text by typing and clicks the next box, whose taking
-// the focus applies the typed text.
+// Clicks into the box and replaces its text by typing; returns the widget typed into.
+QWidget* SessionWalk::ClickAndType(QWidget* box, const QString& text)
+{
+    Click(box);
+    QWidget* edit = box->findChild<QLineEdit*>();
+    if (!edit)
+        edit = box;
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+    return edit;
+}
+
+// Types into the box and clicks the next box, whose taking the focus applies the text.
 void SessionWalk::TypeAndLeave(QWidget* box, const QString& text, QWidget* next)
 {
     const InputClock clock(this);
     if (!box || !next)
         return;
-    Click(box);
-    QWidget* edit = box->findChild<QLineEdit*>();
-    if (!edit)
-        edit = box;
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
+    ClickAndType(box, text);
     Click(next);
 }
 
-// Clicks into the box, replaces its text by typing and confirms it with Return.
+// Types into the box and confirms the text with Return.
 void SessionWalk::TypeAndReturn(QWidget* box, const QString& text)
 {
     const InputClock clock(this);
-    if (!box)
-        return;
-    Click(box);
-    QWidget* edit = box->findChild<QLineEdit*>();
-    if (!edit)
-        edit = box;
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
+    if (box)
+        QTest::keyClick(ClickAndType(box, text), Qt::Key_Return);
 }
 
 // Presses the button; the script picks the entry of the menu it pops up.

@@ -71,9 +71,9 @@ public:
 
     // Benchmark figures: every input that changed the model (at once or within 400 ms),
     // from the input event (and from the change) until the unit holds the model and the
-    // link is idle, with the wire floor of the
-    // frames the unit received meanwhile (its reports at reportMs each and the link's
-    // pause after every exchange; status polls not counted).
+    // link is idle, with the wire floor: the least time the frames the unit received after
+    // the change need until it holds the change (reports at reportMs each, the link's
+    // pause between exchanges, no answer to a write at the end; status polls not counted).
     struct Timing {
         int inputs = 0;
         int frames = 0;
@@ -119,6 +119,7 @@ private:
     // Input.
     void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton);
     void ClickAt(QWidget* w, const QPoint& pos, Qt::MouseButton button = Qt::LeftButton);
+    QWidget* ClickAndType(QWidget* box, const QString& text);
     void TypeAndLeave(QWidget* box, const QString& text, QWidget* next);
     void TypeAndReturn(QWidget* box, const QString& text);
     void Drag(QWidget* w, const QPoint& from, const QPoint& to);
