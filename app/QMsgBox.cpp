@@ -29,6 +29,8 @@ QMsgBox::QMsgBox(QWidget* parent, const QString& text, int kind, int mode, int a
         b->setFixedSize(80, 28);
     ScaleDescendantsFixed(this);
     resize(ScaleTrunc(width()), ScaleTrunc(height()));
+    for (QPushButton* b : {ui->QB_skip, ui->QB_cancel, ui->QB_next})
+        WidenToText(b);
 }
 
 QMsgBox::~QMsgBox() = default;

@@ -7,6 +7,7 @@
 
 #include "controls/LineButton.h"
 #include "model/GlobalConstants.h"
+#include "model/UiScale.h"
 
 Channel_LineDlg::Channel_LineDlg(QWidget* parent) : QWidget(parent)
 {
@@ -40,7 +41,8 @@ Channel_LineDlg::Channel_LineDlg(QWidget* parent) : QWidget(parent)
     buttonRow->setSpacing(10);
     for (int i = 0; i < kOutputCount; ++i) {
         auto* button = new LineButton(buttons);
-        button->setFixedSize(45, 20);
+        // The window's scaling keeps fixed sizes: the buttons take their scaled size here.
+        button->setFixedSize(ScaleTrunc(45), ScaleTrunc(20));
         button->ChannelIndex = i;
         button->SetColors(QColor("#9aa3b3"), QColor("#3798f2"), QColor(g_ChannelColors.value(i)));
         button->SetText(QStringLiteral("CH-") + QString::number(i + 1));

@@ -47,10 +47,11 @@ function(zrv_test name)
   endif()
 endfunction()
 
-# zrv_fuzzer(name SOURCES ... LIBS ... CORPUS dir [DICT file]): libFuzzer target, run briefly by CTest.
+# zrv_fuzzer(name SOURCES ... LIBS ... CORPUS dir [DICT file] [MAX_LEN bytes]): libFuzzer target,
+# run briefly by CTest (inputs up to MAX_LEN bytes, libFuzzer's own choice when not given).
 set(ZRV_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs under CTest")
 function(zrv_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS;DICT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;DICT;MAX_LEN" "SOURCES;LIBS" ${ARGN})
   if(NOT ZRV_FUZZ)
     return()
   endif()
@@ -62,6 +63,9 @@ function(zrv_fuzzer name)
   set(args -max_total_time=${ZRV_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048)
   if(ARG_DICT)
     list(APPEND args -dict=${ARG_DICT})
+  endif()
+  if(ARG_MAX_LEN)
+    list(APPEND args -max_len=${ARG_MAX_LEN})
   endif()
   list(APPEND args ${work})
   if(ARG_CORPUS)

@@ -1,5 +1,6 @@
 #include "controls/FormScaling.h"
 
+#include <QPushButton>
 #include <QWidget>
 
 #include "model/UiScale.h"
@@ -24,3 +25,13 @@ void ScaleAll(QWidget* root, bool fixed)
 
 void ScaleDescendantsFixed(QWidget* root) { ScaleAll(root, true); }
 void ScaleDescendants(QWidget* root) { ScaleAll(root, false); }
+
+bool WidenToText(QPushButton* button)
+{
+    button->ensurePolished();
+    const int need = button->sizeHint().width();
+    if (need <= button->width())
+        return false;
+    button->setFixedWidth(need);
+    return true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Scaling of windows built from designer forms: every descendant widget gets its form
 // geometry times g_UiScale, each value truncated to whole pixels.
+class QPushButton;
 class QWidget;
 
 // Every descendant of root (recursively) gets the fixed size (trunc(w*s), trunc(h*s)) and
@@ -8,3 +9,6 @@ class QWidget;
 void ScaleDescendantsFixed(QWidget* root);
 // As above, but the descendants are only resized, not fixed.
 void ScaleDescendants(QWidget* root);
+// A push button narrower than its text needs (with the style's padding) gets the width
+// it needs, fixed; a wide enough one keeps its width. True when it grew.
+bool WidenToText(QPushButton* button);

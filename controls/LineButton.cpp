@@ -63,6 +63,25 @@ QColor LineButton::stateColor() const
     return m_Hover ? m_HoverColor : m_NormalColor;
 }
 
+// The painter takes what the text font leaves unset from the widget's font.
+QFont LineButton::textFont() const
+{
+    QFont font;
+    font.setPixelSize(qMax(1, ScaleTrunc(m_FontPixelSize)));
+    return font.resolve(this->font());
+}
+
+QRect LineButton::textRect() const
+{
+    const int top = 2 * m_TextTop;
+    return QRect(QPoint(m_TextIndent, top), QPoint(width(), top + height() - 1));
+}
+
+QRect LineButton::DrawnTextBounds() const
+{
+    return QFontMetrics(textFont()).boundingRect(textRect(), Qt::AlignLeft | Qt::AlignVCenter, Caption());
+}
+
 void LineButton::paintEvent(QPaintEvent*)
 {
     {
@@ -74,12 +93,8 @@ void LineButton::paintEvent(QPaintEvent*)
         base.drawControl(QStyle::CE_PushButton, option);
     }
     const QRect marker(0, height() / 2 - 4, 8, 8);
-    const int top = 2 * m_TextTop;
-    const QRect textRect(QPoint(m_TextIndent, top), QPoint(width(), top + height() - 1));
     QPainter painter(this);
-    QFont font;
-    font.setPixelSize(qMax(1, ScaleTrunc(m_FontPixelSize)));
-    painter.setFont(font);
+    painter.setFont(textFont());
     if (m_Text.isEmpty())
         m_Text = text();
     QColor colour = stateColor();
@@ -87,7 +102,7 @@ void LineButton::paintEvent(QPaintEvent*)
         colour = Qt::black;
     painter.setPen(colour);
     painter.setBrush(colour);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, m_Text);
+    painter.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter, Caption());
     painter.setPen(QColor("#000"));
     painter.drawEllipse(marker);
 }

@@ -17,6 +17,10 @@ public:
     void SetTextTopMargin(int margin);
     void SetFontPixelSize(int size);
 
+    // The caption it draws and where it lands.
+    QString Caption() const { return m_Text.isEmpty() ? text() : m_Text; }
+    QRect DrawnTextBounds() const;
+
     // The output channel of the button.
     int ChannelIndex = -1;
 
@@ -31,6 +35,8 @@ protected:
 
 private:
     QColor stateColor() const;
+    QFont textFont() const;
+    QRect textRect() const;
 
     bool m_Hover = false;
     bool m_Checked = false;

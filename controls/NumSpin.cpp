@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 #include <QRegExpValidator>
+#include <QStyleOptionSpinBox>
+#include <QStylePainter>
 
 #include "controls/NumLabel.h"
 #include "controls/RangeWarnings.h"
@@ -59,6 +61,18 @@ void NumSpin::SetLinkedLabel(NumLabel* label, bool enable)
 {
     m_linkedLabel = label;
     m_labelLinked = enable;
+}
+
+// Fusion outlines the step buttons even when there are none: its line then lands on the
+// top left pixel. The line edit covers that pixel with the box's base anyway.
+void NumSpin::paintEvent(QPaintEvent*)
+{
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    QStylePainter painter(this);
+    if (!option.frame && option.buttonSymbols == QAbstractSpinBox::NoButtons)
+        painter.setClipRegion(QRegion(rect()).subtracted(QRect(0, 0, 1, 1)));
+    painter.drawComplexControl(QStyle::CC_SpinBox, option);
 }
 
 void NumSpin::SetValueChecked(int value)

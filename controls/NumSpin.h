@@ -52,6 +52,7 @@ protected:
     QValidator::State validate(QString& text, int& pos) const override;
 
     void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void ReportValue() override;
     void FocusGained() override;
 

@@ -83,11 +83,17 @@ bool IsLeftType(int type)
 
 bool IsSubwooferType(int type) { return type >= 22 && type <= 24; }
 
+// The subwoofer rows, each box just under its picture: the A pair, then the B pair, all
+// above the gain/phase strips at y 600.
+constexpr int kSubPictureTopA = 500;
+constexpr int kSubPictureTopB = 550;
+constexpr int kSubBoxBelowPicture = 26;
+
 QRect PictureRect(int type, bool b)
 {
     if (IsSubwooferType(type)) {
         const int x = type == 22 ? 332 : (type == 24 ? 400 : 463);
-        return QRect(x, b ? 570 : 500, 31, 23);
+        return QRect(x, b ? kSubPictureTopB : kSubPictureTopA, 31, 23);
     }
     const int y = PictureTop(type);
     const int w = y >= 340 ? 32 : 31;
@@ -107,7 +113,7 @@ QRect BoxRect(int type, bool b)
 {
     if (IsSubwooferType(type)) {
         const int x = type == 22 ? 332 : (type == 24 ? 402 : 465);
-        return QRect(x, b ? 620 : 550, 42, 22);
+        return QRect(x, (b ? kSubPictureTopB : kSubPictureTopA) + kSubBoxBelowPicture, 42, 22);
     }
     const int top = PictureTop(type);
     const bool rear = top >= 340;

@@ -44,6 +44,7 @@ EncryPwd_Dlg::EncryPwd_Dlg(QWidget* parent) : QDialog(parent), ui(new Ui::EncryP
     InitDialog();
     ScaleDescendants(this);
     resize(ScaleTrunc(width()), ScaleTrunc(height()));
+    FitSkipButton();
 }
 
 EncryPwd_Dlg::~EncryPwd_Dlg() = default;
@@ -79,6 +80,16 @@ void EncryPwd_Dlg::InitDialog()
 
     ui->QWidget_Title_Label->setText(title);
     setWindowTitle(title);
+}
+
+// A caption longer than the form's width ("Clear data") widens the button to the left, so
+// the gap to the OK button stays.
+void EncryPwd_Dlg::FitSkipButton()
+{
+    QPushButton* skip = ui->QB_skip;
+    const int right = skip->geometry().right();
+    if (WidenToText(skip))
+        skip->move(right + 1 - skip->width(), skip->y());
 }
 
 void EncryPwd_Dlg::UpdateKeyStatus_FALSE() { g_ReturnKeyEnabled = false; }

@@ -32,6 +32,7 @@ protected:
 
 private:
     void InitDialog();
+    void FitSkipButton();
     void ClearData();
 
     std::unique_ptr<Ui::EncryPwd_Dlg> ui;

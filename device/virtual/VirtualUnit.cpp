@@ -31,6 +31,7 @@ constexpr int kMusicSize = 112;
 constexpr int kStatusSize = 30;
 constexpr int kVersionSize = 11;
 constexpr int kMaxVolume = 35;
+constexpr int kProgramAuxOffset = 38;  // a 16-bit field of the id 8 record
 
 QByteArray Bytes(const uint8_t* p, int n) { return QByteArray(reinterpret_cast<const char*>(p), n); }
 
@@ -108,6 +109,19 @@ int UnitRecordOffset(uint8_t id)
     case 8: return 32;
     default: return -1;
     }
+}
+
+// The stored place (1..6) a request names or recalls from: a write of its name, or a read
+// of one of its records without the whole-record index; 0 for every other request.
+uint8_t PlaceNamedOrRecalled(uint8_t kind, uint8_t cls, uint8_t id, uint8_t group, uint8_t sub)
+{
+    if (group < 1 || group > kUserProgramCount)
+        return 0;
+    if (kind == kWrite && cls == 9 && id == 0)
+        return group;
+    if (kind == kRead && (cls == 3 || cls == 4) && sub != kWhole)
+        return group;
+    return 0;
 }
 
 // The loader checks an image (header, body, chunk padding of 0xFF) against the sender's
@@ -668,6 +682,7 @@ void VirtualUnit::answer(const Request& req, Plan& plan)
         answerRead(req, plan);
     else if (req.kind == kWrite)
         answerWrite(req, plan);
+    m_lastPlace = PlaceNamedOrRecalled(req.kind, req.cls, req.id, req.group, req.sub);
 }
 
 // The record a class-3 or class-4 request addresses, or null.
@@ -751,6 +766,8 @@ void VirtualUnit::answerWrite(const Request& req, Plan& plan)
                 std::memcpy(name, req.payload, 15);
                 name[15] = 0;
             }
+            if (req.group == 0)
+                takeLiveName();
         } else if (offset >= 0 && req.length >= 8) {
             std::memcpy(m_system + offset, req.payload, 8);
         } else if (req.id == kRestartCommand) {
@@ -762,6 +779,19 @@ void VirtualUnit::answerWrite(const Request& req, Plan& plan)
         }
     }
     plan.segments.push_back(UnitFrame('Q', req.group, req.cls, req.id, req.sub, QByteArray()));
+}
+
+// A store names the place, then the live program, and a recall reads the place before it
+// names the live program: then that place is the current program. Any other new name makes
+// the live program one of its own, with no program number and the field that goes with it
+// cleared.
+void VirtualUnit::takeLiveName()
+{
+    m_system[UnitRecordOffset(52)] = m_lastPlace;
+    if (m_lastPlace == 0) {
+        m_system[kProgramAuxOffset] = 0;
+        m_system[kProgramAuxOffset + 1] = 0;
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -291,7 +291,8 @@
         </message>
         <message>
             <source>请选择输出配置清空或恢复默认</source>
-            <translation>設定を消去する、もしくはデフォルトに戻すかを選択してください</translation>
+            <translation>設定を消去する、もしくは
+デフォルトに戻すかを選択してください</translation>
         </message>
         <message>
             <source>输出配置清空或恢复默认</source>
@@ -1073,6 +1074,12 @@
             <source>保存整机场景错误</source>
             <translation>全体プリセットの保存エラー</translation>
         </message>
+        <message>
+            <source>%1 已存在。
+要替换它吗？</source>
+            <translation>%1 は既に存在します。
+置き換えますか？</translation>
+        </message>
     </context>
     <context>
         <name>QCustomProgressbar</name>
@@ -1175,7 +1182,8 @@
         <name>SetDelayLinkForm</name>
         <message>
             <source>延时群组</source>
-            <translation>ディレイグループ</translation>
+            <translation>ディレイ
+グループ</translation>
         </message>
         <message>
             <source>前声场</source>
@@ -1217,7 +1225,8 @@
         </message>
         <message>
             <source>请选择固件文件</source>
-            <translation>ファームウェアファイルを選択してください</translation>
+            <translation>ファームウェアファイルを
+選択してください</translation>
         </message>
         <message>
             <source>取消</source>

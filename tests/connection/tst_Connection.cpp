@@ -20,6 +20,7 @@
 #include "device/link/DataCommunication.h"
 #include "device/hid/DeviceBackend.h"
 #include "device/hid/DeviceGlobals.h"
+#include "device/hid/DeviceMonitor.h"
 #include "device/link/FrameCodec.h"
 #include "device/link/LinkGlobals.h"
 #include "device/firmware/UpgradeGlobals.h"
@@ -224,7 +225,9 @@ private slots:
             w.window->SLOT_LinkUSB_Func(false);
         else if (how == "silent")
             w.window->SLOT_USB_UnLink(false);
-        QTest::qWait(how == "unplug" ? 1500 : 50);
+        if (linkEnds)
+            QVERIFY(QTest::qWaitFor([&] { return !g_UsbLinked && !w.window->Link(); }, 8000));
+        QTest::qWait(50);  // room for a second message or a late end, which must not come
         QCOMPARE(!g_UsbLinked, linkEnds);
         QCOMPARE(w.window->Link() == nullptr, linkEnds);
         QCOMPARE(CountMessages(shell->presenter, kDisconnected), disconnectMessages);
@@ -261,8 +264,15 @@ private slots:
         fault.request = 8;
         unit->addFault(fault);
         LinkedWindow w(&backend);
+        auto* monitor = w.window->findChild<DeviceMonitor*>();
+        QVERIFY(monitor);
+        QSignalSpy removals(monitor, &DeviceMonitor::deviceRemoved);
         w.window->ConnectUSB(false);
         QVERIFY(QTest::qWaitFor([] { return !g_UsbLinked; }, 8000));
+        // The unit left while the worker wrote to it, so its removal notice is queued and
+        // may come after the link's own loss; as from the system, it comes before the unit
+        // is back (plugged in here, it would end the new link).
+        QVERIFY(QTest::qWaitFor([&] { return removals.count() == 1; }, 8000));
         QCOMPARE(CountMessages(shell->presenter, kDisconnected), 1);
         unit->clearFaults();
         MakeUnitDifferent(unit);

@@ -514,11 +514,13 @@ void TestDelayPages::pictureClickTogglesMute()
     QCOMPARE(OnByte(2), 1);
     QCOMPARE(mutes.count(), 0);
 
+    QElapsedTimer clock;
+    clock.start();
     Press(picture);
     Release(picture);
-    QTest::qWait(100);
-    QCOMPARE(OnByte(2), 1); // not before 200 ms
+    QCOMPARE(OnByte(2), 1);
     QTRY_COMPARE(OnByte(2), 0);
+    QVERIFY(clock.elapsed() >= 190); // not before 200 ms (a coarse timer may fire 5 % early)
     QVERIFY(picture->IsMuted());
     QCOMPARE(mutes.count(), 1);
     QCOMPARE(mutes.first().first().toInt(), 2);
@@ -555,8 +557,8 @@ void TestDelayPages::boxClickSelectsOnce()
     host.selected.clear();
 
     ShownBoxOf(dlg, 3)->setFocus(Qt::MouseFocusReason);
-    QTest::qWait(50);
     QCOMPARE(host.selected, QList<int>{});
+    QVERIFY(dlg->SelectBusy);
     ShownBoxOf(dlg, 4)->setFocus(Qt::MouseFocusReason); // within 200 ms: dropped
     QTRY_COMPARE(host.selected, QList<int>{3});
     QTest::qWait(150);
@@ -566,7 +568,7 @@ void TestDelayPages::boxClickSelectsOnce()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(ShownBoxOf(dlg, 3)));
     QCOMPARE(SelectedOutputs(dlg->SpeakerBtns), QList<int>{3});
 
-    QTest::qWait(250);
+    QTRY_VERIFY(!dlg->SelectBusy);
     ShownBoxOf(dlg, 3)->clearFocus();
     ShownBoxOf(dlg, 3)->setFocus(Qt::MouseFocusReason); // the current output: nothing
     QTest::qWait(200);
@@ -744,7 +746,7 @@ void TestDelayPages::captionFontSize()
     UseLanguage(3);
     panel.Retranslate();
     QCOMPARE(caption->styleSheet(), QStringLiteral("font-size:11.5px"));
-    QCOMPARE(caption->text(), QStringLiteral("ディレイグループ"));
+    QCOMPARE(caption->text(), QStringLiteral("ディレイ\nグループ"));
 }
 
 void TestDelayPages::formShowsTheDelay_data()

@@ -28,6 +28,9 @@ Q_DECLARE_METATYPE(LoaderTiming)
 namespace {
 
 constexpr double kScale = 0.08;  // restart wait 520 ms, shortest reply limit 240 ms
+// The GUI thread's re-open: the worker waits for its answer this long and 160 ms more, so a
+// re-open that the unit answers at once still has seconds for a slow GUI thread.
+constexpr int kReopenLimitMs = 4000;
 
 QString Repeat(char c, int n) { return QString(n, QChar(c)); }
 
@@ -114,7 +117,7 @@ void TestUpgradeTransfer::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    HID_UsbTool::SetReopenTimeLimit(1500);
+    HID_UsbTool::SetReopenTimeLimit(kReopenLimitMs);
 }
 
 void TestUpgradeTransfer::init()
@@ -365,8 +368,8 @@ void TestUpgradeTransfer::stopCutsTheReopenWaitShort()
     QElapsedTimer stop;
     stop.start();
     QVERIFY(link_->StopSession());
-    QVERIFY(stop.elapsed() < 2000);
-    HID_UsbTool::SetReopenTimeLimit(1500);
+    QVERIFY(stop.elapsed() < 15000);  // not the minute
+    HID_UsbTool::SetReopenTimeLimit(kReopenLimitMs);
     QCOMPARE(closed_, 0);
     QCOMPARE(done_, 0);
 }
@@ -375,13 +378,14 @@ void TestUpgradeTransfer::stopDuringTheWake()
 {
     link_.reset();
     QVERIFY(open());
-    link_ = std::make_unique<DataCommunication>();  // real timing: a one-second wake
+    link_ = std::make_unique<DataCommunication>();
+    link_->Settings().upgradeTimeScale = 30;  // a thirty-second wake
     QVERIFY(link_->StartUpgrade(HID_UsbTool::Device(), transferOf(SmallFile(4 + 100, -1))));
     QTest::qWait(100);
     QElapsedTimer stop;
     stop.start();
     QVERIFY(link_->StopSession());
-    QVERIFY(stop.elapsed() < 500);
+    QVERIFY(stop.elapsed() < 10000);
     QCOMPARE(unit_->upgradeCommands(), QByteArray());
 }
 

@@ -99,7 +99,15 @@ private slots:
         g_DataLocked = 0;
     }
 
-    void selector_data() { graph_data(); }
+    void selector_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<float>("scale");
+        for (int language : {2, 1, 3})
+            for (float scale : {1.0f, 1.15f, 1.25f, 1.5f})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(kLanguages[language]).arg(double(scale))))
+                    << language << scale;
+    }
     void selector()
     {
         QFETCH(int, language);
@@ -117,12 +125,12 @@ private slots:
         dlg->Retranslate();
         for (int i = 0; i < kOutputCount; ++i)
             dlg->Button(i)->SetChecked(g_ChannelLineShown[i]);
-        // As the main window scales its panels.
-        ScaleDescendantsFixed(&ground);
+        // As the main window scales its panels: fixed sizes stay.
+        ScaleDescendants(&ground);
         ground.resize(ScaleTrunc(993), ScaleTrunc(31));
         ground.show();
         QCoreApplication::processEvents();
-        const QString name = QStringLiteral("selector_%1_%2").arg(kLanguages[language]).arg(scale == 1.0f ? "1x" : "1.5x");
+        const QString name = QStringLiteral("selector_%1_%2x").arg(kLanguages[language]).arg(double(scale));
         const QStringList clipped = SaveScreenshot(&ground, QStringLiteral("channels"), name);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }

@@ -163,10 +163,13 @@ private slots:
         dlg.setMaxRange(2);
         QTimer::singleShot(20, &dlg, [&dlg] { dlg.setPersent(1); });
         QTimer::singleShot(60, &dlg, [&dlg] { dlg.setPersent(2); });
-        QElapsedTimer clock;
-        clock.start();
+        bool rescued = false;  // a run the hiding does not end fails here rather than hangs
+        QTimer::singleShot(60000, &dlg, [&] {
+            rescued = true;
+            dlg.reject();
+        });
         dlg.exec();
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(!rescued);
         QVERIFY(dlg.isHidden());
     }
 

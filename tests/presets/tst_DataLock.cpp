@@ -110,6 +110,7 @@ void TestDataLock::statesShownAsBuilt_data()
     QTest::newRow("unlocked") << false << 2 << "加密" << "取消" << 80;
     QTest::newRow("locked") << true << 2 << "解密" << "清空数据" << 80;
     QTest::newRow("locked, Japanese") << true << 3 << "ロック解除" << "データ消去" << 85;
+    QTest::newRow("locked, English") << true << 1 << "Decryption" << "Clear data" << 80;
 }
 
 void TestDataLock::statesShownAsBuilt()
@@ -126,7 +127,9 @@ void TestDataLock::statesShownAsBuilt()
     QCOMPARE(dlg.windowTitle(), title);
     QCOMPARE(dlg.findChild<QLabel*>(QStringLiteral("QWidget_Title_Label"))->text(), title);
     QCOMPARE(Button(&dlg, "QB_skip")->text(), skip);
-    QCOMPARE(Button(&dlg, "QB_skip")->width(), skipWidth);
+    // At least the form's width, more where the text needs it; the gap to OK stays.
+    QVERIFY(Button(&dlg, "QB_skip")->width() >= skipWidth);
+    QCOMPARE(Button(&dlg, "QB_skip")->geometry().right(), 126 + skipWidth - 1);
     QCOMPARE(Edit(&dlg)->echoMode(), QLineEdit::Password);
     QCOMPARE(Edit(&dlg)->maxLength(), 6);
     QVERIFY(Edit(&dlg)->text().isEmpty());

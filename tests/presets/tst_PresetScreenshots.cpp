@@ -40,7 +40,7 @@ void TestPresetScreenshots::screens_data()
 {
     QTest::addColumn<int>("lang");
     QTest::addColumn<float>("scale");
-    for (float scale : {1.0f, 1.25f})
+    for (float scale : {1.0f, 1.15f, 1.25f})
         for (int lang : {2, 1, 3})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(LanguageName(lang)).arg(double(scale)))) << lang << scale;
 }
@@ -59,7 +59,7 @@ void TestPresetScreenshots::screens()
     QFETCH(float, scale);
     UseSkinAtScale(scale);
     UseLanguage(lang);
-    m_Suffix = QStringLiteral("_%1_%2").arg(LanguageName(lang)).arg(int(scale * 100));
+    m_Suffix = QStringLiteral("_%1_%2").arg(LanguageName(lang)).arg(qRound(scale * 100));
 
     ResetPresetModel(true);
     StringToGbkBuffer(g_UserPrograms[0].name, 16, QStringLiteral("Rock"));

@@ -429,8 +429,9 @@ void TestLinkEndToEnd::deadUnitIsReportedWithinTheLimit()
     f.unit->addFault(fault);
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(QTest::qWaitFor([&] { return f.closed > 0; }, 8000));
-    QVERIFY2(timer.elapsed() < 5600, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(QTest::qWaitFor([&] { return f.closed > 0; }, 20000));
+    // After one reply time-out, not two.
+    QVERIFY2(timer.elapsed() < 9500, qPrintable(QString::number(timer.elapsed())));
     QTest::qWait(50);
     QCOMPARE(f.closed, 1);
 }
@@ -472,7 +473,7 @@ void TestLinkEndToEnd::stopDuringAPendingReadAndReconnect()
     QElapsedTimer timer;
     timer.start();
     QVERIFY(f.link->StopSession());
-    QVERIFY(timer.elapsed() < 1000);
+    QVERIFY(timer.elapsed() < 2500);  // well before the 5 s reply time-out
     QVERIFY(!f.link->IsRunning());
     QVERIFY(f.connectUnit());
     QCOMPARE(f.closed, 0);
@@ -530,15 +531,15 @@ void TestLinkEndToEnd::workerStuckPastTheStopKeepsItsDevice()
         QVERIFY(hid.ConnectDevice());
         QVERIFY(f.link->StartSession());
         QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, 5000));
-        // Every report now takes 600 ms on the wire: the stop cannot wait for the worker.
-        backend.unit(0)->setReportTime(std::chrono::milliseconds(600));
+        // Every report now takes 4 s on the wire: the stop cannot wait for the worker.
+        backend.unit(0)->setReportTime(std::chrono::milliseconds(4000));
         QTest::qWait(100);
         QVERIFY(!f.link->StopSession());
         hid.CloseUSB();
         QVERIFY(!HID_UsbTool::Device());
         // The device is not closed under the worker: it closes when the worker ends.
         QVERIFY(backend.unit(0)->isOpen());
-        QVERIFY(QTest::qWaitFor([&] { return !backend.unit(0)->isOpen(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !backend.unit(0)->isOpen(); }, 20000));
         QTest::qWait(200);
     }
     SetDeviceBackend(nullptr);

@@ -208,12 +208,15 @@ void TestLinkDialog::linkButtonOpensAfterThePressUnlessDoubleClicked()
     QSignalSpy rights(button, &SetLinkButton::rightButtonClicked);
     QSignalSpy plainClicks(button, &QPushButton::clicked);
 
+    QElapsedTimer clock;
+    clock.start();
     SendMouse(button, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
     SendMouse(button, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
     QVERIFY(button->ClickPending());
-    QTest::qWait(150);
     QCOMPARE(presenter.menuPositions.size(), 0);
     QTRY_COMPARE(presenter.menuPositions.size(), 1);
+    // Not before the double-click time (a coarse timer may fire 5 % early).
+    QVERIFY(clock.elapsed() >= SetLinkButton::kClickDelayMs * 95 / 100);
     QCOMPARE(presenter.menuPositions.at(0), button->mapToGlobal(QPoint(button->width(), 0)));
     QCOMPARE(plainClicks.count(), 0);
 

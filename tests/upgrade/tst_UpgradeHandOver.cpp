@@ -34,7 +34,9 @@ namespace {
 
 constexpr double kTimeScale = 0.08;  // restart wait 520 ms, wake 80 ms
 constexpr int kOpenDelayMs = 400;    // from the start to the upgrade link (and the dialog's close)
-constexpr int kReopenLimitMs = 1500;
+// The worker waits for the GUI thread's re-open this long and 160 ms more: seconds for a
+// slow GUI thread even when the unit is back at once.
+constexpr int kReopenLimitMs = 4000;
 const QString kDone = QString::fromUtf8("固件更新完成");
 const QString kFailed = QString::fromUtf8("固件更新失败");
 

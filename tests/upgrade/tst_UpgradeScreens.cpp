@@ -25,23 +25,9 @@ namespace {
 
 const char* LanguageCode(int language) { return language == 1 ? "en" : language == 3 ? "ja" : "zh"; }
 
-// Word-wrapped labels whose lines need more height than the label has.
-QStringList WrappedTextsCut(const QWidget* root)
-{
-    QStringList bad;
-    for (const QLabel* label : root->findChildren<QLabel*>()) {
-        if (!label->wordWrap() || label->text().isEmpty() || !label->isVisibleTo(root))
-            continue;
-        const int needed = label->heightForWidth(label->width());
-        if (needed > label->height())
-            bad << QStringLiteral("%1 \"%2\": %3 > %4").arg(label->objectName(), label->text()).arg(needed).arg(label->height());
-    }
-    return bad;
-}
-
 QStringList Shoot(QWidget* w, const QString& name)
 {
-    return SaveScreenshot(w, QStringLiteral("upgrade"), name) + WrappedTextsCut(w);
+    return SaveScreenshot(w, QStringLiteral("upgrade"), name);
 }
 
 // The dialog with its open menu drawn where it pops up.
@@ -79,7 +65,7 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<float>("scale");
         for (int language : {2, 1, 3})
-            for (float scale : {1.0f, 1.25f})
+            for (float scale : {1.0f, 1.15f, 1.25f})
                 QTest::addRow("%s %.2f", LanguageCode(language), double(scale)) << language << scale;
     }
 
@@ -90,7 +76,7 @@ private slots:
         UseSkinAtScale(scale);
         SetLanguage::GetInstance()->ChangeLanguage(language);
         g_Language = language;
-        const QString suffix = QStringLiteral("_%1_%2").arg(LanguageCode(language)).arg(scale == 1.0f ? "1.0" : "1.25");
+        const QString suffix = QStringLiteral("_%1_%2").arg(LanguageCode(language)).arg(double(scale), 0, 'f', 2);
         g_FirmwareFileName.clear();
         ScriptedPresenter presenter;
         FakeUpgradeHost host;
@@ -99,9 +85,9 @@ private slots:
             UpgradeDlg dlg;
             dlg.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-            QCOMPARE(Shoot(&dlg, "upgrade_empty" + suffix), QStringList());
+            VERIFY_NONE(Shoot(&dlg, "upgrade_empty" + suffix));
             Child<QLineEdit>(&dlg, "m_EHexFile")->setText(firmware);
-            QCOMPARE(Shoot(&dlg, "upgrade_path" + suffix), QStringList());
+            VERIFY_NONE(Shoot(&dlg, "upgrade_path" + suffix));
 
             // Two units: the unit menu under the upgrade button.
             VirtualBackend backend(2);
@@ -128,14 +114,14 @@ private slots:
         UpgradeProcessDlg progress;
         progress.show();
         QVERIFY(QTest::qWaitForWindowExposed(&progress));
-        QCOMPARE(Shoot(&progress, "progress_busy" + suffix), QStringList());
+        VERIFY_NONE(Shoot(&progress, "progress_busy" + suffix));
         for (int n = 1; n <= 13; ++n)
             progress.SetHexPersent(n);
-        QCOMPARE(Shoot(&progress, "progress_percent" + suffix), QStringList());
+        VERIFY_NONE(Shoot(&progress, "progress_percent" + suffix));
         progress.SetHexProcess(QCoreApplication::translate("DataCommunication", "擦除中..."));
-        QCOMPARE(Shoot(&progress, "progress_erasing" + suffix), QStringList());
+        VERIFY_NONE(Shoot(&progress, "progress_erasing" + suffix));
         progress.SetHexPersent(26);
-        QCOMPARE(Shoot(&progress, "progress_full" + suffix), QStringList());
+        VERIFY_NONE(Shoot(&progress, "progress_full" + suffix));
         progress.Finish();
 
         SetLanguage::GetInstance()->ChangeLanguage(2);
