@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "model/ByteOrder.h"
+#include "presets/SoundDataResource.h"
 
 namespace {
 
@@ -58,43 +59,16 @@ QByteArray UnitFrame(uint8_t status, uint8_t group, uint8_t cls, uint8_t id, uin
     return f;
 }
 
-void FactoryOutput(uint8_t* r, bool subwoofer)
+// The program's built-in default sound data, what a factory restore gives a unit.
+const PresetJsonFile::Image& FactoryData()
 {
-    static const int freqs[31] = {20, 25, 32, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500, 630,
-                                  800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000,
-                                  12500, 16000, 20000};
-    std::memset(r, 0, kOutSize);
-    for (int b = 0; b < 31; ++b) {
-        WriteS16(r + 8 * b, freqs[b]);
-        WriteS16(r + 8 * b + 2, 600);
-        WriteS16(r + 8 * b + 4, 133);
-    }
-    r[248] = 1;
-    WriteS16(r + 250, subwoofer ? 360 : 600);
-    WriteS16(r + 256, 20);
-    WriteS16(r + 260, 20000);
-    r[264] = 100;
-    r[270] = 100;
-    r[272] = 100;
-    WriteS16(r + 280, 20);
-    WriteS16(r + 282, 45);
-    std::memset(r + 288, 0x20, 7);
-}
-
-void FactoryMusic(uint8_t* r)
-{
-    static const int freqs[10] = {31, 65, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
-    std::memset(r, 0, kMusicSize);
-    for (int b = 0; b < 10; ++b) {
-        WriteS16(r + 8 * b, freqs[b]);
-        WriteS16(r + 8 * b + 2, 600);
-        WriteS16(r + 8 * b + 4, 52);
-    }
-    r[80] = 1;
-    WriteS16(r + 82, 400);
-    WriteS16(r + 88, 20);
-    WriteS16(r + 92, 20000);
-    std::memset(r + 104, 0x20, 7);
+    static const PresetJsonFile::Image image = [] {
+        PresetJsonFile::Image read;
+        if (!ReadSoundData(read))
+            qWarning("the virtual unit found no default sound data");
+        return read;
+    }();
+    return image;
 }
 
 // Offset of the 8-byte system record of an id, -1 for ids without one.
@@ -178,21 +152,16 @@ VirtualUnit::~VirtualUnit()
         m_timer.join();
 }
 
+// The programs and system records of the default sound data; the unit's information
+// record (id 18) is its own.
 void VirtualUnit::initDefaults()
 {
-    std::memset(&m_live, 0, sizeof m_live);
-    FactoryMusic(m_live.music.bytes);
-    for (int ch = 0; ch < kOutputCount; ++ch)
-        FactoryOutput(m_live.outputs[ch].bytes, ch >= 4);
-    for (ProgramBlock& p : m_stored) {
-        p = m_live;
-        std::memset(p.name, 0x20, 15);
-        p.name[15] = 0;
-    }
-    static const uint8_t system[24] = {1, 255, 60, 60, 0, 0, 0, 2, 27, 0, 0, 55, 0, 100, 1, 0,
-                                       6, 12, 15, 18, 22, 23, 0, 0};
+    const PresetJsonFile::Image& factory = FactoryData();
+    m_live = factory.programs[0];
+    for (int g = 0; g < kUserProgramCount; ++g)
+        m_stored[g] = factory.programs[g + 1];
     std::memset(m_system, 0, sizeof m_system);
-    std::memcpy(m_system, system, sizeof system);
+    std::memcpy(m_system, factory.system, sizeof factory.system);
     std::memcpy(m_system + 48, "ZRV-K720M", 9);
     m_version = QStringLiteral("MPKV-FV2.00");
 }

@@ -8,6 +8,7 @@
 #include "UnitSession.h"
 #include "model/ByteOrder.h"
 #include "model/ParameterModel.h"
+#include "presets/SoundDataResource.h"
 
 Q_DECLARE_METATYPE(FaultSpec)
 
@@ -52,6 +53,31 @@ private slots:
         QCOMPARE(unit.versionText(), QStringLiteral("MPKV-FV2.00"));
         QCOMPARE(unit.reportTime(), std::chrono::microseconds(1000));
         QCOMPARE(unit.volume(), 27);
+    }
+
+    // A factory restore's state: the program's built-in default sound data.
+    void startsFromTheFactoryData()
+    {
+        PresetJsonFile::Image factory;
+        QVERIFY(ReadSoundData(factory));
+        VirtualUnit unit;
+        const ProgramBlock live = unit.liveProgram();
+        QCOMPARE(Bytes(live.name, 16), Bytes(factory.programs[0].name, 16));
+        QCOMPARE(Bytes(live.music.bytes, 112), Bytes(factory.programs[0].music.bytes, 112));
+        QCOMPARE(Bytes(live.outputs[0].bytes, int(sizeof live.outputs)),
+                 Bytes(factory.programs[0].outputs[0].bytes, int(sizeof live.outputs)));
+        // The program's own factory outputs: mixes and crossovers by speaker type.
+        QCOMPARE(Bytes(live.outputs[0].bytes, int(sizeof live.outputs)),
+                 Bytes(g_DefaultProgram.outputs[0].bytes, int(sizeof live.outputs)));
+        for (int g = 1; g <= kUserProgramCount; ++g) {
+            const ProgramBlock stored = unit.storedProgram(g);
+            QCOMPARE(Bytes(stored.name, 16), Bytes(factory.programs[g].name, 16));
+            QCOMPARE(Bytes(stored.outputs[0].bytes, int(sizeof stored.outputs)),
+                     Bytes(factory.programs[g].outputs[0].bytes, int(sizeof stored.outputs)));
+        }
+        const QByteArray system = unit.systemRecords();
+        QCOMPARE(system.left(40), Bytes(factory.system, 40));
+        QCOMPARE(system.mid(48, 9), QByteArray("ZRV-K720M"));
     }
 
     void openIsExclusive()
