@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "model/ByteOrder.h"
+#include "presets/SoundDataResource.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr int kMusicSize = 112;
 constexpr int kStatusSize = 30;
 constexpr int kVersionSize = 11;
 constexpr int kMaxVolume = 35;
+constexpr int kProgramAuxOffset = 38;  // a 16-bit field of the id 8 record
 
 QByteArray Bytes(const uint8_t* p, int n) { return QByteArray(reinterpret_cast<const char*>(p), n); }
 
@@ -57,43 +59,16 @@ QByteArray UnitFrame(uint8_t status, uint8_t group, uint8_t cls, uint8_t id, uin
     return f;
 }
 
-void FactoryOutput(uint8_t* r, bool subwoofer)
+// The program's built-in default sound data, what a factory restore gives a unit.
+const PresetJsonFile::Image& FactoryData()
 {
-    static const int freqs[31] = {20, 25, 32, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500, 630,
-                                  800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000,
-                                  12500, 16000, 20000};
-    std::memset(r, 0, kOutSize);
-    for (int b = 0; b < 31; ++b) {
-        WriteS16(r + 8 * b, freqs[b]);
-        WriteS16(r + 8 * b + 2, 600);
-        WriteS16(r + 8 * b + 4, 133);
-    }
-    r[248] = 1;
-    WriteS16(r + 250, subwoofer ? 360 : 600);
-    WriteS16(r + 256, 20);
-    WriteS16(r + 260, 20000);
-    r[264] = 100;
-    r[270] = 100;
-    r[272] = 100;
-    WriteS16(r + 280, 20);
-    WriteS16(r + 282, 45);
-    std::memset(r + 288, 0x20, 7);
-}
-
-void FactoryMusic(uint8_t* r)
-{
-    static const int freqs[10] = {31, 65, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
-    std::memset(r, 0, kMusicSize);
-    for (int b = 0; b < 10; ++b) {
-        WriteS16(r + 8 * b, freqs[b]);
-        WriteS16(r + 8 * b + 2, 600);
-        WriteS16(r + 8 * b + 4, 52);
-    }
-    r[80] = 1;
-    WriteS16(r + 82, 400);
-    WriteS16(r + 88, 20);
-    WriteS16(r + 92, 20000);
-    std::memset(r + 104, 0x20, 7);
+    static const PresetJsonFile::Image image = [] {
+        PresetJsonFile::Image read;
+        if (!ReadSoundData(read))
+            qWarning("the virtual unit found no default sound data");
+        return read;
+    }();
+    return image;
 }
 
 // Offset of the 8-byte system record of an id, -1 for ids without one.
@@ -108,6 +83,19 @@ int UnitRecordOffset(uint8_t id)
     case 8: return 32;
     default: return -1;
     }
+}
+
+// The stored place (1..6) a request names or recalls from: a write of its name, or a read
+// of one of its records without the whole-record index; 0 for every other request.
+uint8_t PlaceNamedOrRecalled(uint8_t kind, uint8_t cls, uint8_t id, uint8_t group, uint8_t sub)
+{
+    if (group < 1 || group > kUserProgramCount)
+        return 0;
+    if (kind == kWrite && cls == 9 && id == 0)
+        return group;
+    if (kind == kRead && (cls == 3 || cls == 4) && sub != kWhole)
+        return group;
+    return 0;
 }
 
 // The loader checks an image (header, body, chunk padding of 0xFF) against the sender's
@@ -164,21 +152,16 @@ VirtualUnit::~VirtualUnit()
         m_timer.join();
 }
 
+// The programs and system records of the default sound data; the unit's information
+// record (id 18) is its own.
 void VirtualUnit::initDefaults()
 {
-    std::memset(&m_live, 0, sizeof m_live);
-    FactoryMusic(m_live.music.bytes);
-    for (int ch = 0; ch < kOutputCount; ++ch)
-        FactoryOutput(m_live.outputs[ch].bytes, ch >= 4);
-    for (ProgramBlock& p : m_stored) {
-        p = m_live;
-        std::memset(p.name, 0x20, 15);
-        p.name[15] = 0;
-    }
-    static const uint8_t system[24] = {1, 255, 60, 60, 0, 0, 0, 2, 27, 0, 0, 55, 0, 100, 1, 0,
-                                       6, 12, 15, 18, 22, 23, 0, 0};
+    const PresetJsonFile::Image& factory = FactoryData();
+    m_live = factory.programs[0];
+    for (int g = 0; g < kUserProgramCount; ++g)
+        m_stored[g] = factory.programs[g + 1];
     std::memset(m_system, 0, sizeof m_system);
-    std::memcpy(m_system, system, sizeof system);
+    std::memcpy(m_system, factory.system, sizeof factory.system);
     std::memcpy(m_system + 48, "ZRV-K720M", 9);
     m_version = QStringLiteral("MPKV-FV2.00");
 }
@@ -668,6 +651,7 @@ void VirtualUnit::answer(const Request& req, Plan& plan)
         answerRead(req, plan);
     else if (req.kind == kWrite)
         answerWrite(req, plan);
+    m_lastPlace = PlaceNamedOrRecalled(req.kind, req.cls, req.id, req.group, req.sub);
 }
 
 // The record a class-3 or class-4 request addresses, or null.
@@ -751,6 +735,8 @@ void VirtualUnit::answerWrite(const Request& req, Plan& plan)
                 std::memcpy(name, req.payload, 15);
                 name[15] = 0;
             }
+            if (req.group == 0)
+                takeLiveName();
         } else if (offset >= 0 && req.length >= 8) {
             std::memcpy(m_system + offset, req.payload, 8);
         } else if (req.id == kRestartCommand) {
@@ -762,6 +748,19 @@ void VirtualUnit::answerWrite(const Request& req, Plan& plan)
         }
     }
     plan.segments.push_back(UnitFrame('Q', req.group, req.cls, req.id, req.sub, QByteArray()));
+}
+
+// A store names the place, then the live program, and a recall reads the place before it
+// names the live program: then that place is the current program. Any other new name makes
+// the live program one of its own, with no program number and the field that goes with it
+// cleared.
+void VirtualUnit::takeLiveName()
+{
+    m_system[UnitRecordOffset(52)] = m_lastPlace;
+    if (m_lastPlace == 0) {
+        m_system[kProgramAuxOffset] = 0;
+        m_system[kProgramAuxOffset + 1] = 0;
+    }
 }
 
 // ---------------------------------------------------------------------------------------

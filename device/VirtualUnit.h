@@ -176,6 +176,7 @@ private:
     void answer(const Request& req, Plan& plan);
     void answerRead(const Request& req, Plan& plan);
     void answerWrite(const Request& req, Plan& plan);
+    void takeLiveName();
     void answerLoaderRequest(const Request& req, Plan& plan);
     uint8_t loaderCommand(const Request& req);
     void scheduleRestart();
@@ -198,6 +199,7 @@ private:
     ProgramBlock m_live{};
     ProgramBlock m_stored[kUserProgramCount]{};
     uint8_t m_system[kSystemRecordSize] = {};
+    uint8_t m_lastPlace = 0;  // stored place the previous request named or recalled from
     QString m_version;
 
     std::vector<uint8_t> m_incoming;  // request frame being received

@@ -138,8 +138,9 @@ void MCUPreset_Load_Save_Dlg::StoreSlot(int n)
     std::memcpy(g_LiveProgram.name, g_NewPresetName, kNameFieldSize);
     std::memcpy(place.name, g_NewPresetName, kNameFieldSize);
     g_McuPresetSlot = n;
-    // Not in the sent copy: the unit learns its program number once the store went out.
+    // Both copies: the store itself makes the place the unit's current program.
     g_SystemRecords[kSysProgramNumber] = uint8_t(n);
+    g_SentSystemRecords[kSysProgramNumber] = uint8_t(n);
     place.music = g_SentProgram.music;
     std::memcpy(place.outputs, g_SentProgram.outputs, sizeof place.outputs);
     g_WriteUnitPresetPending = true;
@@ -188,16 +189,36 @@ void MCUPreset_Load_Save_Dlg::Retranslate()
 void MCUPreset_Load_Save_Dlg::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
-        for (int i = 0; i < m_SlotButtons.size(); ++i) {
-            if (m_SlotButtons[i]->hasFocus()) {
-                DeleteSlot(i + 1);
-                break;
-            }
-        }
+        int index = SlotAt(event->pos());
+        if (index < 0)
+            index = FocusedSlot();
+        if (index >= 0)
+            DeleteSlot(index + 1);
         return;
     }
     if (m_Frameless.Press(event, FramelessHelper::InTopStrip(event, 25)))
         event->accept();
+}
+
+// The slot button under a point of the dialog; -1 when there is none. A press in a window
+// that is not active gives no focus, so the button pressed is found by its place.
+int MCUPreset_Load_Save_Dlg::SlotAt(const QPoint& pos) const
+{
+    for (QWidget* w = childAt(pos); w && w != this; w = w->parentWidget()) {
+        const int index = m_SlotButtons.indexOf(qobject_cast<myPushButton*>(w));
+        if (index >= 0)
+            return index;
+    }
+    return -1;
+}
+
+int MCUPreset_Load_Save_Dlg::FocusedSlot() const
+{
+    for (int i = 0; i < m_SlotButtons.size(); ++i) {
+        if (m_SlotButtons[i]->hasFocus())
+            return i;
+    }
+    return -1;
 }
 
 void MCUPreset_Load_Save_Dlg::mouseMoveEvent(QMouseEvent* event) { m_Frameless.Move(event); }

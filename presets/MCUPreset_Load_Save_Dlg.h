@@ -1,9 +1,10 @@
 #pragma once
 // The slot dialog of the six stored programs: in recall mode a slot click recalls that
 // program, in store mode it stores the live program there under a name asked for; a right
-// press deletes the slot with the focus after a question. Writes the model and sets the
-// request flags, gate first and flag last; sends nothing. Not modal, no Qt parent: it ends
-// with closeDlg() and its opener deletes it. GUI thread only.
+// press deletes the slot pressed (elsewhere in the dialog: the slot with the focus) after a
+// question. Writes the model and sets the request flags, gate first and flag last; sends
+// nothing. Not modal, no Qt parent: it ends with closeDlg() and its opener deletes it. GUI
+// thread only.
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -47,6 +48,8 @@ private:
     void DeleteSlot(int n);
     void RefreshSlotButtons();
     void MarkCurrentSlot(int index);
+    int SlotAt(const QPoint& pos) const;
+    int FocusedSlot() const;
     QString EmptyCaption(int n) const;
 
     std::unique_ptr<Ui::MCUPreset_Load_Save_Dlg> ui;

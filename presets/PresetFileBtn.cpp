@@ -17,8 +17,10 @@
 
 namespace {
 
+constexpr int kMessageKindWarning = 1;
 constexpr int kMessageKindInfo = 2;
 constexpr int kMessageKindError = 3;
+constexpr int kMessageModeConfirmCancel = 1;
 constexpr int kMessageModeNoButton = 7;
 constexpr int kMessageMs = 2200;
 constexpr int kStatusHoldMs = 800;
@@ -106,6 +108,16 @@ void PresetFileBtn::RememberFolderOf(const QString& path)
     settings.setValue(m_SettingsKey, m_PresetFolder);
 }
 
+// The chooser asked about the name as chosen; a suffix added to it names another file,
+// which is replaced only when the person says so.
+bool PresetFileBtn::MayReplace(const QString& chosen, const QString& path)
+{
+    if (path == chosen || !QFileInfo::exists(path))
+        return true;
+    const QString question = tr("%1 已存在。\n要替换它吗？").arg(QFileInfo(path).fileName());
+    return PresentMessage(question, kMessageKindWarning, kMessageModeConfirmCancel, 0) == 1;
+}
+
 void PresetFileBtn::OnOpenSiglePreset()
 {
     CheckPresetFolder();
@@ -152,9 +164,9 @@ void PresetFileBtn::OnOpenAllPreset()
 void PresetFileBtn::OnSaveSiglePreset()
 {
     CheckPresetFolder();
-    const QString path =
-        WithSuffix(PresentSaveFileName(this, tr("另存为电脑上场景文件"), m_PresetFolder, SingleFilter()), SingleSuffix());
-    if (path.isEmpty())
+    const QString chosen = PresentSaveFileName(this, tr("另存为电脑上场景文件"), m_PresetFolder, SingleFilter());
+    const QString path = WithSuffix(chosen, SingleSuffix());
+    if (path.isEmpty() || !MayReplace(chosen, path))
         return;
     RememberFolderOf(path);
     if (!m_PresetFile.SaveFile(path, true)) {
@@ -168,10 +180,11 @@ void PresetFileBtn::OnSaveSiglePreset()
 void PresetFileBtn::OnSaveAllPreset()
 {
     CheckPresetFolder();
-    const QString path =
-        WithSuffix(PresentSaveFileName(this, tr("保存整机场景"), m_PresetFolder, WholeFilter()), WholeSuffix());
-    m_WholeUnitPath = path;
-    if (path.isEmpty())
+    const QString chosen = PresentSaveFileName(this, tr("保存整机场景"), m_PresetFolder, WholeFilter());
+    const QString path = WithSuffix(chosen, WholeSuffix());
+    // Asked before the stored programs are read.
+    m_WholeUnitPath = MayReplace(chosen, path) ? path : QString();
+    if (m_WholeUnitPath.isEmpty())
         return;
     g_ReadAllProgramsPending = true;
     RememberFolderOf(path);
@@ -195,10 +208,13 @@ void PresetFileBtn::ApplyProgramName(const QString& path, bool wholeUnit)
 {
     if (!g_UsbLinked)
         return;
-    // The live copy only: the unit is told that its program is no stored one any more.
-    g_SystemRecords[kSysProgramNumber] = 0;
-    g_SystemRecords[kSysProgramAux] = 0;
-    g_SystemRecords[kSysProgramAux + 1] = 0;
+    // Both copies, so that neither is sent: the unit takes a newly named program as no
+    // stored one by itself.
+    for (uint8_t* system : {g_SystemRecords, g_SentSystemRecords}) {
+        system[kSysProgramNumber] = 0;
+        system[kSysProgramAux] = 0;
+        system[kSysProgramAux + 1] = 0;
+    }
     const QString name = ProgramNameFromPath(path, wholeUnit ? WholeSuffix() : SingleSuffix(), kNameBytes);
     StringToGbkBuffer(g_LiveProgram.name, kNameFieldBytes, name);
     emit updateEffName();

@@ -41,6 +41,7 @@ private:
     void InitMenu();
     void CheckPresetFolder();
     void RememberFolderOf(const QString& path);
+    bool MayReplace(const QString& chosen, const QString& path);
     void ApplyProgramName(const QString& path, bool wholeUnit);
 
     QString m_WholeUnitPath;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -217,11 +218,8 @@ struct PresetJsonFile::Header {
     PresetDataInfo data;
 };
 
-// Scratch copy of everything a file carries; committed only after a full parse.
-struct PresetJsonFile::Image {
-    uint8_t system[kFileSystemBytes] = {};
-    ProgramBlock programs[kFileGroupCount] = {};
-};
+static_assert(sizeof(PresetJsonFile::Image::system) == kFileSystemBytes, "file system bytes");
+static_assert(std::extent<decltype(PresetJsonFile::Image::programs)>::value == kFileGroupCount, "file groups");
 
 PresetJsonFile::PresetJsonFile()
     : m_firstCompany(DefaultFirstCompany()),
@@ -247,6 +245,12 @@ bool PresetJsonFile::CheckFile(const QString& path, bool single) const
     Header header;
     Image image;
     return Parse(bytes, single, header, image);
+}
+
+bool PresetJsonFile::ReadWholeUnit(const QByteArray& fileBytes, Image& image) const
+{
+    Header header;
+    return Parse(fileBytes, false, header, image);
 }
 
 bool PresetJsonFile::LoadBytes(const QByteArray& fileBytes, bool single)

@@ -11,13 +11,21 @@
 #include "presets/PresetCompanyInfo.h"
 #include "presets/PresetDataInfo.h"
 
+#include "model/ParameterModel.h"
+
 class JsonTextWriter;
-struct ProgramBlock;
 
 class PresetJsonFile {
 public:
     // Largest file a load accepts.
     static constexpr int kMaxFileSize = 1 << 20;
+
+    // Everything a file carries besides its header: the system records of ids 2, 5, 6, 52
+    // and 8, the live program, then the six stored programs (whole-unit files only).
+    struct Image {
+        uint8_t system[40] = {};
+        ProgramBlock programs[1 + kUserProgramCount] = {};
+    };
 
     PresetJsonFile();
 
@@ -32,6 +40,9 @@ public:
 
     // LoadFile on file bytes already in memory.
     bool LoadBytes(const QByteArray& fileBytes, bool single);
+    // LoadBytes's reading and checking of a whole-unit file alone: fills image, changes no
+    // model; false when LoadBytes would refuse the bytes.
+    bool ReadWholeUnit(const QByteArray& fileBytes, Image& image) const;
     // The scrambled file bytes a save writes now.
     QByteArray FileBytes(bool single) const;
 
@@ -41,7 +52,6 @@ public:
 
 private:
     struct Header;
-    struct Image;
 
     QByteArray BuildSingle() const;
     QByteArray BuildComplete() const;

@@ -5,5 +5,11 @@
 constexpr char kSoundDataResourcePath[] = ":/Theme/Default/China_English_SoundData.jsah";
 constexpr char kJapaneseSoundDataResourcePath[] = ":/Theme/Default/Japanese_SoundData.jsah";
 
+#include "presets/PresetJsonFile.h"
+
 // Registers the resource; needed once before use, since it lives in a static library.
 void InitSoundDataResource();
+
+// The built-in default sound data, read without touching the model; false when it cannot
+// be read.
+bool ReadSoundData(PresetJsonFile::Image& image);

@@ -1,8 +1,13 @@
 // Steps 2 to 8 of the session walk on the virtual unit (1 ms per report), without the
-// walk's checks. Every input that changes the model is timed from its event until the
-// unit holds the model, against the wire floor of the frames the unit received
-// meanwhile: their reports at 1 ms each plus the link's pause after every exchange
-// (status polls not counted). Per step: the sums over its inputs, median of the walks.
+// walk's checks. Every input that changes the model is timed from its event (and from
+// the change, noted at the first event after it) until the unit holds the model, against
+// the wire floor: the least time the wire needs until the unit holds the change (and the
+// program what the unit answered). Over the frames the unit received after the change
+// (status polls not counted) that is every frame's reports both ways and the link's pause
+// between two exchanges, but of a write at the end only its own reports: the unit holds
+// the change once they have arrived, so its answer and the pause after it are not
+// counted. The link does one exchange after another, so nothing beats the floor and no
+// ratio is below 1. Per step: the sums over its inputs, median of the walks.
 #include <QApplication>
 
 #include <algorithm>

@@ -1073,6 +1073,12 @@ Update its firmware anyway?</translation>
             <source>保存整机场景错误</source>
             <translation>Error saving the whole-unit preset</translation>
         </message>
+        <message>
+            <source>%1 已存在。
+要替换它吗？</source>
+            <translation>%1 already exists.
+Do you want to replace it?</translation>
+        </message>
     </context>
     <context>
         <name>QCustomProgressbar</name>

@@ -1074,6 +1074,12 @@
             <source>保存整机场景错误</source>
             <translation>全体プリセットの保存エラー</translation>
         </message>
+        <message>
+            <source>%1 已存在。
+要替换它吗？</source>
+            <translation>%1 は既に存在します。
+置き換えますか？</translation>
+        </message>
     </context>
     <context>
         <name>QCustomProgressbar</name>

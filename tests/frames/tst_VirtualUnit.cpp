@@ -8,6 +8,7 @@
 #include "UnitSession.h"
 #include "model/ByteOrder.h"
 #include "model/ParameterModel.h"
+#include "presets/SoundDataResource.h"
 
 Q_DECLARE_METATYPE(FaultSpec)
 
@@ -52,6 +53,31 @@ private slots:
         QCOMPARE(unit.versionText(), QStringLiteral("MPKV-FV2.00"));
         QCOMPARE(unit.reportTime(), std::chrono::microseconds(1000));
         QCOMPARE(unit.volume(), 27);
+    }
+
+    // A factory restore's state: the program's built-in default sound data.
+    void startsFromTheFactoryData()
+    {
+        PresetJsonFile::Image factory;
+        QVERIFY(ReadSoundData(factory));
+        VirtualUnit unit;
+        const ProgramBlock live = unit.liveProgram();
+        QCOMPARE(Bytes(live.name, 16), Bytes(factory.programs[0].name, 16));
+        QCOMPARE(Bytes(live.music.bytes, 112), Bytes(factory.programs[0].music.bytes, 112));
+        QCOMPARE(Bytes(live.outputs[0].bytes, int(sizeof live.outputs)),
+                 Bytes(factory.programs[0].outputs[0].bytes, int(sizeof live.outputs)));
+        // The program's own factory outputs: mixes and crossovers by speaker type.
+        QCOMPARE(Bytes(live.outputs[0].bytes, int(sizeof live.outputs)),
+                 Bytes(g_DefaultProgram.outputs[0].bytes, int(sizeof live.outputs)));
+        for (int g = 1; g <= kUserProgramCount; ++g) {
+            const ProgramBlock stored = unit.storedProgram(g);
+            QCOMPARE(Bytes(stored.name, 16), Bytes(factory.programs[g].name, 16));
+            QCOMPARE(Bytes(stored.outputs[0].bytes, int(sizeof stored.outputs)),
+                     Bytes(factory.programs[g].outputs[0].bytes, int(sizeof stored.outputs)));
+        }
+        const QByteArray system = unit.systemRecords();
+        QCOMPARE(system.left(40), Bytes(factory.system, 40));
+        QCOMPARE(system.mid(48, 9), QByteArray("ZRV-K720M"));
     }
 
     void openIsExclusive()
@@ -226,6 +252,72 @@ private slots:
         Exchange(unit, BuildReadRequest(kClassOutput, 1, kWholeRecordIndex, 3), &action);
         QCOMPARE(action, ReplyAction::Data);
         QVERIFY(unit.liveProgram().outputs[1].bytes[0] != 0x6B);
+    }
+
+    void programNumberFollowsTheUnitsOwnOperations_data()
+    {
+        QTest::addColumn<QVector<QByteArray>>("requests");
+        QTest::addColumn<int>("number");   // the current program after them
+        QTest::addColumn<int>("field");    // the 16-bit field at system bytes 38..39
+        static ProgramBlock programs[1 + kUserProgramCount];
+        static uint8_t system[kSystemRecordSize];
+        system[24] = 5;  // what an id 52 write carries
+        PayloadSources src;
+        src.live = &programs[0];
+        src.sent = &programs[0];
+        src.user = programs + 1;
+        src.sentSystem = system;
+        const auto name = [&](int group) { return BuildWriteRequest(kClassSystem, kSysIdName, 0, group, false, src); };
+        const auto channels = [&](int group) {
+            QVector<QByteArray> out;
+            for (int ch = 0; ch < kOutputCount; ++ch)
+                out << BuildWriteRequest(kClassOutput, ch, 0, group, true, src);
+            return out;
+        };
+        const auto recall = [&](int group) {
+            QVector<QByteArray> out;
+            for (int ch = 0; ch < kOutputCount; ++ch)
+                out << BuildReadRequest(kClassOutput, ch, 0, group);
+            return out;
+        };
+        const QByteArray volume = BuildWriteRequest(kClassSystem, kSysIdVolume, 0, 0, false, src);
+        const QByteArray number = BuildWriteRequest(kClassSystem, kSysIdProgram, 0, 0, false, src);
+        // The unit starts with program 1 current and the field at 0x1234.
+        QTest::newRow("store into 3") << (QVector<QByteArray>{name(3), name(0)} + channels(3)) << 3 << 0x1234;
+        QTest::newRow("recall of 4") << (recall(4) << name(0) << volume) << 4 << 0x1234;
+        QTest::newRow("download, then the file's name")
+            << (QVector<QByteArray>{volume} + channels(0) + QVector<QByteArray>{volume, name(0)}) << 0 << 0;
+        QTest::newRow("a stored place written") << (QVector<QByteArray>{name(2)} + channels(2)) << 1 << 0x1234;
+        QTest::newRow("a stored place, then the live name")
+            << (QVector<QByteArray>{name(2)} + channels(2) << volume << name(0)) << 0 << 0;
+        QTest::newRow("delete of 2") << QVector<QByteArray>{name(2), name(0), number} << 5 << 0x1234;
+        QTest::newRow("live items only") << QVector<QByteArray>{BuildWriteRequest(kClassOutput, 1, 31, 0, false, src)}
+                                         << 1 << 0x1234;
+    }
+
+    // A store or a recall makes that place the current program; a live program named
+    // otherwise is a program of its own.
+    void programNumberFollowsTheUnitsOwnOperations()
+    {
+        QFETCH(QVector<QByteArray>, requests);
+        QFETCH(int, number);
+        QFETCH(int, field);
+        VirtualUnit unit;
+        unit.setReportTime(std::chrono::microseconds(0));
+        QVERIFY(unit.open());
+        QByteArray system = unit.systemRecords();
+        system[24] = 1;
+        system[38] = 0x34;
+        system[39] = 0x12;
+        unit.setSystemRecords(system);
+        for (const QByteArray& request : requests) {
+            ReplyAction action;
+            Exchange(unit, request, &action);
+            QVERIFY(action != ReplyAction::KeepReading);
+        }
+        system = unit.systemRecords();
+        QCOMPARE(int(uint8_t(system[24])), number);
+        QCOMPARE(int(ReadS16(reinterpret_cast<const uint8_t*>(system.constData()) + 38)), field);
     }
 
     void personAtTheUnit()

@@ -72,6 +72,8 @@ private slots:
     void saves_data();
     void saves();
     void cancelledSavesChangeNothing();
+    void replacingAFileIsAsked_data();
+    void replacingAFileIsAsked();
     void saveIntoAFolderThatCannotBeWritten();
     void presetFolderIsRemembered();
     void wholeUnitSaveWaitsForTheStoredPrograms_data();
@@ -201,11 +203,11 @@ void TestPresetFileBtn::loads()
     if (linked) {
         QCOMPARE(LiveNameBytes(), NameField(QStringLiteral("MyTune")));
         QCOMPARE(named.count(), 1);
-        // Cleared in the live copy only, so that the unit is told; the sent copy holds what
-        // the unit has: the file's number after a whole-unit load, the old one otherwise.
-        QCOMPARE(int(g_SystemRecords[kSysProgramNumber]), 0);
-        QCOMPARE(int(ReadS16(g_SystemRecords + kSysProgramAux)), 0);
-        QCOMPARE(int(g_SentSystemRecords[kSysProgramNumber]), whole ? 2 : 4);
+        // Cleared in both copies, so that neither is sent.
+        for (const uint8_t* sys : {g_SystemRecords, g_SentSystemRecords}) {
+            QCOMPARE(int(sys[kSysProgramNumber]), 0);
+            QCOMPARE(int(ReadS16(sys + kSysProgramAux)), 0);
+        }
     } else {
         // Not linked: the file's own name and no renaming.
         QCOMPARE(CharBufferToString(g_LiveProgram.name, 16), QStringLiteral("InTheFile"));
@@ -281,7 +283,7 @@ void TestPresetFileBtn::saves()
     QCOMPARE(int(g_LiveProgram.name[14]), 0x41);
     QCOMPARE(named.count(), 1);
     QCOMPARE(int(g_SystemRecords[kSysProgramNumber]), 0);
-    QCOMPARE(int(g_SentSystemRecords[kSysProgramNumber]), 5);
+    QCOMPARE(int(g_SentSystemRecords[kSysProgramNumber]), 0);
     QVERIFY(namePending);
 }
 
@@ -303,6 +305,89 @@ void TestPresetFileBtn::cancelledSavesChangeNothing()
     QCOMPARE(named.count(), 0);
     QVERIFY(PresetPathSetting().isEmpty());
     QCOMPARE(button.PresetFolder(), QStringLiteral("/"));
+}
+
+void TestPresetFileBtn::replacingAFileIsAsked_data()
+{
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("exists"); // a file of the name written is there before
+    QTest::addColumn<int>("answer");  // to the question, when one is asked
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("written");
+    for (bool whole : {false, true}) {
+        const char* kind = whole ? "whole unit, " : "program, ";
+        QTest::addRow("%snew name", kind) << whole << "MyTune" << false << 1 << false << true;
+        QTest::addRow("%sfile there, kept", kind) << whole << "MyTune" << true << 0 << true << false;
+        QTest::addRow("%sfile there, replaced", kind) << whole << "MyTune" << true << 1 << true << true;
+        // The chooser asked about the name itself.
+        QTest::addRow("%ssuffix chosen", kind) << whole << (whole ? "MyTune.jsah" : "MyTune.jssh") << true << 0
+                                               << false << true;
+    }
+}
+
+// A name chosen without the suffix: the question covers the file really written.
+void TestPresetFileBtn::replacingAFileIsAsked()
+{
+    QFETCH(bool, whole);
+    QFETCH(QString, chosen);
+    QFETCH(bool, exists);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, written);
+
+    QTemporaryDir dir;
+    const QString file = whole ? QStringLiteral("MyTune.jsah") : QStringLiteral("MyTune.jssh");
+    const QString path = dir.filePath(file);
+    const QByteArray old("an older file");
+    if (exists) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    StringToGbkBuffer(g_LiveProgram.name, 16, QStringLiteral("Before"));
+    const ModelSnapshot before = ModelSnapshot::Take();
+
+    ScriptedPresenter presenter;
+    presenter.fileAnswers << dir.filePath(chosen);
+    presenter.messageAnswers << answer;
+    PresetFileBtn button;
+    if (whole) {
+        button.OnSaveAllPreset();
+        // The question comes before the stored programs are read.
+        QCOMPARE(PendingFlags(), written ? QStringList{"readAll"} : QStringList{});
+        button.SaveAllPresetFile();
+    } else {
+        button.OnSaveSiglePreset();
+    }
+
+    const QString question = QStringLiteral("MyTune%1 已存在。\n要替换它吗？").arg(whole ? ".jsah" : ".jssh");
+    const QString done = whole ? QStringLiteral("保存整机场景成功") : QStringLiteral("保存场景成功");
+    QStringList shown;
+    if (asked)
+        shown << question;
+    if (written)
+        shown << done;
+    QCOMPARE(presenter.messageTexts(), shown);
+    if (asked) {
+        QCOMPARE(presenter.messages[0].kind, 1);
+        QCOMPARE(presenter.messages[0].mode, 1);
+        QCOMPARE(presenter.messages[0].autoCloseMs, 0);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{file});
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    if (!written) {
+        // "No" saves nothing: the old file, the model and the setting as they were.
+        QCOMPARE(bytes, old);
+        QVERIFY(ModelSnapshot::Take() == before);
+        QVERIFY(PresetPathSetting().isEmpty());
+        return;
+    }
+    QVERIFY(bytes != old);
+    QVERIFY(PresetJsonFile().CheckFile(path, !whole));
+    QCOMPARE(CharBufferToString(g_LiveProgram.name, 16), QStringLiteral("MyTune"));
 }
 
 void TestPresetFileBtn::saveIntoAFolderThatCannotBeWritten()

@@ -247,9 +247,9 @@ void TestStoredPrograms::store()
     QCOMPARE(Name(g_LiveProgram.name), NameField(QStringLiteral("Stage")));
     QCOMPARE(Name(place.name), NameField(QStringLiteral("Stage")));
     QCOMPARE(g_McuPresetSlot, 3);
-    // The number goes to the unit after the store: the sent copy still holds the old one.
+    // In both copies, so that no write of the number follows the store.
     QCOMPARE(int(g_SystemRecords[kSysProgramNumber]), 3);
-    QCOMPARE(int(g_SentSystemRecords[kSysProgramNumber]), 1);
+    QCOMPARE(int(g_SentSystemRecords[kSysProgramNumber]), 3);
     QVERIFY(std::memcmp(place.outputs, g_SentProgram.outputs, sizeof place.outputs) == 0);
     QVERIFY(std::memcmp(place.music.bytes, g_SentProgram.music.bytes, sizeof place.music.bytes) == 0);
     QCOMPARE(int(ReadS16(BandBytes(g_UserPrograms[2], 2, 5) + kBandGain)), 555);
@@ -287,11 +287,16 @@ void TestStoredPrograms::deleteSlot_data()
     QTest::addColumn<int>("current");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<bool>("active");
     const QString question = QStringLiteral("确定删除预置4？");
-    QTest::newRow("confirmed") << true << 1 << 2 << QStringList{question} << QStringList{"delete4"};
-    QTest::newRow("the current program") << true << 1 << 4 << QStringList{question} << QStringList{"delete4"};
-    QTest::newRow("cancelled") << true << 0 << 4 << QStringList{question} << QStringList{};
-    QTest::newRow("not linked") << false << 1 << 4 << QStringList{question, "未连接设备"} << QStringList{};
+    QTest::newRow("confirmed") << true << 1 << 2 << QStringList{question} << QStringList{"delete4"} << true;
+    QTest::newRow("the current program") << true << 1 << 4 << QStringList{question} << QStringList{"delete4"} << true;
+    QTest::newRow("cancelled") << true << 0 << 4 << QStringList{question} << QStringList{} << true;
+    QTest::newRow("not linked") << false << 1 << 4 << QStringList{question, "未连接设备"} << QStringList{} << true;
+    // A press in a window that is not active gives the slot no focus.
+    QTest::newRow("window inactive") << true << 1 << 2 << QStringList{question} << QStringList{"delete4"} << false;
+    QTest::newRow("window inactive, the current program")
+        << true << 1 << 4 << QStringList{question} << QStringList{"delete4"} << false;
 }
 
 void TestStoredPrograms::deleteSlot()
@@ -301,6 +306,7 @@ void TestStoredPrograms::deleteSlot()
     QFETCH(int, current);
     QFETCH(QStringList, messages);
     QFETCH(QStringList, flags);
+    QFETCH(bool, active);
     g_SystemRecords[kSysProgramNumber] = uint8_t(current);
     StringToGbkBuffer(g_LiveProgram.name, 16, QStringLiteral("Live"));
     g_UsbLinked = linked;
@@ -312,7 +318,14 @@ void TestStoredPrograms::deleteSlot()
     dlg.show();
     dlg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
-    // A right press gives the slot the focus and reaches the dialog.
+    QWidget other;
+    if (!active) {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!dlg.isActiveWindow());
+    }
+    // The first right press on a slot reaches the dialog and deletes that slot.
     QTest::mousePress(dlg.SlotButtons()[3], Qt::RightButton);
     QTest::mouseRelease(dlg.SlotButtons()[3], Qt::RightButton);
 

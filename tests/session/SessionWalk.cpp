@@ -166,6 +166,7 @@ SessionWalk::SessionWalk(const Options& options) : m_Options(options) {}
 
 SessionWalk::~SessionWalk()
 {
+    m_WriteWatch.stop();
     if (m_Window) {
         m_Window->ShutDown();
         delete m_Window;
@@ -207,6 +208,9 @@ bool SessionWalk::Start()
 
     m_Backend = std::make_unique<VirtualBackend>(1);
     SetDeviceBackend(m_Backend.get());
+    // The unit keeps only its latest requests: they are looked at often.
+    QObject::connect(&m_WriteWatch, &QTimer::timeout, [this] { WatchSystemWrites(); });
+    m_WriteWatch.start(50);
     MXQ736::SetExitHandler([this](int code) { m_ExitCodes.append(code); });
 
     // main(): the model, then the start-up steps, the window, the automatic connection.
@@ -297,8 +301,8 @@ public:
         walk->m_Measured = false;
         m_Before = Snapshot();
         m_LookMsBefore = walk->m_LookMs;
-        m_Requests = walk->Unit()->requestCount();
         m_Clock.start();
+        QCoreApplication::instance()->installEventFilter(&m_Watch);
     }
     ~InputClock()
     {
@@ -306,10 +310,34 @@ public:
             return;
         if (!m_Walk->m_Measured)
             Measure();
+        QCoreApplication::instance()->removeEventFilter(&m_Watch);
         m_Walk->m_Measured = m_Walk->m_Measured || m_InnerBefore;
     }
 
 private:
+    // Notes the first event after the model changed, so that a change made in an event
+    // loop inside the input (a dialog, a focus change) is not seen late, after its frames.
+    class ChangeWatch : public QObject {
+    public:
+        explicit ChangeWatch(const InputClock* clock) : m_InputClock(clock) {}
+        bool eventFilter(QObject*, QEvent*) override
+        {
+            if (!m_InputClock->m_Changed && Snapshot() != m_InputClock->m_Before)
+                m_InputClock->NoteChange();
+            return false;
+        }
+
+    private:
+        const InputClock* m_InputClock;
+    };
+
+    void NoteChange() const
+    {
+        m_Changed = true;
+        m_ChangedMs = m_Clock.nsecsElapsed() / 1e6;
+        m_LookMsAtChange = m_Walk->m_LookMs;
+        m_RequestsAtChange = m_Walk->Unit()->requestCount();
+    }
     static QByteArray Snapshot()
     {
         QByteArray s(reinterpret_cast<const char*>(&g_LiveProgram), sizeof g_LiveProgram);
@@ -322,7 +350,7 @@ private:
     }
     void Measure()
     {
-        if (Snapshot() == m_Before) {
+        if (!m_Changed && Snapshot() == m_Before) {
             // The benchmark's own look for a late change; when none comes, that time is
             // no input's.
             QElapsedTimer look;
@@ -332,27 +360,51 @@ private:
                 return;
             }
         }
-        m_ChangedMs = m_Clock.nsecsElapsed() / 1e6;
+        if (!m_Changed)
+            NoteChange();
 
         m_Walk->WaitUntilUnitHolds(30000);
         const double ms = m_Clock.nsecsElapsed() / 1e6 - (m_Walk->m_LookMs - m_LookMsBefore);
         Timing& t = m_Walk->m_StepTiming;
         ++t.inputs;
         t.ms += ms;
-        t.fromChangeMs += ms - (m_ChangedMs - (m_Walk->m_LookMs - m_LookMsBefore));
+        // The benchmark's looks after the change are no input's either.
+        const double fromChange = m_Clock.nsecsElapsed() / 1e6 - m_ChangedMs - (m_Walk->m_LookMs - m_LookMsAtChange);
+        t.fromChangeMs += fromChange;
+        const double floor = Floor(t.frames);
+        t.floorMs += floor;
+        m_Walk->m_Measured = true;
+        if (qEnvironmentVariableIsSet("SESSION_BENCH_INPUTS"))
+            qInfo("%s: input %.1f ms, model changed after %.1f ms, from the change %.1f ms, floor %.1f ms",
+                  qPrintable(m_Walk->m_StepName), ms, m_ChangedMs, fromChange, floor);
+    }
+    // The least time the wire needs until the unit holds the change and the program what
+    // the unit answered: every frame's reports both ways and the link's pause between two
+    // exchanges, but of a write at the end only its own reports, since the unit holds it
+    // once they have arrived. Counted are the frames the unit received after the change
+    // (added to frames), but no status polls.
+    double Floor(int& frames) const
+    {
         const double pause = m_Walk->m_Window->LinkSettingsForLinks().exchangePauseMs;
-        // Every frame: its reports both ways and the pause after the exchange.
-        for (const QByteArray& frame : m_Walk->Unit()->requestLog().since(m_Requests)) {
+        const double report = m_Walk->m_ReportMs;
+        int counted = 0;
+        double floor = 0;
+        double answer = 0;  // of the frame before
+        bool write = false;
+        for (const QByteArray& frame : m_Walk->Unit()->requestLog().since(m_RequestsAtChange)) {
             FrameHeader h;
             if (!ReadFrameHeader(frame, h) || (h.kind == kKindRead && h.cls == kClassSystem && h.id == kSysIdStatus))
                 continue;
-            ++t.frames;
-            t.floorMs += (Reports(int(frame.size())) + Reports(kFrameOverhead + AnswerPayload(h))) * m_Walk->m_ReportMs
-                + pause;
+            if (counted++ > 0)
+                floor += answer + pause;
+            floor += Reports(int(frame.size())) * report;
+            answer = Reports(kFrameOverhead + AnswerPayload(h)) * report;
+            write = h.kind == kKindWrite;
         }
-        m_Walk->m_Measured = true;
-        if (qEnvironmentVariableIsSet("SESSION_BENCH_INPUTS"))
-            qInfo("%s: input %.1f ms, model changed after %.1f ms", qPrintable(m_Walk->m_StepName), ms, m_ChangedMs);
+        if (counted > 0 && !write)
+            floor += answer;
+        frames += counted;
+        return floor;
     }
     static int Reports(int frameBytes) { return (frameBytes + 63) / 64; }
     // Payload of the unit's answer to a request.
@@ -374,10 +426,14 @@ private:
     SessionWalk* m_Walk;
     bool m_InnerBefore = false;
     QByteArray m_Before;
-    int m_Requests = 0;
     QElapsedTimer m_Clock;
-    double m_ChangedMs = 0;
+    ChangeWatch m_Watch{this};
+    // Set by the watch while the clock runs.
+    mutable bool m_Changed = false;
+    mutable double m_ChangedMs = 0;
     double m_LookMsBefore = 0;
+    mutable double m_LookMsAtChange = 0;
+    mutable int m_RequestsAtChange = 0;
 };
 
 void SessionWalk::Click(QWidget* w, Qt::MouseButton button)
@@ -424,35 +480,34 @@ void SessionWalk::Key(QWidget* w, Qt::Key key, int count)
         QTest::keyClick(w, key);
 }
 
-// Clicks into the box, replaces its text by typing and clicks the next box, whose taking
-// the focus applies the typed text.
+// Clicks into the box and replaces its text by typing; returns the widget typed into.
+QWidget* SessionWalk::ClickAndType(QWidget* box, const QString& text)
+{
+    Click(box);
+    QWidget* edit = box->findChild<QLineEdit*>();
+    if (!edit)
+        edit = box;
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+    return edit;
+}
+
+// Types into the box and clicks the next box, whose taking the focus applies the text.
 void SessionWalk::TypeAndLeave(QWidget* box, const QString& text, QWidget* next)
 {
     const InputClock clock(this);
     if (!box || !next)
         return;
-    Click(box);
-    QWidget* edit = box->findChild<QLineEdit*>();
-    if (!edit)
-        edit = box;
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
+    ClickAndType(box, text);
     Click(next);
 }
 
-// Clicks into the box, replaces its text by typing and confirms it with Return.
+// Types into the box and confirms the text with Return.
 void SessionWalk::TypeAndReturn(QWidget* box, const QString& text)
 {
     const InputClock clock(this);
-    if (!box)
-        return;
-    Click(box);
-    QWidget* edit = box->findChild<QLineEdit*>();
-    if (!edit)
-        edit = box;
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
+    if (box)
+        QTest::keyClick(ClickAndType(box, text), Qt::Key_Return);
 }
 
 // Presses the button; the script picks the entry of the menu it pops up.
@@ -638,6 +693,38 @@ void SessionWalk::CheckAfterStep()
             open << QLatin1String(w->metaObject()->className());
     }
     Check(open.isEmpty(), QStringLiteral("windows left open: %1").arg(open.join(", ")));
+}
+
+// Takes the unit's writes of system ids 52 and 8 received since the last look.
+void SessionWalk::WatchSystemWrites()
+{
+    const RequestLog log = Unit()->requestLog();
+    const int unseen = log.count - m_WatchedRequests - int(log.frames.size());
+    if (unseen > 0)
+        Fail(QStringLiteral("%1 requests went by unseen").arg(unseen));
+    for (const QByteArray& frame : log.since(m_WatchedRequests)) {
+        FrameHeader h;
+        if (ReadFrameHeader(frame, h) && h.kind == kKindWrite && h.cls == kClassSystem
+            && (h.id == kSysIdProgram || h.id == kSysIdProgramAlias || h.id == kSysIdEffects))
+            m_SystemWrites << h.id;
+    }
+    m_WatchedRequests = log.count;
+}
+
+// The writes of system ids 52 and 8 since the last check are the ones expected.
+void SessionWalk::CheckSystemWrites(const QList<int>& expected, const QString& when)
+{
+    WaitIdle();
+    WatchSystemWrites();
+    QStringList seen;
+    for (int id : m_SystemWrites)
+        seen << QString::number(id);
+    QStringList wanted;
+    for (int id : expected)
+        wanted << QString::number(id);
+    Check(seen == wanted, QStringLiteral("%1: the unit got writes of system ids [%2], not [%3]")
+                              .arg(when, seen.join(QStringLiteral(", ")), wanted.join(QStringLiteral(", "))));
+    m_SystemWrites.clear();
 }
 
 bool SessionWalk::WaitLinkedAndRead(int ms)
@@ -962,6 +1049,7 @@ void SessionWalk::StoredPrograms()
 {
     const QString name = QString::fromUtf8("客户调音");
     const ProgramBlock tuned = g_LiveProgram;
+    CheckSystemWrites(m_SystemWrites, QString());
     MCUPreset_Load_Save_Dlg* store = OpenSlotDialog(false);
     if (!store)
         return;
@@ -981,6 +1069,8 @@ void SessionWalk::StoredPrograms()
     WaitIdle();
     const QString afterStore = UnitDiffersFromModel();
     Check(afterStore.isEmpty(), QStringLiteral("after the store: ") + afterStore);
+    // The store makes the place current on the unit by itself.
+    CheckSystemWrites({}, QStringLiteral("the store"));
     Check(SameOutputs(Unit()->storedProgram(2), tuned), QStringLiteral("place 2 does not hold the tuning"));
     auto* button = Find<QPushButton>(store, QStringLiteral("QB_UserID2"));
     Check(button && button->text() == name, QStringLiteral("place 2's button shows \"%1\"").arg(button ? button->text() : QString()));
@@ -997,6 +1087,7 @@ void SessionWalk::StoredPrograms()
     auto* shown = m_Window->findChild<QLabel*>(QStringLiteral("QLabel_CurEffName"));
     Check(shown && shown->text().endsWith(name), QStringLiteral("the window shows \"%1\"").arg(shown ? shown->text() : QString()));
     CloseSlotDialog(recall);
+    CheckSystemWrites({}, QStringLiteral("the recalls"));
 }
 
 // Presses the file button and picks the entry with this source text.
@@ -1012,6 +1103,7 @@ void SessionWalk::ChooseFileEntry(const char* source)
 void SessionWalk::WholeUnitFile()
 {
     const QString path = QDir(m_Home.path()).filePath(QStringLiteral("Documents/Car"));
+    CheckSystemWrites(m_SystemWrites, QString());
     m_Presenter->fileAnswers << path;
     ChooseFileEntry("保存整机场景");
     Expect("PresetFileBtn", "保存整机场景成功");
@@ -1022,6 +1114,8 @@ void SessionWalk::WholeUnitFile()
     WaitIdle();
     const QString afterSave = UnitDiffersFromModel();
     Check(afterSave.isEmpty(), QStringLiteral("after the save: ") + afterSave);
+    // The file's name makes the live program one of its own on the unit by itself.
+    CheckSystemWrites({}, QStringLiteral("the save"));
     Check(QFileInfo::exists(path + QStringLiteral(".jsah")), QStringLiteral("no file Car.jsah"));
     Check(NameText(g_LiveProgram.name) == QStringLiteral("Car"), QStringLiteral("the live program is named \"%1\"").arg(NameText(g_LiveProgram.name)));
     const ProgramBlock saved = g_LiveProgram;
@@ -1038,6 +1132,7 @@ void SessionWalk::WholeUnitFile()
     Check(bandGain(g_LiveProgram) == 555, QStringLiteral("band 10's gain is %1").arg(bandGain(g_LiveProgram)));
     WaitIdle();
     Check(bandGain(Unit()->liveProgram()) == 555, QStringLiteral("the unit did not get band 10's gain"));
+    CheckSystemWrites({}, QStringLiteral("the edits"));
 
     m_Presenter->fileAnswers << path + QStringLiteral(".jsah");
     ChooseFileEntry("加载整机场景");
@@ -1047,6 +1142,8 @@ void SessionWalk::WholeUnitFile()
     for (int g = 1; g <= kUserProgramCount; ++g)
         Check(SameOutputs(Unit()->storedProgram(g), g_UserPrograms[g - 1]),
               QStringLiteral("stored program %1 is not the file's").arg(g));
+    // Only the download's own.
+    CheckSystemWrites({kSysIdProgram, kSysIdEffects}, QStringLiteral("the load"));
 }
 
 // Runs the data-lock dialog from the window's button; the script types the password.

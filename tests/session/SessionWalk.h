@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -70,9 +71,9 @@ public:
 
     // Benchmark figures: every input that changed the model (at once or within 400 ms),
     // from the input event (and from the change) until the unit holds the model and the
-    // link is idle, with the wire floor of the
-    // frames the unit received meanwhile (its reports at reportMs each and the link's
-    // pause after every exchange; status polls not counted).
+    // link is idle, with the wire floor: the least time the frames the unit received after
+    // the change need until it holds the change (reports at reportMs each, the link's
+    // pause between exchanges, no answer to a write at the end; status polls not counted).
     struct Timing {
         int inputs = 0;
         int frames = 0;
@@ -118,6 +119,7 @@ private:
     // Input.
     void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton);
     void ClickAt(QWidget* w, const QPoint& pos, Qt::MouseButton button = Qt::LeftButton);
+    QWidget* ClickAndType(QWidget* box, const QString& text);
     void TypeAndLeave(QWidget* box, const QString& text, QWidget* next);
     void TypeAndReturn(QWidget* box, const QString& text);
     void Drag(QWidget* w, const QPoint& from, const QPoint& to);
@@ -134,6 +136,9 @@ private:
     void ChooseFromList(ComBoxBtn* box, int row);
     void Key(QWidget* w, Qt::Key key, int count = 1);
     void ChooseMenuEntry(QWidget* button, const std::function<bool(const QString& text, const QVariant& data)>& pick);
+
+    void WatchSystemWrites();
+    void CheckSystemWrites(const QList<int>& expected, const QString& when);
 
     bool WaitLinkedAndRead(int ms);
     QWidget* VisibleTopLevel(const QString& className) const;
@@ -154,4 +159,8 @@ private:
     bool m_Measured = false;
     double m_LookMs = 0;
     Timing m_StepTiming;
+    // The unit's writes of system ids 52 and 8, collected as they arrive.
+    QTimer m_WriteWatch;
+    QList<int> m_SystemWrites;
+    int m_WatchedRequests = 0;
 };
