@@ -50,6 +50,7 @@ void TestDelayEndToEnd::initTestCase()
 void TestDelayEndToEnd::linkedEditsReachTheUnit()
 {
     LinkFixture f;
+    f.link->Settings().replyTimeoutMs = 5000;  // no time-out is meant here, even on a loaded machine
     QVERIFY(f.connectUnit());
     QVERIFY(f.waitIdle());
     g_DelayUnit = 4;

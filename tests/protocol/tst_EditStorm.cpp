@@ -67,7 +67,9 @@ void TestEditStorm::stormConverges()
     QFETCH(bool, mayDie);
     QRandomGenerator rng(seed);
     LinkFixture f;
-    f.link->Settings().replyTimeoutMs = 400;
+    // A unit that may fall silent is given up quickly; the lossy one always answers, so a
+    // time-out there would only be a loaded machine's.
+    f.link->Settings().replyTimeoutMs = mayDie ? 400 : 5000;
     QVERIFY(f.connectUnit());
     for (int i = 0; i < 250 && f.closed == 0; ++i) {
         RandomEdit(rng);

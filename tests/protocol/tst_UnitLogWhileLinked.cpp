@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "LinkFixture.h"
@@ -65,6 +66,7 @@ void LookAtTheLog(const VirtualUnit& unit, int mark, const std::atomic<bool>& st
         records.fill('\0');
         std::vector<uint32_t> addresses = unit.dspAddresses();
         addresses.push_back(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the worker gets the lock between looks
     }
 }
 
@@ -79,6 +81,7 @@ private slots:
 void TestUnitLogWhileLinked::logTakenWhileEditsStream()
 {
     LinkFixture f;
+    f.link->Settings().replyTimeoutMs = 5000;  // the link is not under test: no time-out on a loaded machine
     QVERIFY(f.connectUnit());
     const int mark = f.unit->requestCount();
     std::atomic<bool> stop{false};
