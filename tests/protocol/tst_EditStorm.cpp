@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include "LinkFixture.h"
+#include "device/link/ReplyDispatcher.h"
 
 namespace {
 
@@ -71,10 +72,20 @@ void TestEditStorm::stormConverges()
     // time-out there would only be a loaded machine's.
     f.link->Settings().replyTimeoutMs = mayDie ? 400 : 5000;
     QVERIFY(f.connectUnit());
+    // A new fault only once the unit has taken more requests since the last one than the
+    // link resends: on a loaded machine edits outrun the link, and faults added faster than
+    // requests would hit one request's every resend and lose the link.
+    int lastFaultAt = -ReplyDispatcher::kMaxResends;
     for (int i = 0; i < 250 && f.closed == 0; ++i) {
         RandomEdit(rng);
-        if (rng.bounded(4) == 0)
-            f.unit->addFault(RandomFault(rng, mayDie && rng.bounded(30) == 0));
+        if (rng.bounded(4) == 0) {
+            const FaultSpec fault = RandomFault(rng, mayDie && rng.bounded(30) == 0);
+            const int count = f.unit->requestCount();
+            if (count > lastFaultAt + ReplyDispatcher::kMaxResends) {
+                f.unit->addFault(fault);
+                lastFaultAt = count;
+            }
+        }
         QTest::qWait(rng.bounded(4));
     }
     QVERIFY(f.waitIdle(20000));
