@@ -121,8 +121,8 @@ private slots:
         QVERIFY(!(w.window.windowState() & Qt::WindowMaximized));
         // A drag of the maximised window hands it back to the normal state first.
         w.frame.ToggleMaximised();
-        QVERIFY(w.Press(QPoint(400, 20)));
-        w.Move(QPoint(410, 30));
+        QVERIFY(w.PressAtLocal(QPoint(400, 20)));
+        w.Move(w.window.mapToGlobal(QPoint(410, 30)));
         QVERIFY(!w.frame.IsMaximised());
         QVERIFY(!(w.window.windowState() & Qt::WindowMaximized));
         QCOMPARE(w.window.size(), kMinimum);
