@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
@@ -40,6 +39,7 @@
 #include "input/AudioSetDlg.h"
 #include "input/InputSourceDlg.h"
 #include "input/MixInputDlg.h"
+#include "model/ChooserFolder.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
@@ -471,7 +471,7 @@ void MXQ736::LoadFirmwareSettings()
     g_FirmwareFileName = settings.value(g_SettingsKeyHexName).toString();
     g_FirmwareDir = settings.value(g_SettingsKeyHexPath).toString();
     if (g_FirmwareDir.isEmpty())
-        g_FirmwareDir = QDir::currentPath();
+        g_FirmwareDir = DefaultChooserFolder();
 }
 
 void MXQ736::ScaleChildren()
