@@ -7,9 +7,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "app/LoadDisplayDlg.h"
 #include "app/MXQ736.h"
@@ -609,6 +611,54 @@ private slots:
         QCOMPARE(int(ReadS16(UnitOutput(unit, 2, copy) + 31 * 8 + 2)), 444);
         // About one pass per reply and timer; a spinning loop makes thousands.
         QVERIFY2(loop.passes < 200, qPrintable(QString::number(loop.passes)));
+    }
+
+    // A unit that has stopped answering holds the close for the drain's limit, not for the
+    // reply limit, whatever the phase of the clock when closing begins.
+    void closingWithASilentUnitEndsAtTheDrainLimit_data()
+    {
+        QTest::addColumn<int>("phase");
+        for (int phase = 0; phase < 1000; phase += 125)
+            QTest::addRow("at %d ms", phase) << phase;
+    }
+    void closingWithASilentUnitEndsAtTheDrainLimit()
+    {
+        QFETCH(int, phase);
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).setValue(g_SettingsKeyLinkDrainMs, 1000);
+        VirtualBackend backend(1);
+        LinkedWindow w(&backend);
+        w.window->LinkSettingsForLinks().replyTimeoutMs = 5000;
+        w.window->ConnectUSB(false);
+        QVERIFY(w.waitLinkedAndRead());
+        QVERIFY(w.waitIdle());
+        VirtualUnit* unit = backend.unit(0);
+        FaultSpec silent;
+        silent.kind = UnitFault::Silence;
+        silent.onClass = kClassOutput;
+        silent.onId = 2;
+        unit->addFault(silent);
+        const int mark = unit->requestCount();
+        WriteS16(g_LiveProgram.outputs[2].bytes + kOutGain, 444);
+        auto writeReceived = [&] {
+            for (const QByteArray& frame : unit->requestLog().since(mark)) {
+                FrameHeader h;
+                if (ReadFrameHeader(frame, h) && h.kind == kKindWrite && h.cls == kClassOutput && h.id == 2)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(writeReceived, 5000));
+        // Start closing at the given millisecond of the monotonic clock the timers run on.
+        QElapsedTimer clock;
+        clock.start();
+        std::this_thread::sleep_for(std::chrono::milliseconds((phase - clock.msecsSinceReference() % 1000 + 1000) % 1000));
+        clock.start();
+        w.window->ShutDown();
+        const qint64 took = clock.elapsed();
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).remove(g_SettingsKeyLinkDrainMs);
+        QVERIFY(!g_UsbLinked);
+        QVERIFY2(took >= 950 && took < 4000, qPrintable(QString::number(took)));
+        QVERIFY(shell->presenter.messages.isEmpty());
     }
 
     // Once closing has begun nothing is shown: a link lost in the drain ends it without the
