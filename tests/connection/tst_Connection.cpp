@@ -17,6 +17,9 @@
 #include "app/MXQ736.h"
 #include "app/ShutdownSignals.h"
 #include "channels/OutEQControls.h"
+#include "channels/PhaseGainForm.h"
+#include "controls/CHGainSpin.h"
+#include "controls/myPushButton.h"
 #include "controls/NumSpin.h"
 #include "app/StatusHold.h"
 #include "device/link/DataCommunication.h"
@@ -31,6 +34,7 @@
 #include "model/ByteOrder.h"
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
+#include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "tests/connection/LinkedWindow.h"
 #include "tests/hid/FakeBackend.h"
 #include "tests/protocol/LinkTestSupport.h"
@@ -611,6 +615,61 @@ private slots:
         QCOMPARE(int(ReadS16(UnitOutput(unit, 2, copy) + 31 * 8 + 2)), 444);
         // About one pass per reply and timer; a spinning loop makes thousands.
         QVERIFY2(loop.passes < 200, qPrintable(QString::number(loop.passes)));
+    }
+
+    // Recalling stored program 5 from a unit that answers the first channel read late,
+    // within the reply limit: CH-4's gain typed meanwhile is replaced by the recalled one,
+    // in the window as in the unit.
+    void editDuringASlowRecall()
+    {
+        constexpr int kChannel = 3;
+        constexpr int kRecalled = 328;
+        VirtualBackend backend(1);
+        VirtualUnit* unit = backend.unit(0);
+        ProgramBlock five = unit->storedProgram(5);
+        WriteS16(five.outputs[kChannel].bytes + kOutGain, kRecalled);
+        std::memcpy(five.name, "Five\0", 5);
+        unit->setStoredProgram(5, five);
+        LinkedWindow w(&backend);
+        w.window->LinkSettingsForLinks().replyTimeoutMs = 5000;
+        w.window->ConnectUSB(false);
+        QVERIFY(w.waitLinkedAndRead());
+        QVERIFY(w.waitIdle());
+        FaultSpec slow;
+        slow.kind = UnitFault::Delay;
+        slow.value = 2500;
+        slow.onClass = kClassOutput;
+        slow.onId = 0;
+        slow.onGroup = 5;
+        unit->addFault(slow);
+        const int mark = unit->requestCount();
+        shell->presenter.clear();
+
+        MCUPreset_Load_Save_Dlg recall;
+        recall.SetMode(true);
+        recall.SlotButtons()[4]->click();
+        auto slowReadReceived = [&] {
+            for (const QByteArray& frame : unit->requestLog().since(mark)) {
+                FrameHeader h;
+                if (ReadFrameHeader(frame, h) && h.kind == kKindRead && h.cls == kClassOutput && h.group == 5)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(slowReadReceived, 5000));
+        w.window->SelectOutputChannel(kChannel);
+        auto* gain = w.window->findChild<PhaseGainForm*>(QStringLiteral("PhaseGainForm"))
+                         ->findChild<CHGainSpin*>(QStringLiteral("QSP_CH_Gain"));
+        gain->SetValue(123, true);
+        QCOMPARE(int(ReadS16(g_LiveProgram.outputs[kChannel].bytes + kOutGain)), 123);
+
+        QVERIFY(w.waitIdle(10000));
+        QVERIFY(g_UsbLinked);
+        QVERIFY(shell->presenter.messages.isEmpty());
+        QString why;
+        QVERIFY2(UnitEqualsModel(unit, &why), qPrintable(why));
+        QCOMPARE(int(ReadS16(g_LiveProgram.outputs[kChannel].bytes + kOutGain)), kRecalled);
+        QCOMPARE(gain->value(), kRecalled);
     }
 
     // A unit that has stopped answering holds the close for the drain's limit, not for the
