@@ -11,8 +11,10 @@ QPointer<QWidget> s_mainWindow;
 
 bool CanOwn(const QWidget* candidate, const QWidget* window)
 {
-    return candidate && candidate != window && candidate->isWindow() && candidate->isVisible()
-           && candidate->windowType() != Qt::Popup && !(candidate->windowFlags() & Qt::WindowStaysOnTopHint);
+    if (!candidate || candidate == window || !candidate->isWindow() || !candidate->isVisible())
+        return false;
+    const Qt::WindowType type = candidate->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && !(candidate->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 } // namespace
