@@ -15,6 +15,7 @@
 #include <QSplashScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstring>
 
@@ -449,11 +450,13 @@ void SessionWalk::ClickAt(QWidget* w, const QPoint& pos, Qt::MouseButton button)
         return;
     if (!w->isVisible() || !w->isEnabled())
         Fail(QStringLiteral("%1 cannot be clicked (hidden or disabled)").arg(w->objectName()));
-    // A click into a window activates it, as a window manager does.
+    // A click into a window activates it, as a window manager does, also while a window
+    // it owns has the focus (which QWidget::activateWindow leaves as it is).
     QWidget* window = w->window();
     if (QApplication::activeWindow() != window && !qobject_cast<QMenu*>(window) && !window->inherits("QComboBoxPrivateContainer")) {
-        window->activateWindow();
-        QTest::qWaitForWindowActive(window, 1000);
+        if (QWindow* handle = window->windowHandle())
+            handle->requestActivate();
+        QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 1000);
     }
     QTest::mouseClick(w, button, Qt::NoModifier, pos);
 }
