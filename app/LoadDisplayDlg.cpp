@@ -6,7 +6,6 @@
 
 #include "app/StatusHold.h"
 #include "app/WindowTranslucency.h"
-#include "controls/TransientOwner.h"
 #include "controls/QCustomProgressbar.h"
 #include "model/UiScale.h"
 
@@ -116,10 +115,8 @@ void LoadDisplayDlg::StopFadeOut()
 
 void LoadDisplayDlg::setVisible(bool visible)
 {
-    if (visible && isHidden()) {
+    if (visible && isHidden())
         UpdateTranslucency();
-        TransientOwner::Attach(this, m_Backdrop);
-    }
     QDialog::setVisible(visible);
 }
 

@@ -28,8 +28,7 @@ public:
     // Fades the overlay in, or leaves it opaque where it cannot be translucent.
     void StartFadeIn();
     bool IsTranslucent() const { return m_Translucent; }
-    // Before each showing: translucent or not as the desktop can show it now, and owned by
-    // the window beneath.
+    // Before each showing: translucent or not as the desktop can show it now.
     void setVisible(bool visible) override;
 
     // Asked when an overlay is made and each time it is shown; nullptr puts back the

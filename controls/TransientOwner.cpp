@@ -37,7 +37,9 @@ QWidget* TransientOwner::OwnerFor(const QWidget* window)
 
 void TransientOwner::Attach(QWidget* window, QWidget* owner)
 {
-    if (!window || !window->isWindow() || window->parentWidget())
+    // A window that stays on top by itself (the wait overlay) takes no owner: Qt counts an
+    // owner active while a hidden window it owns keeps the focus.
+    if (!window || !window->isWindow() || window->parentWidget() || (window->windowFlags() & Qt::WindowStaysOnTopHint))
         return;
     if (!owner)
         owner = OwnerFor(window);

@@ -18,6 +18,7 @@ public:
     // Makes a parentless top-level a dialog of the owner (of OwnerFor when none is
     // given): a plain window takes the dialog window type, and its native window becomes
     // transient for the owner's. Call it before the window is shown. Windows with a parent
-    // widget are left alone: Qt makes them transient for their parent's window.
+    // widget are left alone (Qt makes them transient for their parent's window), and so are
+    // windows that stay on top.
     static void Attach(QWidget* window, QWidget* owner = nullptr);
 };

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QWindow>
 #include <QtTest>
 #include <cstring>
 
@@ -276,23 +275,6 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(OpacityFades(dlg).isEmpty(), 5000);
         }
         LoadDisplayDlg::SetTranslucencyProbe(nullptr);
-    }
-
-    // The overlay belongs to the window it lies over, so it stays above it.
-    void overlayOwnedByTheWindowBeneath()
-    {
-        const QRect rect(40, 30, 1280, 720);
-        Backdrop below(rect);
-        LoadDisplayDlg dlg;
-        dlg.SetBackdrop(&below.window);
-        dlg.SetOverlayRect(rect);
-        dlg.setMaxRange(3);
-        dlg.setPersent(1);
-        QVERIFY(dlg.isVisible());
-        QVERIFY(dlg.windowHandle());
-        QVERIFY(below.window.windowHandle());
-        QCOMPARE(dlg.windowHandle()->transientParent(), below.window.windowHandle());
-        dlg.HideWidget();
     }
 
     void aboutTexts()

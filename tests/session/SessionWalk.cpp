@@ -15,7 +15,6 @@
 #include <QSplashScreen>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 
 #include <cstring>
 
@@ -450,13 +449,11 @@ void SessionWalk::ClickAt(QWidget* w, const QPoint& pos, Qt::MouseButton button)
         return;
     if (!w->isVisible() || !w->isEnabled())
         Fail(QStringLiteral("%1 cannot be clicked (hidden or disabled)").arg(w->objectName()));
-    // A click into a window activates it, as a window manager does, also while a window
-    // it owns has the focus (which QWidget::activateWindow leaves as it is).
+    // A click into a window activates it, as a window manager does.
     QWidget* window = w->window();
     if (QApplication::activeWindow() != window && !qobject_cast<QMenu*>(window) && !window->inherits("QComboBoxPrivateContainer")) {
-        if (QWindow* handle = window->windowHandle())
-            handle->requestActivate();
-        QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 1000);
+        window->activateWindow();
+        QTest::qWaitForWindowActive(window, 1000);
     }
     QTest::mouseClick(w, button, Qt::NoModifier, pos);
 }
