@@ -72,6 +72,7 @@ class tst_Keys : public QObject {
 
     std::unique_ptr<ShellFixture> shell;
     std::unique_ptr<KeysWindow> w;
+    QByteArray m_WindowFunction;
 
     MXQ736* window() const { return w->window.get(); }
 
@@ -143,15 +144,30 @@ private slots:
         shell = std::make_unique<ShellFixture>();
     }
 
-    // A new window for every case.
+    // A new window for every test function; the rows of a table share it, reset to the
+    // factory model, unless a row failed or shut the window down. Building the window is
+    // most of the cost of a row.
     void init()
     {
+        const QByteArray function(QTest::currentTestFunction());
+        const bool reuse = w && function == m_WindowFunction && !window()->IsShutDown();
+        if (!reuse)
+            w.reset();  // before the model is reset: a closing window applies its typed text
         InitParameterModel();
         g_CurrentChannel = 0;
         g_ReturnKeyEnabled = true;
         shell->presenter.clear();
         shell->exitCodes.clear();
-        w = std::make_unique<KeysWindow>();
+        if (reuse) {
+            window()->SelectOutputChannel(0);
+            window()->RefreshFromModel(false);
+            if (QWidget* focus = QApplication::focusWidget())
+                focus->clearFocus();
+            QVERIFY(KeysWindow::Activate(window()));
+        } else {
+            w = std::make_unique<KeysWindow>();
+            m_WindowFunction = function;
+        }
         QVERIFY(QApplication::activeWindow() == window());
     }
 
@@ -161,11 +177,16 @@ private slots:
             g_DelayDlg->close();
         window()->SLOT_CloseAudioMixDlg();
         QTest::qWait(1);
-        w.reset();
+        if (QTest::currentTestFailed())
+            w.reset();
         g_ReturnKeyEnabled = true;
     }
 
-    void cleanupTestCase() { shell.reset(); }
+    void cleanupTestCase()
+    {
+        w.reset();
+        shell.reset();
+    }
 
     void focusListLayout()
     {

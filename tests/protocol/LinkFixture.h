@@ -11,6 +11,9 @@
 #include "device/virtual/VirtualUnit.h"
 
 struct LinkFixture {
+    static constexpr int kGenerousReplyMs = 5000;
+    static constexpr int kShortReplyMs = 600;
+
     std::unique_ptr<VirtualUnit> unit{new VirtualUnit};
     std::unique_ptr<DataCommunication> link{new DataCommunication};
     int closed = 0;
@@ -22,8 +25,10 @@ struct LinkFixture {
         ResetModel();
         g_DeviceVersion.clear();
         unit->open();
+        // The program's own reply limit, so a loaded machine never times a reply out; a test
+        // about time-outs sets a short one itself.
         LinkSettings& s = link->Settings();
-        s.replyTimeoutMs = 600;
+        s.replyTimeoutMs = kGenerousReplyMs;
         s.readSliceMs = 20;
         QObject::connect(link.get(), &DataCommunication::USB_Closed, [this] { ++closed; });
         QObject::connect(link.get(), &DataCommunication::reDataOver, [this] { ++channelsRead; });

@@ -282,32 +282,38 @@ void TestLinkEndToEnd::faults_data()
     QTest::addColumn<bool>("survives");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<int>("request");
-    auto row = [](const char* name, UnitFault k, int v, bool good, bool survives, QByteArray data = QByteArray(),
-                  int request = 9) {
-        QTest::newRow(name) << int(k) << v << good << survives << data << request;
+    QTest::addColumn<int>("replyMs");
+    const int shortLimit = LinkFixture::kShortReplyMs;
+    const int generous = LinkFixture::kGenerousReplyMs;
+    auto row = [](const char* name, UnitFault k, int v, bool good, bool survives, int replyMs,
+                  QByteArray data = QByteArray(), int request = 9) {
+        QTest::newRow(name) << int(k) << v << good << survives << data << request << replyMs;
     };
-    row("short delay", UnitFault::Delay, 150, false, true);
-    row("delay beyond the limit", UnitFault::Delay, 2000, false, false);
-    row("silence", UnitFault::Silence, 0, false, false);
-    row("busy frames", UnitFault::BusyFrames, 4, false, true);
-    row("reply split inside the sync run", UnitFault::SplitReply, 2, false, true);
-    row("reply split inside the header", UnitFault::SplitReply, 7, false, true);
-    row("garbage prefix", UnitFault::GarbagePrefix, 0, false, true, QByteArray::fromHex("127C7C00EE7C557C00"));
+    // Rows whose reply never comes in time wait a short limit; the others a generous one.
+    row("short delay", UnitFault::Delay, 150, false, true, generous);
+    row("delay beyond the limit", UnitFault::Delay, 2000, false, false, shortLimit);
+    row("silence", UnitFault::Silence, 0, false, false, shortLimit);
+    row("busy frames", UnitFault::BusyFrames, 4, false, true, generous);
+    row("reply split inside the sync run", UnitFault::SplitReply, 2, false, true, generous);
+    row("reply split inside the header", UnitFault::SplitReply, 7, false, true, generous);
+    row("garbage prefix", UnitFault::GarbagePrefix, 0, false, true, generous,
+        QByteArray::fromHex("127C7C00EE7C557C00"));
     // A trailing 0x7C makes four sync bytes in front of the reply's 0xEE.
-    row("garbage ending in a sync byte", UnitFault::GarbagePrefix, 0, false, false, QByteArray::fromHex("12EE7C"));
-    row("zero reports", UnitFault::ZeroReports, 3, false, true);
-    row("four sync bytes, then good", UnitFault::FourSyncRun, 0, true, true);
-    row("bad check byte, then good", UnitFault::BadCheck, 0, true, true);
-    row("bad check byte only", UnitFault::BadCheck, 0, false, false);
-    row("bad end byte, then good", UnitFault::BadEnd, 0, true, true);
-    row("unknown status: resent", UnitFault::UnknownStatus, 'Z', false, true);
-    row("acknowledged instead of data", UnitFault::AckForData, 0, false, true);
-    row("stray frame", UnitFault::StrayFrame, 0, false, true);
-    row("late reply", UnitFault::LateReply, 0, false, false);
-    row("unplugged", UnitFault::RemoveAt, 0, false, false);
-    row("answer to another request only", UnitFault::WrongEcho, 0, false, false);
-    row("wrong version text", UnitFault::WrongVersion, 0, false, false, QByteArray("MPKV-FV1.00"), 1);
-    row("version differing in its last two characters", UnitFault::WrongVersion, 0, false, true,
+    row("garbage ending in a sync byte", UnitFault::GarbagePrefix, 0, false, false, shortLimit,
+        QByteArray::fromHex("12EE7C"));
+    row("zero reports", UnitFault::ZeroReports, 3, false, true, generous);
+    row("four sync bytes, then good", UnitFault::FourSyncRun, 0, true, true, generous);
+    row("bad check byte, then good", UnitFault::BadCheck, 0, true, true, generous);
+    row("bad check byte only", UnitFault::BadCheck, 0, false, false, shortLimit);
+    row("bad end byte, then good", UnitFault::BadEnd, 0, true, true, generous);
+    row("unknown status: resent", UnitFault::UnknownStatus, 'Z', false, true, generous);
+    row("acknowledged instead of data", UnitFault::AckForData, 0, false, true, generous);
+    row("stray frame", UnitFault::StrayFrame, 0, false, true, generous);
+    row("late reply", UnitFault::LateReply, 0, false, false, shortLimit);
+    row("unplugged", UnitFault::RemoveAt, 0, false, false, generous);
+    row("answer to another request only", UnitFault::WrongEcho, 0, false, false, shortLimit);
+    row("wrong version text", UnitFault::WrongVersion, 0, false, false, generous, QByteArray("MPKV-FV1.00"), 1);
+    row("version differing in its last two characters", UnitFault::WrongVersion, 0, false, true, generous,
         QByteArray("MPKV-FV2.42"), 1);
 }
 
@@ -319,7 +325,9 @@ void TestLinkEndToEnd::faults()
     QFETCH(bool, survives);
     QFETCH(QByteArray, data);
     QFETCH(int, request);
+    QFETCH(int, replyMs);
     LinkFixture f;
+    f.link->Settings().replyTimeoutMs = replyMs;
     FaultSpec fault;
     fault.data = data;
     fault.kind = UnitFault(kind);
