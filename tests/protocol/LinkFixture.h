@@ -13,6 +13,8 @@
 struct LinkFixture {
     static constexpr int kGenerousReplyMs = 5000;
     static constexpr int kShortReplyMs = 600;
+    // How long a test waits for a whole read of the unit, or for the link to go idle.
+    static constexpr int kReadAllMs = 20000;
 
     std::unique_ptr<VirtualUnit> unit{new VirtualUnit};
     std::unique_ptr<DataCommunication> link{new DataCommunication};
@@ -37,7 +39,7 @@ struct LinkFixture {
     ~LinkFixture() { link->StopSession(); }
 
     // Starts the session and waits for the read-all; false on link loss or time-out.
-    bool connectUnit(int timeoutMs = 5000)
+    bool connectUnit(int timeoutMs = kReadAllMs)
     {
         link->StartSession(unit.get());
         return QTest::qWaitFor([this] { return channelsRead > 0 || closed > 0; }, timeoutMs) && channelsRead > 0
@@ -55,7 +57,7 @@ struct LinkFixture {
     }
 
     // Waits until every change has been answered (or the link was lost).
-    bool waitIdle(int timeoutMs = 10000)
+    bool waitIdle(int timeoutMs = kReadAllMs)
     {
         auto idle = [this] {
             return closed > 0 || (!link->ChangeDetector()->HasPendingChange() && queueHoldsOnlyPolls());

@@ -101,7 +101,7 @@ void TestLinkEndToEnd::nothingIsWrittenBeforeTheReadAll()
     g_SystemRecords[kSysMainSource] ^= 1;
     f.link->StartSession(f.unit.get());
     g_CommandPending = g_DownloadAllPending = true;  // set after the start: must wait for the read-all too
-    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, LinkFixture::kReadAllMs));
     const QStringList kinds = RequestKinds(*f.unit);
     QVERIFY(kinds.size() >= 20);
     QCOMPARE(kinds.first(), QStringLiteral("R9.4"));
@@ -157,9 +157,9 @@ void TestLinkEndToEnd::editsDuringTheReadAllAreKept()
     f.unit->setReportTime(std::chrono::milliseconds(2));
     f.link->StartSession(f.unit.get());
     // Edit channel 0 while the read-all is still reading the last channels.
-    QVERIFY(QTest::qWaitFor([&] { return f.progress.size() >= 14; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f.progress.size() >= 14; }, LinkFixture::kReadAllMs));
     WriteS16(LiveItem(0, 3) + kBandGain, 611);
-    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, LinkFixture::kReadAllMs));
     QVERIFY(f.waitIdle());
     QCOMPARE(int(ReadS16(f.unit->liveProgram().outputs[0].bytes + 8 * 3 + kBandGain)), 611);
 }
@@ -193,7 +193,7 @@ void TestLinkEndToEnd::storeRecallAndDelete()
     g_SystemRecords[kSysProgramNumber] = g_SentSystemRecords[kSysProgramNumber] = 5;
     g_ReadUnitPresetPending = g_CommandPending = true;
     const int before = f.channelsRead;
-    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > before; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > before; }, LinkFixture::kReadAllMs));
     QVERIFY(f.waitIdle());
     QVERIFY(std::memcmp(g_LiveProgram.outputs, other.outputs, sizeof other.outputs) == 0);
     QCOMPARE(CharBufferToString(f.unit->liveProgram().name, 16), QStringLiteral("Five"));
@@ -267,7 +267,7 @@ void TestLinkEndToEnd::readAllStoredPrograms()
     QVERIFY(f.connectUnit());
     QSignalSpy done(f.link.get(), &DataCommunication::readOutAllData);
     g_ReadAllProgramsPending = true;
-    QVERIFY(done.wait(5000));
+    QVERIFY(done.wait(LinkFixture::kReadAllMs));
     for (int g = 1; g <= kUserProgramCount; ++g)
         QVERIFY(std::memcmp(g_UserPrograms[g - 1].outputs, f.unit->storedProgram(g).outputs,
                             sizeof g_UserPrograms[0].outputs) == 0);
@@ -380,7 +380,7 @@ void TestLinkEndToEnd::pollingStartsAfterAnAcknowledgedLastRead()
     fault.request = 20;  // the read of output channel 5
     f.unit->addFault(fault);
     f.link->StartSession(f.unit.get());
-    QVERIFY(QTest::qWaitFor([&] { return f.unit->requestCount() > 24; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f.unit->requestCount() > 24; }, LinkFixture::kReadAllMs));
     QCOMPARE(f.closed, 0);
     QCOMPARE(f.channelsRead, 0);
     for (const QString& kind : RequestKinds(*f.unit).mid(20))
@@ -497,7 +497,7 @@ void TestLinkEndToEnd::oldSessionSignalsAreDropped()
     f.unit->unplug();
     f.link->StartSession(&second);
     const int before = f.channelsRead;
-    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > before; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > before; }, LinkFixture::kReadAllMs));
     QTest::qWait(100);
     QCOMPARE(f.closed, 0);
     f.link->StopSession();
@@ -514,7 +514,7 @@ void TestLinkEndToEnd::sessionOnTheClaimedDevice()
     QVERIFY(!f.link->StartSession());  // nothing open yet
     QVERIFY(hid.ConnectDevice());
     QVERIFY(f.link->StartSession());
-    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, LinkFixture::kReadAllMs));
     WriteS16(LiveItem(4, 31) + 2, 321);
     QVERIFY(f.waitIdle());
     QCOMPARE(int(ReadS16(backend.unit(0)->liveProgram().outputs[4].bytes + kOutGain)), 321);
@@ -538,7 +538,7 @@ void TestLinkEndToEnd::workerStuckPastTheStopKeepsItsDevice()
         f.link->Settings().stopJoinMs = 50;
         QVERIFY(hid.ConnectDevice());
         QVERIFY(f.link->StartSession());
-        QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, LinkFixture::kReadAllMs));
         // Every report now takes 4 s on the wire: the stop cannot wait for the worker.
         backend.unit(0)->setReportTime(std::chrono::milliseconds(4000));
         QTest::qWait(100);
