@@ -1,7 +1,7 @@
 #pragma once
 // A test case on the main window's real pages, driven by keys and the wheel: one window
-// for every test function (the rows of a table share it, reset to the factory model) and
-// the helpers that find the boxes by what they are.
+// that the tests share, reset to the factory model before each, and the helpers that find
+// the boxes by what they are.
 #include <QApplication>
 #include <QtTest>
 
@@ -126,12 +126,11 @@ protected:
         shell = std::make_unique<ShellFixture>();
     }
 
-    // A new window for every test function, and after a row that failed or shut it down.
-    // Building the window is most of the cost of a row. False when it is not active.
+    // A new window only for the first test and after one that failed or shut it down:
+    // building the window is most of the cost of a test. False when it is not active.
     bool BeginRow()
     {
-        const QByteArray function(QTest::currentTestFunction());
-        const bool reuse = w && function == m_WindowFunction && !window()->IsShutDown();
+        const bool reuse = w && !window()->IsShutDown();
         if (!reuse)
             w.reset();  // before the model is reset: a closing window applies its typed text
         InitParameterModel();
@@ -148,7 +147,6 @@ protected:
                 return false;
         } else {
             w = std::make_unique<KeysWindow>();
-            m_WindowFunction = function;
         }
         return QApplication::activeWindow() == window();
     }
@@ -169,7 +167,4 @@ protected:
         w.reset();
         shell.reset();
     }
-
-private:
-    QByteArray m_WindowFunction;
 };
