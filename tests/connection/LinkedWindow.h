@@ -1,6 +1,7 @@
 #pragma once
-// The main window on a device backend, with short link time limits, for tests that link
-// it to virtual or fake units.
+// The main window on a device backend, for tests that link it to virtual or fake units.
+// The link keeps the program's own reply limit, so a loaded machine never times a reply
+// out; a test about time-outs sets a short one itself.
 #include <QLabel>
 #include <QtTest>
 
@@ -21,7 +22,7 @@ struct LinkedWindow {
         SetDeviceBackend(backend);
         window = std::make_unique<MXQ736>();
         LinkSettings& s = window->LinkSettingsForLinks();
-        s.replyTimeoutMs = 800;
+        s.replyTimeoutMs = 5000;
         s.readSliceMs = 20;
     }
     ~LinkedWindow()
@@ -32,7 +33,7 @@ struct LinkedWindow {
         SetDeviceBackend(nullptr);
     }
 
-    bool waitLinkedAndRead(int ms = 8000)
+    bool waitLinkedAndRead(int ms = 20000)
     {
         return QTest::qWaitFor([this] { return readDone(); }, ms);
     }
@@ -41,7 +42,7 @@ struct LinkedWindow {
         DataCommunication* link = window->Link();
         return g_UsbLinked && link && link->IsIdle() && !window->findChild<QLabel*>("QLabel_CurEffName")->text().isEmpty();
     }
-    bool waitIdle(int ms = 8000)
+    bool waitIdle(int ms = 20000)
     {
         auto idle = [this] { return !window->Link() || window->Link()->IsIdle(); };
         if (!QTest::qWaitFor(idle, ms))

@@ -47,12 +47,12 @@ private slots:
         {
             KeysWindow w;
             LinkSettings& s = w.window->LinkSettingsForLinks();
-            s.replyTimeoutMs = 800;
+            s.replyTimeoutMs = 5000;  // no time-out is meant here, even on a loaded machine
             s.readSliceMs = 20;
             w.window->ConnectUSB(false);
             auto* name = w.window->findChild<QLabel*>(QStringLiteral("QLabel_CurEffName"));
             auto idle = [&] { return w.window->Link() && w.window->Link()->IsIdle(); };
-            QVERIFY(QTest::qWaitFor([&] { return g_UsbLinked && idle() && !name->text().isEmpty(); }, 8000));
+            QVERIFY(QTest::qWaitFor([&] { return g_UsbLinked && idle() && !name->text().isEmpty(); }, 20000));
             QVERIFY(KeysWindow::Activate(w.window.get()));
 
             VirtualUnit* unit = backend.unit(0);

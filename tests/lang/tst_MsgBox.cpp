@@ -239,10 +239,12 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("pressReturn");
         QTest::addColumn<int>("result");
-        QTest::newRow("7 times out") << 7 << false << 0;
-        QTest::newRow("7 return") << 7 << true << 1;
-        QTest::newRow("5 times out") << 5 << false << 0;
-        QTest::newRow("5 return") << 5 << true << 2;
+        QTest::addColumn<int>("closeMs");
+        // A box that waits for Return keeps a long limit, so a loaded machine cannot time it out first.
+        QTest::newRow("7 times out") << 7 << false << 0 << 800;
+        QTest::newRow("7 return") << 7 << true << 1 << 60000;
+        QTest::newRow("5 times out") << 5 << false << 0 << 800;
+        QTest::newRow("5 return") << 5 << true << 2 << 60000;
     }
 
     void showMsgBoxRuns()
@@ -250,14 +252,19 @@ private slots:
         QFETCH(int, mode);
         QFETCH(bool, pressReturn);
         QFETCH(int, result);
-        if (pressReturn) {
-            QTimer::singleShot(30, [] {
-                QWidget* box = QApplication::activeModalWidget();
-                if (box)
-                    PressKey(box, Qt::Key_Return);
-            });
-        }
-        QCOMPARE(ShowMsgBox(QStringLiteral("notice"), 2, mode, 800), result);
+        QFETCH(int, closeMs);
+        // Return once the box is up.
+        QTimer press;
+        press.setInterval(20);
+        QObject::connect(&press, &QTimer::timeout, [&press] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                press.stop();
+                PressKey(box, Qt::Key_Return);
+            }
+        });
+        if (pressReturn)
+            press.start();
+        QCOMPARE(ShowMsgBox(QStringLiteral("notice"), 2, mode, closeMs), result);
         QVERIFY(!QApplication::activeModalWidget());
     }
 

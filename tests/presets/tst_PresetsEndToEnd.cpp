@@ -131,7 +131,7 @@ void TestPresetsEndToEnd::storeRecallAndDelete()
     dlg.SetMode(true);
     const int before = f.channelsRead;
     dlg.SlotButtons()[4]->click();
-    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > before; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > before; }, LinkFixture::kReadAllMs));
     QVERIFY(f.waitIdle());
     QVERIFY(SameOutputs(g_LiveProgram, five));
     QCOMPARE(UnitName(f.unit->liveProgram()), QStringLiteral("Five"));

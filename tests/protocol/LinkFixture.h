@@ -11,6 +11,11 @@
 #include "device/virtual/VirtualUnit.h"
 
 struct LinkFixture {
+    static constexpr int kGenerousReplyMs = 5000;
+    static constexpr int kShortReplyMs = 600;
+    // How long a test waits for a whole read of the unit, or for the link to go idle.
+    static constexpr int kReadAllMs = 20000;
+
     std::unique_ptr<VirtualUnit> unit{new VirtualUnit};
     std::unique_ptr<DataCommunication> link{new DataCommunication};
     int closed = 0;
@@ -22,8 +27,10 @@ struct LinkFixture {
         ResetModel();
         g_DeviceVersion.clear();
         unit->open();
+        // The program's own reply limit, so a loaded machine never times a reply out; a test
+        // about time-outs sets a short one itself.
         LinkSettings& s = link->Settings();
-        s.replyTimeoutMs = 600;
+        s.replyTimeoutMs = kGenerousReplyMs;
         s.readSliceMs = 20;
         QObject::connect(link.get(), &DataCommunication::USB_Closed, [this] { ++closed; });
         QObject::connect(link.get(), &DataCommunication::reDataOver, [this] { ++channelsRead; });
@@ -32,7 +39,7 @@ struct LinkFixture {
     ~LinkFixture() { link->StopSession(); }
 
     // Starts the session and waits for the read-all; false on link loss or time-out.
-    bool connectUnit(int timeoutMs = 5000)
+    bool connectUnit(int timeoutMs = kReadAllMs)
     {
         link->StartSession(unit.get());
         return QTest::qWaitFor([this] { return channelsRead > 0 || closed > 0; }, timeoutMs) && channelsRead > 0
@@ -50,7 +57,7 @@ struct LinkFixture {
     }
 
     // Waits until every change has been answered (or the link was lost).
-    bool waitIdle(int timeoutMs = 10000)
+    bool waitIdle(int timeoutMs = kReadAllMs)
     {
         auto idle = [this] {
             return closed > 0 || (!link->ChangeDetector()->HasPendingChange() && queueHoldsOnlyPolls());

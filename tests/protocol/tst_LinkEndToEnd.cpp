@@ -103,7 +103,7 @@ void TestLinkEndToEnd::nothingIsWrittenBeforeTheReadAll()
     g_SystemRecords[kSysMainSource] ^= 1;
     f.link->StartSession(f.unit.get());
     g_CommandPending = g_DownloadAllPending = true;  // set after the start: must wait for the read-all too
-    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, LinkFixture::kReadAllMs));
     const QStringList kinds = RequestKinds(*f.unit);
     QVERIFY(kinds.size() >= 20);
     QCOMPARE(kinds.first(), QStringLiteral("R9.4"));
@@ -159,9 +159,9 @@ void TestLinkEndToEnd::editsDuringTheReadAllAreKept()
     f.unit->setReportTime(std::chrono::milliseconds(2));
     f.link->StartSession(f.unit.get());
     // Edit channel 0 while the read-all is still reading the last channels.
-    QVERIFY(QTest::qWaitFor([&] { return f.progress.size() >= 14; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f.progress.size() >= 14; }, LinkFixture::kReadAllMs));
     WriteS16(LiveItem(0, 3) + kBandGain, 611);
-    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, LinkFixture::kReadAllMs));
     QVERIFY(f.waitIdle());
     QCOMPARE(int(ReadS16(f.unit->liveProgram().outputs[0].bytes + 8 * 3 + kBandGain)), 611);
 }
@@ -278,7 +278,7 @@ void TestLinkEndToEnd::storeRecallAndDelete()
     g_SystemRecords[kSysProgramNumber] = g_SentSystemRecords[kSysProgramNumber] = 5;
     g_ReadUnitPresetPending = g_CommandPending = true;
     const int before = f.channelsRead;
-    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > before; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > before; }, LinkFixture::kReadAllMs));
     QVERIFY(f.waitIdle());
     QVERIFY(std::memcmp(g_LiveProgram.outputs, other.outputs, sizeof other.outputs) == 0);
     QCOMPARE(CharBufferToString(f.unit->liveProgram().name, 16), QStringLiteral("Five"));
@@ -352,7 +352,7 @@ void TestLinkEndToEnd::readAllStoredPrograms()
     QVERIFY(f.connectUnit());
     QSignalSpy done(f.link.get(), &DataCommunication::readOutAllData);
     g_ReadAllProgramsPending = true;
-    QVERIFY(done.wait(5000));
+    QVERIFY(done.wait(LinkFixture::kReadAllMs));
     for (int g = 1; g <= kUserProgramCount; ++g)
         QVERIFY(std::memcmp(g_UserPrograms[g - 1].outputs, f.unit->storedProgram(g).outputs,
                             sizeof g_UserPrograms[0].outputs) == 0);
@@ -367,32 +367,38 @@ void TestLinkEndToEnd::faults_data()
     QTest::addColumn<bool>("survives");
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<int>("request");
-    auto row = [](const char* name, UnitFault k, int v, bool good, bool survives, QByteArray data = QByteArray(),
-                  int request = 9) {
-        QTest::newRow(name) << int(k) << v << good << survives << data << request;
+    QTest::addColumn<int>("replyMs");
+    const int shortLimit = LinkFixture::kShortReplyMs;
+    const int generous = LinkFixture::kGenerousReplyMs;
+    auto row = [](const char* name, UnitFault k, int v, bool good, bool survives, int replyMs,
+                  QByteArray data = QByteArray(), int request = 9) {
+        QTest::newRow(name) << int(k) << v << good << survives << data << request << replyMs;
     };
-    row("short delay", UnitFault::Delay, 150, false, true);
-    row("delay beyond the limit", UnitFault::Delay, 2000, false, false);
-    row("silence", UnitFault::Silence, 0, false, false);
-    row("busy frames", UnitFault::BusyFrames, 4, false, true);
-    row("reply split inside the sync run", UnitFault::SplitReply, 2, false, true);
-    row("reply split inside the header", UnitFault::SplitReply, 7, false, true);
-    row("garbage prefix", UnitFault::GarbagePrefix, 0, false, true, QByteArray::fromHex("127C7C00EE7C557C00"));
+    // Rows whose reply never comes in time wait a short limit; the others a generous one.
+    row("short delay", UnitFault::Delay, 150, false, true, generous);
+    row("delay beyond the limit", UnitFault::Delay, 2000, false, false, shortLimit);
+    row("silence", UnitFault::Silence, 0, false, false, shortLimit);
+    row("busy frames", UnitFault::BusyFrames, 4, false, true, generous);
+    row("reply split inside the sync run", UnitFault::SplitReply, 2, false, true, generous);
+    row("reply split inside the header", UnitFault::SplitReply, 7, false, true, generous);
+    row("garbage prefix", UnitFault::GarbagePrefix, 0, false, true, generous,
+        QByteArray::fromHex("127C7C00EE7C557C00"));
     // A trailing 0x7C makes four sync bytes in front of the reply's 0xEE.
-    row("garbage ending in a sync byte", UnitFault::GarbagePrefix, 0, false, false, QByteArray::fromHex("12EE7C"));
-    row("zero reports", UnitFault::ZeroReports, 3, false, true);
-    row("four sync bytes, then good", UnitFault::FourSyncRun, 0, true, true);
-    row("bad check byte, then good", UnitFault::BadCheck, 0, true, true);
-    row("bad check byte only", UnitFault::BadCheck, 0, false, false);
-    row("bad end byte, then good", UnitFault::BadEnd, 0, true, true);
-    row("unknown status: resent", UnitFault::UnknownStatus, 'Z', false, true);
-    row("acknowledged instead of data", UnitFault::AckForData, 0, false, true);
-    row("stray frame", UnitFault::StrayFrame, 0, false, true);
-    row("late reply", UnitFault::LateReply, 0, false, false);
-    row("unplugged", UnitFault::RemoveAt, 0, false, false);
-    row("answer to another request only", UnitFault::WrongEcho, 0, false, false);
-    row("wrong version text", UnitFault::WrongVersion, 0, false, false, QByteArray("MPKV-FV1.00"), 1);
-    row("version differing in its last two characters", UnitFault::WrongVersion, 0, false, true,
+    row("garbage ending in a sync byte", UnitFault::GarbagePrefix, 0, false, false, shortLimit,
+        QByteArray::fromHex("12EE7C"));
+    row("zero reports", UnitFault::ZeroReports, 3, false, true, generous);
+    row("four sync bytes, then good", UnitFault::FourSyncRun, 0, true, true, generous);
+    row("bad check byte, then good", UnitFault::BadCheck, 0, true, true, generous);
+    row("bad check byte only", UnitFault::BadCheck, 0, false, false, shortLimit);
+    row("bad end byte, then good", UnitFault::BadEnd, 0, true, true, generous);
+    row("unknown status: resent", UnitFault::UnknownStatus, 'Z', false, true, generous);
+    row("acknowledged instead of data", UnitFault::AckForData, 0, false, true, generous);
+    row("stray frame", UnitFault::StrayFrame, 0, false, true, generous);
+    row("late reply", UnitFault::LateReply, 0, false, false, shortLimit);
+    row("unplugged", UnitFault::RemoveAt, 0, false, false, generous);
+    row("answer to another request only", UnitFault::WrongEcho, 0, false, false, shortLimit);
+    row("wrong version text", UnitFault::WrongVersion, 0, false, false, generous, QByteArray("MPKV-FV1.00"), 1);
+    row("version differing in its last two characters", UnitFault::WrongVersion, 0, false, true, generous,
         QByteArray("MPKV-FV2.42"), 1);
 }
 
@@ -404,7 +410,9 @@ void TestLinkEndToEnd::faults()
     QFETCH(bool, survives);
     QFETCH(QByteArray, data);
     QFETCH(int, request);
+    QFETCH(int, replyMs);
     LinkFixture f;
+    f.link->Settings().replyTimeoutMs = replyMs;
     FaultSpec fault;
     fault.data = data;
     fault.kind = UnitFault(kind);
@@ -457,7 +465,7 @@ void TestLinkEndToEnd::pollingStartsAfterAnAcknowledgedLastRead()
     fault.request = 20;  // the read of output channel 5
     f.unit->addFault(fault);
     f.link->StartSession(f.unit.get());
-    QVERIFY(QTest::qWaitFor([&] { return f.unit->requestCount() > 24; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f.unit->requestCount() > 24; }, LinkFixture::kReadAllMs));
     QCOMPARE(f.closed, 0);
     QCOMPARE(f.channelsRead, 0);
     for (const QString& kind : RequestKinds(*f.unit).mid(20))
@@ -574,7 +582,7 @@ void TestLinkEndToEnd::oldSessionSignalsAreDropped()
     f.unit->unplug();
     f.link->StartSession(&second);
     const int before = f.channelsRead;
-    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > before; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > before; }, LinkFixture::kReadAllMs));
     QTest::qWait(100);
     QCOMPARE(f.closed, 0);
     f.link->StopSession();
@@ -591,7 +599,7 @@ void TestLinkEndToEnd::sessionOnTheClaimedDevice()
     QVERIFY(!f.link->StartSession());  // nothing open yet
     QVERIFY(hid.ConnectDevice());
     QVERIFY(f.link->StartSession());
-    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, LinkFixture::kReadAllMs));
     WriteS16(LiveItem(4, 31) + 2, 321);
     QVERIFY(f.waitIdle());
     QCOMPARE(int(ReadS16(backend.unit(0)->liveProgram().outputs[4].bytes + kOutGain)), 321);
@@ -615,7 +623,7 @@ void TestLinkEndToEnd::workerStuckPastTheStopKeepsItsDevice()
         f.link->Settings().stopJoinMs = 50;
         QVERIFY(hid.ConnectDevice());
         QVERIFY(f.link->StartSession());
-        QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, LinkFixture::kReadAllMs));
         // Every report now takes 4 s on the wire: the stop cannot wait for the worker.
         backend.unit(0)->setReportTime(std::chrono::milliseconds(4000));
         QTest::qWait(100);

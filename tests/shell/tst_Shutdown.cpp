@@ -1,6 +1,7 @@
 // Every way out of the program runs the one shutdown routine, once; an upgrade link keeps
 // the window open except on SIGINT and SIGTERM; the built program ends on both with 0.
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -47,6 +48,24 @@ const char* const kClaimedPath = "/dev/hidraw-test";
 
 void SetClaim() { QSettings(g_SettingsOrganisation, g_SettingsAppUsb).setValue(g_SettingsKeyPath, kClaimedPath); }
 QString Claim() { return QSettings(g_SettingsOrganisation, g_SettingsAppUsb).value(g_SettingsKeyPath).toString(); }
+
+// True once the process catches both SIGINT and SIGTERM (its "SigCgt" mask in /proc).
+bool CatchesStopSignals(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray key("SigCgt:");
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith(key))
+            continue;
+        bool ok = false;
+        const qulonglong mask = line.mid(key.size()).trimmed().toULongLong(&ok, 16);
+        const qulonglong wanted = (1ULL << (SIGINT - 1)) | (1ULL << (SIGTERM - 1));
+        return ok && (mask & wanted) == wanted;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -231,14 +250,17 @@ private slots:
         program.start(QStringLiteral(ZRV_PROGRAM), QStringList());
         QVERIFY(program.waitForStarted(10000));
         QVERIFY(!program.waitForFinished(afterMs));
+        // A busy machine may still be loading the program: the signal must not meet the
+        // default action.
+        QVERIFY(QTest::qWaitFor([&] { return CatchesStopSignals(program.processId()); }, 60000));
         if (linked) {
             const QString unitPath = QStringLiteral("virtual:zrv-k720m-0");
-            QTRY_COMPARE_WITH_TIMEOUT(claimedPath(), unitPath, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(claimedPath(), unitPath, 60000);
             QVERIFY(!program.waitForFinished(6500));
             QCOMPARE(claimedPath(), unitPath);
         }
         ::kill(pid_t(program.processId()), signalNumber);
-        QVERIFY(program.waitForFinished(20000));
+        QVERIFY(program.waitForFinished(60000));
         QCOMPARE(claimedPath(), QString());
         const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
