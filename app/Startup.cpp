@@ -12,14 +12,16 @@
 #include "app/MsgBoxPresenter.h"
 #include "app/SetLanguage.h"
 #include "app/ThemeLoader.h"
+#include "device/hid/HidapiBackend.h"
+#include "device/virtual/VirtualBackend.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/SettingsNumber.h"
 #include "model/TextHelpers.h"
 #include "model/UiScale.h"
-#include "presets/SoundDataResource.h"
 #include "resources/Language/LanguageResources.h"
 #include "resources/SkinResources.h"
+#include "resources/SoundData/SoundDataResource.h"
 
 const QString g_SettingsKeySplashMs = QStringLiteral("SplashMs");
 const QString g_SettingsKeyAutoConnectMs = QStringLiteral("AutoConnectMs");
@@ -54,6 +56,23 @@ int ReadTiming(Timing timing)
     return ReadIntSetting(settings, entry.key, entry.defaultMs, 0, entry.maxMs);
 }
 } // namespace
+
+bool VirtualUnitRequested()
+{
+    return qEnvironmentVariable("ZRV_VIRTUAL_UNIT") == QLatin1String("1");
+}
+
+std::unique_ptr<DeviceBackend> CreateDefaultDeviceBackend()
+{
+    if (VirtualUnitRequested())
+        return std::make_unique<VirtualBackend>();
+    return std::make_unique<HidapiBackend>();
+}
+
+void InitDeviceBackend()
+{
+    SetDefaultDeviceBackendFactory(CreateDefaultDeviceBackend);
+}
 
 void InitAppResources()
 {
@@ -155,6 +174,7 @@ QSplashScreen* ShowSplash()
 
 QSplashScreen* RunStartupSteps()
 {
+    InitDeviceBackend();
     InitAppResources();
     InitUiScale();
     SetApplicationIdentity();
