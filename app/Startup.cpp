@@ -9,11 +9,10 @@
 #include <QTimer>
 #include <cmath>
 
+#include "app/DefaultDeviceBackend.h"
 #include "app/MsgBoxPresenter.h"
 #include "app/SetLanguage.h"
 #include "app/ThemeLoader.h"
-#include "device/hid/HidapiBackend.h"
-#include "device/virtual/VirtualBackend.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/SettingsNumber.h"
@@ -56,23 +55,6 @@ int ReadTiming(Timing timing)
     return ReadIntSetting(settings, entry.key, entry.defaultMs, 0, entry.maxMs);
 }
 } // namespace
-
-bool VirtualUnitRequested()
-{
-    return qEnvironmentVariable("ZRV_VIRTUAL_UNIT") == QLatin1String("1");
-}
-
-std::unique_ptr<DeviceBackend> CreateDefaultDeviceBackend()
-{
-    if (VirtualUnitRequested())
-        return std::make_unique<VirtualBackend>();
-    return std::make_unique<HidapiBackend>();
-}
-
-void InitDeviceBackend()
-{
-    SetDefaultDeviceBackendFactory(CreateDefaultDeviceBackend);
-}
 
 void InitAppResources()
 {

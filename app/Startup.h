@@ -1,14 +1,10 @@
 #pragma once
 // Start-up steps of the program, called by main() in this order before the main window
-// is built: InitDeviceBackend, InitAppResources, InitUiScale, SetApplicationIdentity,
-// ThemeLoader(g_ThemeId), InitLanguage, MsgBoxPresenter::Install, ShowSplash.
-// RunStartupSteps does all of them.
-#include <memory>
-
+// is built: InitAppResources, InitUiScale, SetApplicationIdentity, ThemeLoader(g_ThemeId),
+// InitLanguage, MsgBoxPresenter::Install, ShowSplash. RunStartupSteps does all of them.
 #include <QLocale>
 #include <QString>
 
-class DeviceBackend;
 class QSplashScreen;
 
 // Timings under "Setting", in milliseconds; tests set them to 0. Each runs from 0 to its
@@ -30,13 +26,6 @@ extern const QString g_SettingsKeyCloseFadeMs;
 extern const QString g_SettingsKeyUpgradeOpenMs;
 extern const QString g_SettingsKeyFactoryLoadMs;
 extern const QString g_SettingsKeyLinkDrainMs;
-
-// True when the environment asks for the virtual unit (ZRV_VIRTUAL_UNIT=1).
-bool VirtualUnitRequested();
-// The virtual unit's backend when requested, otherwise the hidapi backend.
-std::unique_ptr<DeviceBackend> CreateDefaultDeviceBackend();
-// Installs CreateDefaultDeviceBackend as the default backend's factory; before the first link.
-void InitDeviceBackend();
 
 // Registers the built-in skin, translation and sound data resources.
 void InitAppResources();

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <QtTest>
 
-#include "app/Startup.h"
+#include "app/DefaultDeviceBackend.h"
 #include "device/hid/DeviceClaim.h"
 #include "device/link/FrameCodec.h"
 #include "device/link/ReportChunker.h"
