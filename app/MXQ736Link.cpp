@@ -26,6 +26,7 @@
 #include "device/hid/HidDeviceInfo.h"
 #include "device/link/LinkGlobals.h"
 #include "device/firmware/UpgradeGlobals.h"
+#include "device/firmware/UpgradeStart.h"
 #include "model/ByteOrder.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
@@ -425,7 +426,7 @@ void MXQ736::OpenUpdateHex_Usb_Connect()
     m_Link = new DataCommunication;
     m_Link->Settings() = m_LinkSettings;
     ConnectUpgradeSignals(m_Link);
-    if (!m_Link->StartUpgrade())
+    if (!StartUpgrade(*m_Link))
         SLOT_USB_UnLink(true);
 }
 

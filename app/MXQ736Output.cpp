@@ -21,9 +21,9 @@
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
+#include "model/presetfile/PresetJsonFile.h"
 #include "presets/EncryPwd_Dlg.h"
-#include "presets/PresetJsonFile.h"
-#include "presets/SoundDataResource.h"
+#include "resources/SoundData/SoundDataResource.h"
 #include "ui_MXQ736.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "app/DefaultDeviceBackend.h"
 #include "app/MsgBoxPresenter.h"
 #include "app/SetLanguage.h"
 #include "app/ThemeLoader.h"
@@ -18,9 +19,9 @@
 #include "model/SettingsNumber.h"
 #include "model/TextHelpers.h"
 #include "model/UiScale.h"
-#include "presets/SoundDataResource.h"
 #include "resources/Language/LanguageResources.h"
 #include "resources/SkinResources.h"
+#include "resources/SoundData/SoundDataResource.h"
 
 const QString g_SettingsKeySplashMs = QStringLiteral("SplashMs");
 const QString g_SettingsKeyAutoConnectMs = QStringLiteral("AutoConnectMs");
@@ -191,6 +192,7 @@ QSplashScreen* ShowSplash()
 
 QSplashScreen* RunStartupSteps()
 {
+    InitDeviceBackend();
     InitAppResources();
     InitUiScale();
     SetApplicationIdentity();

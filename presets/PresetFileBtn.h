@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QString>
 
-#include "presets/PresetJsonFile.h"
+#include "model/presetfile/PresetJsonFile.h"
 
 class QAction;
 class QMenu;

@@ -17,6 +17,7 @@
 #include "device/hid/HID_UsbTool.h"
 #include "device/virtual/VirtualBackend.h"
 #include "device/firmware/UpgradeGlobals.h"
+#include "device/firmware/UpgradeStart.h"
 #include "device/virtual/VirtualUnit.h"
 #include "app/Startup.h"
 #include "app/ThemeLoader.h"
@@ -75,7 +76,7 @@ Run Upgrade(VirtualBackend& backend, const FirmwareTransfer& transfer, bool with
         QCoreApplication::processEvents();
     }
     clock.start();
-    if (link.StartUpgrade(HID_UsbTool::Device(), transfer))
+    if (StartUpgrade(link, HID_UsbTool::Device(), transfer))
         loop.exec();
     link.StopSession();
     tool.CloseUSB();

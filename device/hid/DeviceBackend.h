@@ -1,6 +1,6 @@
 #pragma once
 // Where units come from: the hidapi/hidraw backend, the virtual unit, or a test fake.
-// The program picks one at start (ZRV_VIRTUAL_UNIT=1 selects the virtual unit).
+// The program picks the default at start with SetDefaultDeviceBackendFactory.
 #include <memory>
 
 #include <QList>
@@ -46,7 +46,7 @@ signals:
 DeviceBackend* CurrentDeviceBackend();
 // Installs a backend (not owned); nullptr goes back to the default. Close the device first.
 void SetDeviceBackend(DeviceBackend* backend);
-// True when the environment asks for the virtual unit (ZRV_VIRTUAL_UNIT=1).
-bool VirtualUnitRequested();
-// The virtual unit's backend when requested, otherwise the hidapi backend.
-std::unique_ptr<DeviceBackend> CreateDefaultDeviceBackend();
+// Makes the default backend on first use (set it before); without one the default is the
+// hidapi backend.
+using DeviceBackendFactory = std::unique_ptr<DeviceBackend> (*)();
+void SetDefaultDeviceBackendFactory(DeviceBackendFactory factory);

@@ -5,8 +5,6 @@
 #include "device/hid/HID_UsbTool.h"
 #include "device/link/LinkGlobals.h"
 #include "device/link/ProtocolWorker.h"
-#include "device/firmware/UpgradeGlobals.h"
-#include "device/firmware/UpgradeWorker.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/TextHelpers.h"
@@ -125,25 +123,17 @@ bool DataCommunication::StopSession()
     return ended;
 }
 
-bool DataCommunication::StartUpgrade(ReportDevice* device, const FirmwareTransfer& transfer)
+bool DataCommunication::StartWorker(ReportDevice* device, SessionWorker worker)
 {
     StopSession();
     m_session = std::make_shared<LinkSession>(this);
     m_progress = 0;
     m_closedReported = false;
-    g_UpgradeCommand = 0;
     if (!device)
         return false;
-    const UpgradeTiming timing(m_settings.upgradeTimeScale, HID_UsbTool::ReopenTimeLimit());
     m_device = device;
-    m_worker = std::thread(UpgradeWorker::Run, m_session, device, m_settings, transfer, timing);
+    m_worker = std::thread(std::move(worker), m_session, device, m_settings);
     return true;
-}
-
-bool DataCommunication::StartUpgrade()
-{
-    ReportDevice* device = HID_UsbTool::Device();
-    return device && StartUpgrade(device, CurrentFirmwareTransfer());
 }
 
 void DataCommunication::AnswerReopen(ReportDevice* device)

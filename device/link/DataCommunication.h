@@ -2,7 +2,6 @@
 // The protocol link to one unit. The GUI thread owns the model: it queues request frames
 // through the request slots and applies the replies; a worker thread owns the device for the
 // length of a session, moves the frames and hands every reply back by value.
-#include "device/firmware/FirmwareTransfer.h"
 #include "device/link/LinkSession.h"
 #include "device/link/LinkSettings.h"
 
@@ -10,6 +9,7 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -34,14 +34,12 @@ public:
     bool StopSession();
     bool IsRunning() const;
 
-    // Firmware upgrade: starts a worker that sends the transfer's images to the unit's
-    // loader (no polling, no change detector). Progress, status texts and the end arrive
-    // as submitPersent, showHexProcess and closeUpDateHex; any failure as USB_Closed.
-    // After each restart it emits ReOpenUSB and waits (a stop cuts the wait short) until
-    // AnswerReopen, typically by connecting ReOpenUSB to ReopenUpgradeDevice.
-    bool StartUpgrade(ReportDevice* device, const FirmwareTransfer& transfer);
-    // The same on the unit HID_UsbTool has open, with the transfer of the upgrade globals.
-    bool StartUpgrade();
+    // A worker of another kind in place of the protocol worker, run on its own thread with a
+    // new session, the device and a copy of the settings; nothing is queued for it and the
+    // change detector stays off. Its events reach the signals as the protocol worker's do.
+    // The firmware transfer starts this way (StartUpgrade). Stopped by StopSession.
+    using SessionWorker = std::function<void(std::shared_ptr<LinkSession>, ReportDevice*, LinkSettings)>;
+    bool StartWorker(ReportDevice* device, SessionWorker worker);
     // Hands the re-opened device (null: re-opening failed) to the waiting upgrade worker.
     void AnswerReopen(ReportDevice* device);
 

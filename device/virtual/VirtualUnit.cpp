@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "model/ByteOrder.h"
-#include "presets/SoundDataResource.h"
+#include "resources/SoundData/SoundDataResource.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "device/hid/DeviceGlobals.h"
 #include "device/hid/HID_UsbTool.h"
 #include "device/firmware/UpgradeGlobals.h"
+#include "device/firmware/UpgradeStart.h"
 #include "device/firmware/UpgradeFrameBuilder.h"
 #include "device/firmware/UpgradeTiming.h"
 #include "device/virtual/VirtualBackend.h"
@@ -186,7 +187,7 @@ void TestUpgradeTransfer::start(const FirmwareTransfer& transfer, bool answerReo
             link->ReopenUpgradeDevice();
     });
     clock_.start();
-    QVERIFY(link->StartUpgrade(HID_UsbTool::Device(), transfer));
+    QVERIFY(StartUpgrade(*link, HID_UsbTool::Device(), transfer));
 }
 
 bool TestUpgradeTransfer::waitEnd(int ms)
@@ -280,7 +281,7 @@ void TestUpgradeTransfer::upgradeFromTheLoadedFile()
     connect(link_.get(), &DataCommunication::ReOpenUSB, link_.get(), &DataCommunication::ReopenUpgradeDevice);
     connect(link_.get(), &DataCommunication::closeUpDateHex, this, [this] { ++done_; });
     connect(link_.get(), &DataCommunication::USB_Closed, this, [this] { ++closed_; });
-    QVERIFY(link_->StartUpgrade());
+    QVERIFY(StartUpgrade(*link_));
     QVERIFY(waitEnd());
     QCOMPARE(done_, 1);
     // The loader holds the file's bytes: MCU from offset 4, panel behind its tag.
@@ -380,7 +381,7 @@ void TestUpgradeTransfer::stopDuringTheWake()
     QVERIFY(open());
     link_ = std::make_unique<DataCommunication>();
     link_->Settings().upgradeTimeScale = 30;  // a thirty-second wake
-    QVERIFY(link_->StartUpgrade(HID_UsbTool::Device(), transferOf(SmallFile(4 + 100, -1))));
+    QVERIFY(StartUpgrade(*link_, HID_UsbTool::Device(), transferOf(SmallFile(4 + 100, -1))));
     QTest::qWait(100);
     QElapsedTimer stop;
     stop.start();
@@ -409,7 +410,7 @@ void TestUpgradeTransfer::wakePatternComesFirst()
     link.Settings().readSliceMs = 10;
     int closed = 0;
     connect(&link, &DataCommunication::USB_Closed, this, [&closed] { ++closed; });
-    QVERIFY(link.StartUpgrade(&device, transferOf(SmallFile(4 + 100, -1))));
+    QVERIFY(StartUpgrade(link, &device, transferOf(SmallFile(4 + 100, -1))));
     QVERIFY(QTest::qWaitFor([&closed] { return closed > 0; }, 10000));  // the restart is never answered
     QVERIFY(link.StopSession());
 

@@ -5,8 +5,8 @@
 #include <QByteArray>
 
 #include "model/ParameterModel.h"
-#include "presets/PresetJsonFile.h"
-#include "presets/PresetScramble.h"
+#include "model/presetfile/PresetJsonFile.h"
+#include "model/presetfile/PresetScramble.h"
 
 // Fills every program and system byte with a pattern that differs per seed, per record and
 // per position, with values across 0..255.

@@ -6,8 +6,8 @@
 #include <QByteArray>
 
 #include "model/ParameterModel.h"
-#include "presets/PresetJsonFile.h"
-#include "presets/PresetScramble.h"
+#include "model/presetfile/PresetJsonFile.h"
+#include "model/presetfile/PresetScramble.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

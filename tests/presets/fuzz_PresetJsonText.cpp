@@ -15,8 +15,8 @@
 
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
-#include "presets/PresetJsonFile.h"
-#include "presets/PresetScramble.h"
+#include "model/presetfile/PresetJsonFile.h"
+#include "model/presetfile/PresetScramble.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 

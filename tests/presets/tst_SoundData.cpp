@@ -3,8 +3,8 @@
 #include <QtTest>
 
 #include "PresetTestModel.h"
-#include "presets/FactorySoundData.h"
-#include "presets/SoundDataResource.h"
+#include "model/presetfile/FactorySoundData.h"
+#include "resources/SoundData/SoundDataResource.h"
 
 class TestSoundData : public QObject {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <QtTest>
 
+#include "app/DefaultDeviceBackend.h"
 #include "device/hid/DeviceClaim.h"
 #include "device/link/FrameCodec.h"
 #include "device/link/ReportChunker.h"
@@ -96,6 +97,7 @@ void TestVirtualBackend::programFindsTheVirtualUnit()
 {
     // What the program does at start with ZRV_VIRTUAL_UNIT=1: the default backend.
     qputenv("ZRV_VIRTUAL_UNIT", "1");
+    InitDeviceBackend();
     QVERIFY(dynamic_cast<VirtualBackend*>(CurrentDeviceBackend()));
 
     QVERIFY(tool_.ConnectDevice());
@@ -266,6 +268,7 @@ int ClaimDefaultUnit(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromLocal8Bit(argv[2]));
+    InitDeviceBackend();
     HID_UsbTool tool;
     if (!tool.ConnectDevice())
         return 1;

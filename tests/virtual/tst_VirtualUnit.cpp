@@ -8,7 +8,7 @@
 #include "UnitSession.h"
 #include "model/ByteOrder.h"
 #include "model/ParameterModel.h"
-#include "presets/SoundDataResource.h"
+#include "resources/SoundData/SoundDataResource.h"
 
 Q_DECLARE_METATYPE(FaultSpec)
 

@@ -8,9 +8,9 @@
 #include <QSaveFile>
 #include <QStringList>
 
-#include "presets/FactorySoundData.h"
-#include "presets/PresetJsonFile.h"
-#include "presets/PresetScramble.h"
+#include "model/presetfile/FactorySoundData.h"
+#include "model/presetfile/PresetJsonFile.h"
+#include "model/presetfile/PresetScramble.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QJsonObject>
 #include <QString>
 
-#include "presets/PresetCompanyInfo.h"
-#include "presets/PresetDataInfo.h"
+#include "model/presetfile/PresetCompanyInfo.h"
+#include "model/presetfile/PresetDataInfo.h"
 
 #include "model/ParameterModel.h"
 

@@ -1,4 +1,4 @@
-#include "presets/JsonTextWriter.h"
+#include "model/presetfile/JsonTextWriter.h"
 
 void JsonTextWriter::BeginValue()
 {

@@ -1,4 +1,4 @@
-#include "presets/FactorySoundData.h"
+#include "model/presetfile/FactorySoundData.h"
 
 #include "model/ParameterModel.h"
 

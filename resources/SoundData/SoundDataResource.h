@@ -5,7 +5,7 @@
 constexpr char kSoundDataResourcePath[] = ":/Theme/Default/China_English_SoundData.jsah";
 constexpr char kJapaneseSoundDataResourcePath[] = ":/Theme/Default/Japanese_SoundData.jsah";
 
-#include "presets/PresetJsonFile.h"
+#include "model/presetfile/PresetJsonFile.h"
 
 // Registers the resource; needed once before use, since it lives in a static library.
 void InitSoundDataResource();

@@ -1,4 +1,4 @@
-#include "presets/SoundDataResource.h"
+#include "resources/SoundData/SoundDataResource.h"
 
 #include <QFile>
 #include <QtGlobal>

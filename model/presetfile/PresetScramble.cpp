@@ -1,4 +1,4 @@
-#include "presets/PresetScramble.h"
+#include "model/presetfile/PresetScramble.h"
 
 void ScramblePresetBytes(QByteArray& bytes, int blockSize)
 {

@@ -1,4 +1,4 @@
-#include "presets/PresetJsonFile.h"
+#include "model/presetfile/PresetJsonFile.h"
 
 #include <cmath>
 #include <cstring>
@@ -19,9 +19,9 @@
 
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
-#include "presets/JsonTextWriter.h"
-#include "presets/PresetConstants.h"
-#include "presets/PresetScramble.h"
+#include "model/presetfile/JsonTextWriter.h"
+#include "model/presetfile/PresetConstants.h"
+#include "model/presetfile/PresetScramble.h"
 
 namespace {
 
