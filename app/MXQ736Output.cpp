@@ -4,7 +4,6 @@
 #include "app/MXQ736.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QStandardPaths>
@@ -21,6 +20,7 @@
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
+#include "presets/AtomicFileWrite.h"
 #include "presets/EncryPwd_Dlg.h"
 #include "presets/PresetJsonFile.h"
 #include "presets/SoundDataResource.h"
@@ -227,10 +227,6 @@ QString MXQ736::FactoryDefaultFilePath()
         return QString();
     if (QFileInfo::exists(path))
         return path;
-    if (!QFile::copy(QString::fromLatin1(kSoundDataResourcePath), path))
-        return QString();
-    // A copy out of the resources is read-only; the user's copy is a normal file.
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
-                                    | QFile::ReadGroup | QFile::ReadOther);
-    return path;
+    const QByteArray bytes = SoundDataFileBytes();
+    return !bytes.isEmpty() && WriteFileAtomically(path, bytes) ? path : QString();
 }

@@ -11,6 +11,11 @@ int MsgBoxPresenter::showMessage(const QString& text, int kind, int mode, int au
     return ShowMsgBox(text, kind, mode, autoCloseMs);
 }
 
+int MsgBoxPresenter::askByClick(const QString& text, int kind, int mode)
+{
+    return ShowMsgBox(text, kind, mode, 0, QMsgBox::ClickOnly);
+}
+
 int MsgBoxPresenter::execDialog(QDialog* dialog)
 {
     return dialog ? dialog->exec() : QDialog::Rejected;

@@ -1,5 +1,6 @@
 #include "app/QMsgBox.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -12,9 +13,9 @@
 #include "model/UiScale.h"
 #include "ui_QMsgBox.h"
 
-QMsgBox::QMsgBox(QWidget* parent, const QString& text, int kind, int mode, int autoCloseMs)
+QMsgBox::QMsgBox(QWidget* parent, const QString& text, int kind, int mode, int autoCloseMs, Keys keys)
     : QDialog(parent), ui(new Ui::QMsgBox), m_Text(text), m_Kind(kind), m_Mode(mode),
-      m_AutoCloseMs(autoCloseMs)
+      m_AutoCloseMs(autoCloseMs), m_Keys(keys)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
@@ -24,7 +25,10 @@ QMsgBox::QMsgBox(QWidget* parent, const QString& text, int kind, int mode, int a
     ui->QMSG_content->setText(m_Text);
     if (m_AutoCloseMs != 0)
         QTimer::singleShot(m_AutoCloseMs, this, &QWidget::close);
-    SetupKeys();
+    if (m_Keys == ClickOnly)
+        TakeNoKeys();
+    else
+        SetupKeys();
     for (QPushButton* b : {ui->QB_skip, ui->QB_cancel, ui->QB_next})
         b->setFixedSize(80, 28);
     ScaleDescendantsFixed(this);
@@ -128,6 +132,15 @@ void QMsgBox::SetupKeys()
     connect(ret, &QShortcut::activated, this, &QMsgBox::on_QB_next_clicked);
 }
 
+// No shortcut and no default button, so no key press can answer for the person.
+void QMsgBox::TakeNoKeys()
+{
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+}
+
 void QMsgBox::on_QB_CloseDlg_clicked() { close(); }
 
 void QMsgBox::on_QB_skip_clicked()
@@ -157,6 +170,16 @@ void QMsgBox::mouseMoveEvent(QMouseEvent* event) { m_Frameless.Move(event); }
 
 void QMsgBox::mouseReleaseEvent(QMouseEvent*) { m_Frameless.Release(); }
 
+void QMsgBox::keyPressEvent(QKeyEvent* event)
+{
+    // A question that waits for a click is not rejected by Escape either.
+    if (m_Keys == ClickOnly && event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 int MsgBoxResult(int mode, int dialogResult, int choice)
 {
     if (mode == 5)
@@ -164,9 +187,9 @@ int MsgBoxResult(int mode, int dialogResult, int choice)
     return dialogResult == QDialog::Accepted ? 1 : 0;
 }
 
-int ShowMsgBox(const QString& text, int kind, int mode, int autoCloseMs)
+int ShowMsgBox(const QString& text, int kind, int mode, int autoCloseMs, QMsgBox::Keys keys)
 {
-    QMsgBox box(nullptr, text, kind, mode, autoCloseMs);
+    QMsgBox box(nullptr, text, kind, mode, autoCloseMs, keys);
     const int result = box.exec();
     return MsgBoxResult(mode, result, box.Choice());
 }

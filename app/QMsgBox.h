@@ -20,7 +20,12 @@ public:
     // 6 USB disconnected, any other warning. mode: the buttons (0 OK; 1 Cancel/OK; 3
     // Ignore/Cancel/OK; 4 No/Yes; 5 Cancel/Clear/Default; 6 Quit; 7 none; 16 Cancel/OK;
     // any other three blank buttons). autoCloseMs: 0 stays open, else closes itself.
-    QMsgBox(QWidget* parent, const QString& text, int kind, int mode, int autoCloseMs);
+    // How the keyboard answers: Return accepts and keypad Enter presses the right-hand
+    // button, or only a click answers.
+    enum Keys { KeysAnswer, ClickOnly };
+
+    QMsgBox(QWidget* parent, const QString& text, int kind, int mode, int autoCloseMs,
+            Keys keys = KeysAnswer);
     ~QMsgBox() override;
 
     // 0 skip or close, 1 cancel button, 2 next button.
@@ -40,17 +45,20 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ApplyKind();
     void ApplyMode();
     void SetupKeys();
+    void TakeNoKeys();
 
     std::unique_ptr<Ui::QMsgBox> ui;
     QString m_Text;
     int m_Kind;
     int m_Mode;
     int m_AutoCloseMs;
+    Keys m_Keys;
     int m_Choice = 0;
     FramelessHelper m_Frameless{this};
 };
@@ -60,4 +68,5 @@ private:
 int MsgBoxResult(int mode, int dialogResult, int choice);
 
 // Shows a message modally and returns MsgBoxResult; blocks the caller until it closes.
-int ShowMsgBox(const QString& text, int kind, int mode, int autoCloseMs);
+int ShowMsgBox(const QString& text, int kind, int mode, int autoCloseMs,
+               QMsgBox::Keys keys = QMsgBox::KeysAnswer);

@@ -5,11 +5,17 @@
 
 void InitSoundDataResource() { Q_INIT_RESOURCE(zrv_sounddata); }
 
-bool ReadSoundData(PresetJsonFile::Image& image)
+QByteArray SoundDataFileBytes()
 {
     InitSoundDataResource();
     QFile file(QString::fromLatin1(kSoundDataResourcePath));
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return PresetJsonFile().ReadWholeUnit(file.readAll(), image);
+        return QByteArray();
+    return file.readAll();
+}
+
+bool ReadSoundData(PresetJsonFile::Image& image)
+{
+    const QByteArray bytes = SoundDataFileBytes();
+    return !bytes.isEmpty() && PresetJsonFile().ReadWholeUnit(bytes, image);
 }

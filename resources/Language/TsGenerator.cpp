@@ -1,9 +1,9 @@
 // Writes the Qt Linguist source file of one language from the translation table.
 #include <QCoreApplication>
-#include <QSaveFile>
 
 #include <cstdio>
 
+#include "presets/AtomicFileWrite.h"
 #include "resources/Language/TranslationTable.h"
 
 int main(int argc, char* argv[])
@@ -20,8 +20,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "zrv-tsgen: %s\n", qPrintable(error));
         return 1;
     }
-    QSaveFile out(args.at(3));
-    if (!out.open(QIODevice::WriteOnly) || out.write(table.ToTs(args.at(2))) < 0 || !out.commit()) {
+    if (!WriteFileAtomically(args.at(3), table.ToTs(args.at(2)))) {
         std::fprintf(stderr, "zrv-tsgen: cannot write %s\n", qPrintable(args.at(3)));
         return 1;
     }

@@ -4,11 +4,12 @@
 
 #include "tools/skinpainter/SkinPainter.h"
 #include "tools/skinpainter/SkinRegistry.h"
+#include "presets/AtomicFileWrite.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -20,25 +21,23 @@ bool WritePicture(const QDir& out, const SkinPicture& pic)
     const QString path = out.filePath(pic.FileName());
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    const QImage img = SkinPainter::Paint(pic);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !img.save(&file, "PNG"))
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !SkinPainter::Paint(pic).save(&buffer, "PNG"))
         return false;
-    return file.commit();
+    return WriteFileAtomically(path, png);
 }
 
 bool WriteResourceFile(const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream s(&file);
+    QByteArray text;
+    QTextStream s(&text, QIODevice::WriteOnly);
     s << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
     for (const SkinPicture& pic : SkinRegistry::Pictures())
         s << "  <file>" << pic.FileName() << "</file>\n";
     s << "</qresource>\n</RCC>\n";
     s.flush();
-    return file.commit();
+    return WriteFileAtomically(path, text);
 }
 
 } // namespace

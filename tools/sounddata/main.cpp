@@ -5,20 +5,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 #include <QStringList>
 
+#include "presets/AtomicFileWrite.h"
 #include "presets/FactorySoundData.h"
 #include "presets/PresetJsonFile.h"
 #include "presets/PresetScramble.h"
 
 namespace {
-
-bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
 
 bool WriteSoundData(const QStringList& paths)
 {
@@ -42,8 +36,8 @@ bool WriteSeeds(const QString& dir)
         QByteArray plain = scrambled;
         ScramblePresetBytes(plain);
         const QString base = dir + (single ? QStringLiteral("/single") : QStringLiteral("/whole"));
-        if (!WriteBytes(base + QStringLiteral(".bin"), scrambled)
-            || !WriteBytes(base + QStringLiteral("_plain.bin"), plain))
+        if (!WriteFileAtomically(base + QStringLiteral(".bin"), scrambled)
+            || !WriteFileAtomically(base + QStringLiteral("_plain.bin"), plain))
             return false;
     }
     return true;
