@@ -3,11 +3,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/MXQ736.h"
@@ -142,7 +144,10 @@ private slots:
                 10000);
             if (shown && KeysWindow::Activate(box)) {
                 PressKey(key, Qt::KeyboardModifiers(modifiers));
-                openAfterKey = box->isVisible();
+                // A button's own shortcut presses it at once and clicks it a moment later.
+                const QList<QAbstractButton*> buttons = box->findChildren<QAbstractButton*>();
+                openAfterKey = box->isVisible()
+                               && std::none_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); });
                 bytesAfterKey = ReadBytes(path);
                 stampAfterKey = QFileInfo(path).lastModified();
                 if (openAfterKey)
