@@ -4,6 +4,7 @@
 #include "app/MXQ736.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QStandardPaths>
@@ -17,10 +18,10 @@
 #include "device/link/DataCommunication.h"
 #include "device/hid/DeviceGlobals.h"
 #include "input/MixInputDlg.h"
+#include "model/AtomicFileWrite.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
-#include "presets/AtomicFileWrite.h"
 #include "presets/EncryPwd_Dlg.h"
 #include "presets/PresetJsonFile.h"
 #include "presets/SoundDataResource.h"
@@ -227,6 +228,9 @@ QString MXQ736::FactoryDefaultFilePath()
         return QString();
     if (QFileInfo::exists(path))
         return path;
-    const QByteArray bytes = SoundDataFileBytes();
+    QFile resource(QString::fromLatin1(kSoundDataResourcePath));
+    if (!resource.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = resource.readAll();
     return !bytes.isEmpty() && WriteFileAtomically(path, bytes) ? path : QString();
 }

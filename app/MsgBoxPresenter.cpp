@@ -13,7 +13,7 @@ int MsgBoxPresenter::showMessage(const QString& text, int kind, int mode, int au
 
 int MsgBoxPresenter::askByClick(const QString& text, int kind, int mode)
 {
-    return ShowMsgBox(text, kind, mode, 0, QMsgBox::ClickOnly);
+    return ShowMsgBox(text, kind, mode | kMsgClickOnly, 0);
 }
 
 int MsgBoxPresenter::execDialog(QDialog* dialog)

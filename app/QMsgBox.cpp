@@ -13,9 +13,9 @@
 #include "model/UiScale.h"
 #include "ui_QMsgBox.h"
 
-QMsgBox::QMsgBox(QWidget* parent, const QString& text, int kind, int mode, int autoCloseMs, Keys keys)
-    : QDialog(parent), ui(new Ui::QMsgBox), m_Text(text), m_Kind(kind), m_Mode(mode),
-      m_AutoCloseMs(autoCloseMs), m_Keys(keys)
+QMsgBox::QMsgBox(QWidget* parent, const QString& text, int kind, int mode, int autoCloseMs)
+    : QDialog(parent), ui(new Ui::QMsgBox), m_Text(text), m_Kind(kind), m_Mode(mode & ~kMsgClickOnly),
+      m_AutoCloseMs(autoCloseMs), m_ClickOnly(mode & kMsgClickOnly)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
@@ -25,7 +25,7 @@ QMsgBox::QMsgBox(QWidget* parent, const QString& text, int kind, int mode, int a
     ui->QMSG_content->setText(m_Text);
     if (m_AutoCloseMs != 0)
         QTimer::singleShot(m_AutoCloseMs, this, &QWidget::close);
-    if (m_Keys == ClickOnly)
+    if (m_ClickOnly)
         TakeNoKeys();
     else
         SetupKeys();
@@ -172,8 +172,8 @@ void QMsgBox::mouseReleaseEvent(QMouseEvent*) { m_Frameless.Release(); }
 
 void QMsgBox::keyPressEvent(QKeyEvent* event)
 {
-    // A question that waits for a click is not rejected by Escape either.
-    if (m_Keys == ClickOnly && event->key() == Qt::Key_Escape) {
+    // A message that waits for a click is not rejected by Escape either.
+    if (m_ClickOnly && event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }
@@ -182,14 +182,14 @@ void QMsgBox::keyPressEvent(QKeyEvent* event)
 
 int MsgBoxResult(int mode, int dialogResult, int choice)
 {
-    if (mode == 5)
+    if ((mode & ~kMsgClickOnly) == 5)
         return choice;
     return dialogResult == QDialog::Accepted ? 1 : 0;
 }
 
-int ShowMsgBox(const QString& text, int kind, int mode, int autoCloseMs, QMsgBox::Keys keys)
+int ShowMsgBox(const QString& text, int kind, int mode, int autoCloseMs)
 {
-    QMsgBox box(nullptr, text, kind, mode, autoCloseMs, keys);
+    QMsgBox box(nullptr, text, kind, mode, autoCloseMs);
     const int result = box.exec();
     return MsgBoxResult(mode, result, box.Choice());
 }

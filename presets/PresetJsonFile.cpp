@@ -16,9 +16,9 @@
 #include <QJsonValue>
 #include <QLocale>
 
+#include "model/AtomicFileWrite.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
-#include "presets/AtomicFileWrite.h"
 #include "presets/JsonTextWriter.h"
 #include "presets/PresetConstants.h"
 #include "presets/PresetScramble.h"

@@ -5,17 +5,11 @@
 
 void InitSoundDataResource() { Q_INIT_RESOURCE(zrv_sounddata); }
 
-QByteArray SoundDataFileBytes()
+bool ReadSoundData(PresetJsonFile::Image& image)
 {
     InitSoundDataResource();
     QFile file(QString::fromLatin1(kSoundDataResourcePath));
     if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-bool ReadSoundData(PresetJsonFile::Image& image)
-{
-    const QByteArray bytes = SoundDataFileBytes();
-    return !bytes.isEmpty() && PresetJsonFile().ReadWholeUnit(bytes, image);
+        return false;
+    return PresetJsonFile().ReadWholeUnit(file.readAll(), image);
 }

@@ -10,9 +10,6 @@ constexpr char kJapaneseSoundDataResourcePath[] = ":/Theme/Default/Japanese_Soun
 // Registers the resource; needed once before use, since it lives in a static library.
 void InitSoundDataResource();
 
-// The bytes of the built-in default sound data file; empty when it cannot be read.
-QByteArray SoundDataFileBytes();
-
 // The built-in default sound data, read without touching the model; false when it cannot
 // be read.
 bool ReadSoundData(PresetJsonFile::Image& image);

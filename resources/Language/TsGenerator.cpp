@@ -1,9 +1,9 @@
 // Writes the Qt Linguist source file of one language from the translation table.
 #include <QCoreApplication>
+#include <QSaveFile>
 
 #include <cstdio>
 
-#include "presets/AtomicFileWrite.h"
 #include "resources/Language/TranslationTable.h"
 
 int main(int argc, char* argv[])
@@ -20,7 +20,10 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "zrv-tsgen: %s\n", qPrintable(error));
         return 1;
     }
-    if (!WriteFileAtomically(args.at(3), table.ToTs(args.at(2)))) {
+    // Unbuffered, so that a short write is seen here and not lost in commit().
+    const QByteArray ts = table.ToTs(args.at(2));
+    QSaveFile out(args.at(3));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(ts) != ts.size() || !out.commit()) {
         std::fprintf(stderr, "zrv-tsgen: cannot write %s\n", qPrintable(args.at(3)));
         return 1;
     }

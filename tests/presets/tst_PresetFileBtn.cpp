@@ -34,6 +34,12 @@ bool WriteFile(const QString& path, bool single)
     return PresetJsonFile().SaveFile(path, single);
 }
 
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QString PresetPathSetting()
 {
     return QSettings(g_SettingsOrganisation, g_SettingsAppPcFile).value(g_SettingsKeyPresetPath).toString();
@@ -44,12 +50,6 @@ QByteArray NameField(const QString& name)
     uint8_t field[14];
     StringToGbkBuffer(field, 14, name);
     return QByteArray(reinterpret_cast<const char*>(field), 14);
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray LiveNameBytes(int n = 14) { return QByteArray(reinterpret_cast<const char*>(g_LiveProgram.name), n); }

@@ -4,12 +4,11 @@
 
 #include "tools/skinpainter/SkinPainter.h"
 #include "tools/skinpainter/SkinRegistry.h"
-#include "presets/AtomicFileWrite.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -21,11 +20,12 @@ bool WritePicture(const QDir& out, const SkinPicture& pic)
     const QString path = out.filePath(pic.FileName());
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !SkinPainter::Paint(pic).save(&buffer, "PNG"))
+    const QImage img = SkinPainter::Paint(pic);
+    // Unbuffered, so that a short write fails the save here and is not lost in commit().
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !img.save(&file, "PNG"))
         return false;
-    return WriteFileAtomically(path, png);
+    return file.commit();
 }
 
 bool WriteResourceFile(const QString& path)
@@ -37,7 +37,9 @@ bool WriteResourceFile(const QString& path)
         s << "  <file>" << pic.FileName() << "</file>\n";
     s << "</qresource>\n</RCC>\n";
     s.flush();
-    return WriteFileAtomically(path, text);
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(text) == text.size()
+           && file.commit();
 }
 
 } // namespace

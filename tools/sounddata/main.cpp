@@ -5,14 +5,22 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSaveFile>
 #include <QStringList>
 
-#include "presets/AtomicFileWrite.h"
 #include "presets/FactorySoundData.h"
 #include "presets/PresetJsonFile.h"
 #include "presets/PresetScramble.h"
 
 namespace {
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    // Unbuffered, so that a short write is seen here and not lost in commit().
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
+           && file.commit();
+}
 
 bool WriteSoundData(const QStringList& paths)
 {
@@ -36,8 +44,8 @@ bool WriteSeeds(const QString& dir)
         QByteArray plain = scrambled;
         ScramblePresetBytes(plain);
         const QString base = dir + (single ? QStringLiteral("/single") : QStringLiteral("/whole"));
-        if (!WriteFileAtomically(base + QStringLiteral(".bin"), scrambled)
-            || !WriteFileAtomically(base + QStringLiteral("_plain.bin"), plain))
+        if (!WriteBytes(base + QStringLiteral(".bin"), scrambled)
+            || !WriteBytes(base + QStringLiteral("_plain.bin"), plain))
             return false;
     }
     return true;

@@ -1,4 +1,4 @@
-#include "presets/AtomicFileWrite.h"
+#include "model/AtomicFileWrite.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
