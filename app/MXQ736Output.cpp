@@ -18,6 +18,7 @@
 #include "device/link/DataCommunication.h"
 #include "device/hid/DeviceGlobals.h"
 #include "input/MixInputDlg.h"
+#include "model/AtomicFileWrite.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
@@ -227,10 +228,9 @@ QString MXQ736::FactoryDefaultFilePath()
         return QString();
     if (QFileInfo::exists(path))
         return path;
-    if (!QFile::copy(QString::fromLatin1(kSoundDataResourcePath), path))
+    QFile resource(QString::fromLatin1(kSoundDataResourcePath));
+    if (!resource.open(QIODevice::ReadOnly))
         return QString();
-    // A copy out of the resources is read-only; the user's copy is a normal file.
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
-                                    | QFile::ReadGroup | QFile::ReadOther);
-    return path;
+    const QByteArray bytes = resource.readAll();
+    return !bytes.isEmpty() && WriteFileAtomically(path, bytes) ? path : QString();
 }

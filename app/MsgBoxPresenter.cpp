@@ -20,6 +20,11 @@ int MsgBoxPresenter::showMessage(const QString& text, int kind, int mode, int au
     return ShowMsgBox(text, kind, mode, autoCloseMs);
 }
 
+int MsgBoxPresenter::askByClick(const QString& text, int kind, int mode)
+{
+    return ShowMsgBox(text, kind, mode | kMsgClickOnly, 0);
+}
+
 int MsgBoxPresenter::execDialog(QDialog* dialog)
 {
     return dialog ? dialog->exec() : QDialog::Rejected;

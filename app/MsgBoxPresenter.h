@@ -6,6 +6,7 @@
 class MsgBoxPresenter : public MessagePresenter {
 public:
     int showMessage(const QString& text, int kind, int mode, int autoCloseMs) override;
+    int askByClick(const QString& text, int kind, int mode) override;
     int execDialog(QDialog* dialog) override;
     QAction* execMenu(QMenu* menu, const QPoint& globalPos) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir,

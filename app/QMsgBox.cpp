@@ -1,5 +1,6 @@
 #include "app/QMsgBox.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -14,8 +15,8 @@
 #include "ui_QMsgBox.h"
 
 QMsgBox::QMsgBox(QWidget* parent, const QString& text, int kind, int mode, int autoCloseMs)
-    : QDialog(parent), ui(new Ui::QMsgBox), m_Text(text), m_Kind(kind), m_Mode(mode),
-      m_AutoCloseMs(autoCloseMs)
+    : QDialog(parent), ui(new Ui::QMsgBox), m_Text(text), m_Kind(kind), m_Mode(mode & ~kMsgClickOnly),
+      m_AutoCloseMs(autoCloseMs), m_ClickOnly(mode & kMsgClickOnly)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
@@ -25,7 +26,10 @@ QMsgBox::QMsgBox(QWidget* parent, const QString& text, int kind, int mode, int a
     ui->QMSG_content->setText(m_Text);
     if (m_AutoCloseMs != 0)
         QTimer::singleShot(m_AutoCloseMs, this, &QWidget::close);
-    SetupKeys();
+    if (m_ClickOnly)
+        TakeNoKeys();
+    else
+        SetupKeys();
     for (QPushButton* b : {ui->QB_skip, ui->QB_cancel, ui->QB_next})
         b->setFixedSize(80, 28);
     ScaleDescendantsFixed(this);
@@ -129,6 +133,15 @@ void QMsgBox::SetupKeys()
     connect(ret, &QShortcut::activated, this, &QMsgBox::on_QB_next_clicked);
 }
 
+// No shortcut and no default button, so no key press can answer for the person.
+void QMsgBox::TakeNoKeys()
+{
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+}
+
 void QMsgBox::on_QB_CloseDlg_clicked() { close(); }
 
 void QMsgBox::on_QB_skip_clicked()
@@ -158,9 +171,19 @@ void QMsgBox::mouseMoveEvent(QMouseEvent* event) { m_Frameless.Move(event); }
 
 void QMsgBox::mouseReleaseEvent(QMouseEvent*) { m_Frameless.Release(); }
 
+void QMsgBox::keyPressEvent(QKeyEvent* event)
+{
+    // A message that waits for a click is not rejected by Escape either.
+    if (m_ClickOnly && event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 int MsgBoxResult(int mode, int dialogResult, int choice)
 {
-    if (mode == 5)
+    if ((mode & ~kMsgClickOnly) == 5)
         return choice;
     return dialogResult == QDialog::Accepted ? 1 : 0;
 }

@@ -13,13 +13,17 @@ class QMsgBox;
 enum MsgKind { MsgWarning = 1, MsgInfo = 2, MsgError = 3, MsgUpgradeFailed = 4,
                MsgUpgradeDone = 5, MsgUsbClosed = 6 };
 
+// Added to a button mode: no key answers the message, only a click on a button.
+constexpr int kMsgClickOnly = 0x100;
+
 class QMsgBox : public QDialog {
     Q_OBJECT
 public:
     // kind: 2 information, 3 error, 4 firmware update failed, 5 firmware update done,
     // 6 USB disconnected, any other warning. mode: the buttons (0 OK; 1 Cancel/OK; 3
     // Ignore/Cancel/OK; 4 No/Yes; 5 Cancel/Clear/Default; 6 Quit; 7 none; 16 Cancel/OK;
-    // any other three blank buttons). autoCloseMs: 0 stays open, else closes itself.
+    // any other three blank buttons), with kMsgClickOnly added for a message that keys do
+    // not answer. autoCloseMs: 0 stays open, else closes itself.
     QMsgBox(QWidget* parent, const QString& text, int kind, int mode, int autoCloseMs);
     ~QMsgBox() override;
 
@@ -40,8 +44,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void TakeNoKeys();
     void ApplyKind();
     void ApplyMode();
     void SetupKeys();
@@ -51,6 +57,7 @@ private:
     int m_Kind;
     int m_Mode;
     int m_AutoCloseMs;
+    bool m_ClickOnly;
     int m_Choice = 0;
     FramelessHelper m_Frameless{this};
 };

@@ -17,6 +17,10 @@ public:
     virtual ~MessagePresenter() = default;
     // Shows a message (kind, button mode, auto-close ms) and returns the choice.
     virtual int showMessage(const QString& text, int kind, int mode, int autoCloseMs) = 0;
+    // Asks a question that only a click on one of its buttons answers (Return, Enter and
+    // Escape choose nothing); the result as showMessage gives it. A presenter without a
+    // screen answers it as any other message.
+    virtual int askByClick(const QString& text, int kind, int mode) { return showMessage(text, kind, mode, 0); }
     // Runs a modal dialog and returns its result code.
     virtual int execDialog(QDialog* dialog) = 0;
     // Pops a menu up at a global position and returns the chosen action, or null.
@@ -49,6 +53,14 @@ inline int PresentMessage(const QString& text, int kind, int mode, int autoClose
 {
     MessagePresenter* p = MessagePresenter::active();
     return p ? p->showMessage(text, kind, mode, autoCloseMs) : 0;
+}
+
+// Asks a question answered only by a click, through the presenter in force; 0 when none
+// is installed.
+inline int PresentClickOnlyQuestion(const QString& text, int kind, int mode)
+{
+    MessagePresenter* p = MessagePresenter::active();
+    return p ? p->askByClick(text, kind, mode) : 0;
 }
 
 // Runs a dialog through the presenter in force; rejected when none is installed.

@@ -109,13 +109,13 @@ void PresetFileBtn::RememberFolderOf(const QString& path)
 }
 
 // The chooser asked about the name as chosen; a suffix added to it names another file,
-// which is replaced only when the person says so.
+// which is replaced only when the person clicks to say so.
 bool PresetFileBtn::MayReplace(const QString& chosen, const QString& path)
 {
     if (path == chosen || !QFileInfo::exists(path))
         return true;
     const QString question = tr("%1 已存在。\n要替换它吗？").arg(QFileInfo(path).fileName());
-    return PresentMessage(question, kMessageKindWarning, kMessageModeConfirmCancel, 0) == 1;
+    return PresentClickOnlyQuestion(question, kMessageKindWarning, kMessageModeConfirmCancel) == 1;
 }
 
 void PresetFileBtn::OnOpenSiglePreset()

@@ -15,8 +15,8 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QLocale>
-#include <QSaveFile>
 
+#include "model/AtomicFileWrite.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/presetfile/JsonTextWriter.h"
@@ -285,20 +285,9 @@ QByteArray PresetJsonFile::FileBytes(bool single) const
 bool PresetJsonFile::SaveFile(const QString& path, bool single)
 {
     const QByteArray bytes = FileBytes(single);
-    if (bytes.isEmpty() || path.isEmpty())
+    if (bytes.isEmpty())
         return false;
-    // Never replace a folder, device or pipe with a preset file.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile())
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileAtomically(path, bytes);
 }
 
 void PresetJsonFile::Commit(const Header& header, const Image& image, bool single)

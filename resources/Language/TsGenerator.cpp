@@ -20,8 +20,10 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "zrv-tsgen: %s\n", qPrintable(error));
         return 1;
     }
+    // Unbuffered, so that a short write is seen here and not lost in commit().
+    const QByteArray ts = table.ToTs(args.at(2));
     QSaveFile out(args.at(3));
-    if (!out.open(QIODevice::WriteOnly) || out.write(table.ToTs(args.at(2))) < 0 || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(ts) != ts.size() || !out.commit()) {
         std::fprintf(stderr, "zrv-tsgen: cannot write %s\n", qPrintable(args.at(3)));
         return 1;
     }

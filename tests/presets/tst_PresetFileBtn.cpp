@@ -10,6 +10,7 @@
 #include "model/ByteOrder.h"
 #include "model/TextHelpers.h"
 #include "presets/PresetFileBtn.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScriptedPresenter.h"
 
 namespace {
@@ -31,6 +32,12 @@ void MarkOutputs(int seed)
 bool WriteFile(const QString& path, bool single)
 {
     return PresetJsonFile().SaveFile(path, single);
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString PresetPathSetting()
@@ -83,6 +90,8 @@ private slots:
     void replacingAFileIsAsked_data();
     void replacingAFileIsAsked();
     void saveIntoAFolderThatCannotBeWritten();
+    void saveCutShortKeepsTheOlderFile_data();
+    void saveCutShortKeepsTheOlderFile();
     void presetFolderIsRemembered();
     void wholeUnitSaveWaitsForTheStoredPrograms_data();
     void wholeUnitSaveWaitsForTheStoredPrograms();
@@ -426,6 +435,69 @@ void TestPresetFileBtn::saveIntoAFolderThatCannotBeWritten()
     QCOMPARE(PendingFlags(), QStringList{"readAll"});
     // The folder was taken over before the write failed.
     QCOMPARE(PresetPathSetting(), notAFolder);
+}
+
+void TestPresetFileBtn::saveCutShortKeepsTheOlderFile_data()
+{
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<int>("limit");  // bytes a file may grow to, as on a nearly full disk
+    QTest::addColumn<bool>("exists"); // an older file of that name is there
+    for (bool whole : {false, true}) {
+        for (int limit : {0, 2048, 5000}) {
+            for (bool exists : {true, false})
+                QTest::addRow("%s, %d bytes, %s", whole ? "whole unit" : "program", limit,
+                              exists ? "over an older file" : "new name")
+                    << whole << limit << exists;
+        }
+    }
+}
+
+// The disk stops the write part way: the failure is reported, an older file stays byte
+// for byte and nothing else is left in the folder.
+void TestPresetFileBtn::saveCutShortKeepsTheOlderFile()
+{
+    QFETCH(bool, whole);
+    QFETCH(int, limit);
+    QFETCH(bool, exists);
+
+    QTemporaryDir dir;
+    const QString file = whole ? QStringLiteral("MyTune.jsah") : QStringLiteral("MyTune.jssh");
+    const QString path = dir.filePath(file);
+    MarkOutputs(1);
+    if (exists)
+        QVERIFY(WriteFile(path, !whole));
+    const QByteArray old = ReadBytes(path);
+    QVERIFY(!exists || old.size() > 5000);
+    MarkOutputs(2);
+    StringToGbkBuffer(g_LiveProgram.name, 16, QStringLiteral("Before"));
+    const ModelSnapshot before = ModelSnapshot::Take();
+
+    ScriptedPresenter presenter;
+    presenter.triggerMenuChoice = true;
+    presenter.menuChoices << (whole ? kSaveAll : kSaveSingle);
+    presenter.fileAnswers << path;
+    PresetFileBtn button;
+    QSignalSpy named(&button, &PresetFileBtn::updateEffName);
+    if (whole) {
+        button.click();
+        QCOMPARE(PendingFlags(), QStringList{"readAll"});
+        FileSizeLimit full(limit);
+        QVERIFY(full.IsSet());
+        button.SaveAllPresetFile();
+    } else {
+        FileSizeLimit full(limit);
+        QVERIFY(full.IsSet());
+        button.click();
+    }
+
+    QCOMPARE(presenter.messageTexts(),
+             QStringList{whole ? QStringLiteral("保存整机场景错误") : QStringLiteral("另存为电脑上场景保存错误")});
+    QCOMPARE(presenter.messages[0].kind, 3);
+    QCOMPARE(ReadBytes(path), old);
+    const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QCOMPARE(left, exists ? QStringList{file} : QStringList{});
+    QVERIFY(ModelSnapshot::Take() == before);
+    QCOMPARE(named.count(), 0);
 }
 
 void TestPresetFileBtn::presetFolderIsRemembered()

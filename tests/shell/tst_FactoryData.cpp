@@ -26,6 +26,7 @@
 #include "tests/protocol/LinkTestSupport.h"
 #include "tests/connection/LinkedWindow.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -206,6 +207,43 @@ private slots:
         TemporaryHome home;
         QVERIFY(WriteAll(home.path("Documents"), "a file where the folder should be"));
         QVERIFY(MXQ736::FactoryDefaultFilePath().isEmpty());
+    }
+
+    void copyCutShortLeavesNoFile_data()
+    {
+        QTest::addColumn<int>("limit"); // bytes a file may grow to, as on a nearly full disk
+        for (int limit : {0, 2048, 5000})
+            QTest::addRow("%d bytes", limit) << limit;
+    }
+
+    // The disk stops the copy part way: the restore reports it, changes nothing and leaves
+    // no file behind, so the next restore copies the whole file.
+    void copyCutShortLeavesNoFile()
+    {
+        QFETCH(int, limit);
+        TemporaryHome home;
+        MXQ736 window;
+        FillModel(4);
+        const ModelSnapshot before = ModelSnapshot::Take();
+        const QString path = home.path("Documents/" + kFileName);
+        g_UsbLinked = true;
+        {
+            FileSizeLimit full(limit);
+            QVERIFY(full.IsSet());
+            window.SLOT_LoadDefaultFactory_Data();
+        }
+        g_UsbLinked = false;
+        QCOMPARE(shell->presenter.messages.size(), 1);
+        const ScriptedPresenter::Message m = shell->presenter.messages.first();
+        QVERIFY(m.text.startsWith(kFailed));
+        QVERIFY(m.text.contains(path));
+        QCOMPARE(m.kind, 3);
+        QVERIFY(ModelSnapshot::Take() == before);
+        QVERIFY(!g_CommandPending);
+        QCOMPARE(QDir(home.path("Documents")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{});
+        QCOMPARE(MXQ736::FactoryDefaultFilePath(), path);
+        QCOMPARE(ReadAll(path), ReadAll(QString::fromLatin1(kSoundDataResourcePath)));
     }
 
     void unlinkedDoesNothing()

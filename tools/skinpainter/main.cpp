@@ -21,24 +21,25 @@ bool WritePicture(const QDir& out, const SkinPicture& pic)
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     const QImage img = SkinPainter::Paint(pic);
+    // Unbuffered, so that a short write fails the save here and is not lost in commit().
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !img.save(&file, "PNG"))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !img.save(&file, "PNG"))
         return false;
     return file.commit();
 }
 
 bool WriteResourceFile(const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream s(&file);
+    QByteArray text;
+    QTextStream s(&text, QIODevice::WriteOnly);
     s << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
     for (const SkinPicture& pic : SkinRegistry::Pictures())
         s << "  <file>" << pic.FileName() << "</file>\n";
     s << "</qresource>\n</RCC>\n";
     s.flush();
-    return file.commit();
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(text) == text.size()
+           && file.commit();
 }
 
 } // namespace

@@ -16,8 +16,10 @@ namespace {
 
 bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
+    // Unbuffered, so that a short write is seen here and not lost in commit().
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(bytes) == bytes.size()
+           && file.commit();
 }
 
 bool WriteSoundData(const QStringList& paths)
