@@ -2,7 +2,9 @@
 
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 
@@ -36,6 +38,7 @@ QMsgBox::QMsgBox(QWidget* parent, const QString& text, int kind, int mode, int a
     resize(ScaleTrunc(width()), ScaleTrunc(height()));
     for (QPushButton* b : {ui->QB_skip, ui->QB_cancel, ui->QB_next})
         WidenToText(b);
+    ScrollLongText();
 }
 
 QMsgBox::~QMsgBox() = default;
@@ -122,6 +125,33 @@ void QMsgBox::ApplyMode()
     default:
         break;
     }
+}
+
+// A text taller than the content area scrolls within it, so the dialog keeps its frame.
+void QMsgBox::ScrollLongText()
+{
+    QLabel* content = ui->QMSG_content;
+    content->ensurePolished();
+    const QRect area = content->geometry();
+    const QRect need = content->fontMetrics().boundingRect(content->contentsRect(), Qt::AlignCenter | Qt::TextWordWrap,
+                                                           m_Text);
+    if (need.height() <= content->contentsRect().height())
+        return;
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("QMSG_scroll"));
+    scroll->setGeometry(area);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setMinimumSize(0, 0);
+    content->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    content->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    content->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    scroll->show();
 }
 
 void QMsgBox::SetupKeys()

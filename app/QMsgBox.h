@@ -51,6 +51,7 @@ private:
     void ApplyKind();
     void ApplyMode();
     void SetupKeys();
+    void ScrollLongText();
 
     std::unique_ptr<Ui::QMsgBox> ui;
     QString m_Text;

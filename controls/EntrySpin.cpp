@@ -2,14 +2,8 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 
-namespace {
-
-// Long enough for a click to place the cursor first.
-constexpr int kSelectAllDelayMs = 20;
-
-} // namespace
+#include "controls/NumberSelection.h"
 
 EntrySpin::EntrySpin(QWidget* parent)
     : QSpinBox(parent)
@@ -19,6 +13,7 @@ EntrySpin::EntrySpin(QWidget* parent)
     // The box's own display updates come with the line edit's signals blocked, so every
     // text change seen here is an edit.
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] { m_textEdited = true; });
+    m_selection = new NumberSelection(this);
 }
 
 void EntrySpin::StepUp() { Step(1); }
@@ -58,7 +53,7 @@ void EntrySpin::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         ApplyText();
-        selectAll();
+        m_selection->SelectAll();
         event->ignore();
         emit editingFinished();
         return;
@@ -68,18 +63,9 @@ void EntrySpin::keyPressEvent(QKeyEvent* event)
 
 void EntrySpin::focusInEvent(QFocusEvent* event)
 {
-    if (hasFocus()) {
-        FocusGained();
-        // Typing into a box that just took the focus replaces its number.
-        QTimer::singleShot(kSelectAllDelayMs, Qt::PreciseTimer, this, &EntrySpin::SelectAllIfFocused);
-    }
-    QSpinBox::focusInEvent(event);
-}
-
-void EntrySpin::SelectAllIfFocused()
-{
     if (hasFocus())
-        selectAll();
+        FocusGained();
+    QSpinBox::focusInEvent(event);
 }
 
 void EntrySpin::SetValueQuietly(int value)

@@ -1,9 +1,11 @@
 #pragma once
 // Spin box whose typed text stays pending until it is applied (Return/Enter or a step),
 // and only when the user edited it. The wheel acts only while the box has the focus; the
-// text is selected 20 ms after the box gains the focus, so typing replaces it.
+// number is kept selected as NumberSelection does, so typing replaces it.
 // Subclasses read the text, step and report the value.
 #include <QSpinBox>
+
+class NumberSelection;
 
 class EntrySpin : public QSpinBox {
     Q_OBJECT
@@ -39,7 +41,7 @@ protected:
 
 private:
     virtual void Step(int count) = 0;
-    void SelectAllIfFocused();
 
+    NumberSelection* m_selection = nullptr;
     bool m_textEdited = false;
 };

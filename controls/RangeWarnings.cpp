@@ -12,6 +12,8 @@ constexpr int kButtonOk = 0;
 
 QStringList s_lines;
 bool s_scheduled = false;
+// The lines of the notice being shown, while it is open.
+QStringList s_shown;
 
 } // namespace
 
@@ -34,13 +36,14 @@ void RangeWarnings::Flush()
     s_scheduled = false;
     if (s_lines.isEmpty())
         return;
-    QStringList lines = s_lines;
+    const QStringList lines = s_lines;
     s_lines.clear();
-    if (lines.size() > kMaxLines) {
-        lines = lines.mid(0, kMaxLines);
-        lines.append(QStringLiteral("..."));
-    }
+    if (lines == s_shown)
+        return;
+    const QStringList outer = s_shown;
+    s_shown = lines;
     PresentMessage(lines.join(QLatin1Char('\n')), kWarningKind, kButtonOk, 0);
+    s_shown = outer;
 }
 
 QStringList RangeWarnings::Pending() { return s_lines; }

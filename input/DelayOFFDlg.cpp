@@ -5,6 +5,7 @@
 
 #include "controls/CustomButton.h"
 #include "controls/FormScaling.h"
+#include "controls/NumberSelection.h"
 #include "controls/PixmapSlider.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
@@ -39,6 +40,8 @@ DelayOFFDlg::DelayOFFDlg(QWidget* parent) : QDialog(parent), ui(new Ui::DelayOFF
     // Like every box of the program, it steps by the wheel only while it has the focus.
     box->setFocusPolicy(Qt::StrongFocus);
     box->installEventFilter(this);
+    // Typing replaces the number, as in every numeric box.
+    new NumberSelection(box);
 
     const QString root = g_ThemeFolders.value(ThemeRoot);
     PixmapSlider* slider = ui->QSlider_DelayOFF;

@@ -453,7 +453,8 @@ void SessionWalk::ClickAt(QWidget* w, const QPoint& pos, Qt::MouseButton button)
     QWidget* window = w->window();
     if (QApplication::activeWindow() != window && !qobject_cast<QMenu*>(window) && !window->inherits("QComboBoxPrivateContainer")) {
         window->activateWindow();
-        QTest::qWaitForWindowActive(window, 1000);
+        if (!QTest::qWaitForWindowActive(window, 5000))
+            Fail(QStringLiteral("%1 did not become active for a click").arg(QLatin1String(window->metaObject()->className())));
     }
     QTest::mouseClick(w, button, Qt::NoModifier, pos);
 }
@@ -600,7 +601,8 @@ void SessionWalk::ShowRun(QDialog* dialog)
 {
     dialog->show();
     dialog->activateWindow();
-    QTest::qWaitForWindowActive(dialog, 2000);
+    if (!QTest::qWaitForWindowActive(dialog, 5000))
+        Fail(QStringLiteral("%1 did not become active").arg(QLatin1String(dialog->metaObject()->className())));
 }
 
 // Checks -------------------------------------------------------------------------------
@@ -727,6 +729,20 @@ void SessionWalk::CheckSystemWrites(const QList<int>& expected, const QString& w
     m_SystemWrites.clear();
 }
 
+// The unit got nothing but status polls after request number mark.
+void SessionWalk::CheckOnlyPolls(int mark, const QString& when)
+{
+    const RequestLog log = Unit()->requestLog();
+    const QVector<QByteArray> frames = log.since(mark);
+    if (log.count - mark > frames.size())
+        Fail(QStringLiteral("%1: %2 requests went by unseen").arg(when).arg(log.count - mark - frames.size()));
+    for (const QByteArray& frame : frames) {
+        FrameHeader h;
+        const bool poll = ReadFrameHeader(frame, h) && h.kind == kKindRead && h.cls == kClassSystem && h.id == kSysIdStatus;
+        Check(poll, QStringLiteral("%1: the unit got %2").arg(when, QString::fromLatin1(frame.left(12).toHex(' '))));
+    }
+}
+
 bool SessionWalk::WaitLinkedAndRead(int ms)
 {
     auto read = [this] {
@@ -789,19 +805,45 @@ void SessionWalk::SpeakerTypesAndLink()
     // The link button: the dialog copies each stereo pair left to right and links it.
     uint8_t* ch2 = OutputBytes(g_LiveProgram, 1);
     const uint8_t onAndPhase[2] = {ch2[kOutOn], ch2[kOutPhase]};
-    WriteS16(BandBytes(g_LiveProgram, 1, 3) + kBandGain, 640); // CH2 differs before the link
-    m_Presenter->onDialog = [&](QDialog* d) {
-        auto* link = qobject_cast<Msg_LinkCH_Dlg*>(d);
-        if (!link)
-            return int(ScriptedPresenter::kNoResult);
-        ShowRun(link);
-        Click(Find<QPushButton>(link, QStringLiteral("QRB_LeftToRight")));
-        Click(Find<QPushButton>(link, QStringLiteral("QB_next")));
-        return link->result();
-    };
+    // CH2 differs before the link; the change reaches the unit before the dialog opens.
+    WriteS16(BandBytes(g_LiveProgram, 1, 3) + kBandGain, 640);
+    if (!WaitIdle())
+        Fail(QStringLiteral("the link did not become idle after CH2's change"));
+    Check(std::memcmp(ch2, OutputBytes(g_LiveProgram, 0), kOutputBandCount * kItemSize) != 0,
+          QStringLiteral("CH2's equaliser is CH1's before the link"));
     auto* linkButton = Find<myPushButton>(m_Window, QStringLiteral("QBtn_RL_Link"));
-    Click(linkButton);
-    m_Presenter->onDialog = nullptr;
+    // While the question is open the unit gets status polls only.
+    auto runLinkDialog = [&](const char* answer, const QString& when) {
+        const int mark = Unit()->requestCount();
+        m_Presenter->onDialog = [&](QDialog* d) {
+            auto* link = qobject_cast<Msg_LinkCH_Dlg*>(d);
+            if (!link)
+                return int(ScriptedPresenter::kNoResult);
+            ShowRun(link);
+            if (!SpinUntil([&] { return Unit()->requestCount() >= mark + 3; }, 10000))
+                Fail(QStringLiteral("no status polls while the link dialog was open"));
+            CheckOnlyPolls(mark, QStringLiteral("while the link dialog was open (%1)").arg(when));
+            Click(Find<QPushButton>(link, QStringLiteral("QRB_LeftToRight")));
+            Click(Find<QPushButton>(link, QLatin1String(answer)));
+            return link->result();
+        };
+        Click(linkButton);
+        m_Presenter->onDialog = nullptr;
+        return mark;
+    };
+
+    // Cancelled, the link changes nothing and sends nothing.
+    const int cancelMark = runLinkDialog("QB_skip", QStringLiteral("cancelled"));
+    Check(m_Presenter->dialogs.contains(QStringLiteral("Msg_LinkCH_Dlg")), QStringLiteral("the link dialog did not run"));
+    Check(g_LinkGroup[1] != g_LinkGroup[0], QStringLiteral("CH1 and CH2 are linked after Cancel"));
+    Check(linkButton && !linkButton->IsChecked(), QStringLiteral("the link button is on after Cancel"));
+    Check(std::memcmp(ch2, OutputBytes(g_LiveProgram, 0), kOutputBandCount * kItemSize) != 0,
+          QStringLiteral("CH2's equaliser is CH1's after Cancel"));
+    WaitIdle();
+    CheckOnlyPolls(cancelMark, QStringLiteral("after Cancel in the link dialog"));
+
+    m_Presenter->dialogs.clear();
+    runLinkDialog("QB_next", QStringLiteral("confirmed"));
     Check(m_Presenter->dialogs.contains(QStringLiteral("Msg_LinkCH_Dlg")), QStringLiteral("the link dialog did not run"));
     Check(g_LinkGroup[1] == g_LinkGroup[0], QStringLiteral("CH1 and CH2 are not linked"));
     Check(linkButton && linkButton->IsChecked(), QStringLiteral("the link button is not on"));
@@ -905,7 +947,7 @@ void SessionWalk::TimeAlignment()
         Fail(QStringLiteral("the time-alignment window did not open"));
         return;
     }
-    QTest::qWaitForWindowExposed(dlg);
+    Check(QTest::qWaitForWindowExposed(dlg), QStringLiteral("the time-alignment window was not shown"));
     Check(g_CurrentChannel == 0, QStringLiteral("channel %1 is selected, not CH1").arg(g_CurrentChannel + 1));
     auto delay = [](int ch) { return int(ReadS16(OutputBytes(g_LiveProgram, ch) + kOutDelay)); };
     NumSpin* ch1 = ShownForType<NumSpin>(dlg, "QSP_Delay_", "QSP_DelayB_", SpeakerType(0));
@@ -955,7 +997,7 @@ void SessionWalk::InputAndMixer()
         Fail(QStringLiteral("the source dialog did not open"));
         return;
     }
-    QTest::qWaitForWindowExposed(source);
+    Check(QTest::qWaitForWindowExposed(source), QStringLiteral("the source dialog was not shown"));
     const int bluetooth = 2;
     Click(Find<QWidget>(source, QStringLiteral("QB_BLE")));
     Click(Find<QWidget>(source, QStringLiteral("QB_next")));
@@ -1020,7 +1062,7 @@ MCUPreset_Load_Save_Dlg* SessionWalk::OpenSlotDialog(bool recall)
     if (!dlg)
         Fail(QStringLiteral("the %1 dialog did not open").arg(QLatin1String(recall ? "recall" : "store")));
     else
-        QTest::qWaitForWindowExposed(dlg);
+        Check(QTest::qWaitForWindowExposed(dlg), QStringLiteral("the stored-program dialog was not shown"));
     return dlg;
 }
 

@@ -139,6 +139,7 @@ private:
 
     void WatchSystemWrites();
     void CheckSystemWrites(const QList<int>& expected, const QString& when);
+    void CheckOnlyPolls(int mark, const QString& when);
 
     bool WaitLinkedAndRead(int ms);
     QWidget* VisibleTopLevel(const QString& className) const;

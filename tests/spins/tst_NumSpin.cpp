@@ -465,17 +465,46 @@ private slots:
         QTRY_COMPARE(presenter->messages.size(), 2);
     }
 
-    void longNoticeIsCut()
+    void longNoticeListsEveryValue()
     {
         NumSpin& box = *window->first;
         Configure(box, kMix);
-        for (int i = 0; i < 50; ++i)
+        for (int i = 0; i < 150; ++i)
             box.SetValueChecked(200 + i);
         RangeWarnings::Flush();
         QCOMPARE(presenter->messages.size(), 1);
         const QStringList lines = presenter->messages[0].text.split('\n');
-        QCOMPARE(lines.size(), RangeWarnings::kMaxLines + 1);
-        QCOMPARE(lines.last(), QString("..."));
+        QCOMPARE(lines.size(), 150);
+        QCOMPARE(lines.first(), QString::fromUtf8("混音Pos数据错误：200"));
+        QCOMPARE(lines.last(), QString::fromUtf8("混音Pos数据错误：349"));
+    }
+
+    // A refresh while the notice is still open finds the same values: no second notice
+    // over the first. Other values get their own.
+    void noNoticeOverTheSameOpenNotice()
+    {
+        NumSpin& box = *window->first;
+        Configure(box, kMix);
+        int nested = 0;
+        presenter->answerFor = [&](const QString&, int, int) {
+            if (nested++ == 0) {
+                box.SetValueChecked(300);
+                RangeWarnings::Flush();
+                box.SetValueChecked(301);
+                RangeWarnings::Flush();
+            }
+            return 1;
+        };
+        box.SetValueChecked(300);
+        RangeWarnings::Flush();
+        presenter->answerFor = nullptr;
+        QCOMPARE(presenter->messages.size(), 2);
+        QCOMPARE(presenter->messages[0].text, QString::fromUtf8("混音Pos数据错误：300"));
+        QCOMPARE(presenter->messages[1].text, QString::fromUtf8("混音Pos数据错误：301"));
+        // Once it is closed, a later refresh shows it again.
+        box.SetValueChecked(300);
+        RangeWarnings::Flush();
+        QCOMPARE(presenter->messages.size(), 3);
     }
 
     void inRangeValuesWarnNothing()

@@ -1,0 +1,172 @@
+// The range warning after loading a whole-unit file full of values out of range: one
+// notice for the refresh, listing every value, readable in the message dialog within the
+// screen; a refresh while it is open shows no second one over it.
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/MXQ736.h"
+#include "app/QMsgBox.h"
+#include "controls/RangeWarnings.h"
+#include "model/ByteOrder.h"
+#include "model/ParameterModel.h"
+#include "presets/PresetFileBtn.h"
+#include "presets/PresetJsonFile.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace {
+
+constexpr int kWarning = 1;
+
+// Every band of every output, the crossovers and the main volume out of range.
+void PutValuesOutOfRange()
+{
+    for (int ch = 0; ch < kOutputCount; ++ch) {
+        for (int band = 0; band < kOutputBandCount; ++band) {
+            uint8_t* b = BandBytes(g_LiveProgram, ch, band);
+            WriteS16(b + kBandFreq, 25000);
+            WriteS16(b + kBandGain, 800);
+            WriteS16(b + kBandWidth, 400);
+        }
+        WriteS16(OutputBytes(g_LiveProgram, ch) + kOutHpFreq, 30000);
+        WriteS16(OutputBytes(g_LiveProgram, ch) + kOutLpFreq, 30000);
+    }
+    WriteS16(g_SystemRecords + kSysMainVolume, 50);
+}
+
+QStringList WarningTexts(const ScriptedPresenter& presenter)
+{
+    QStringList texts;
+    for (const ScriptedPresenter::Message& m : presenter.messages) {
+        if (m.kind == kWarning)
+            texts << m.text;
+    }
+    return texts;
+}
+
+} // namespace
+
+class tst_RangeNotice : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ShellFixture> shell;
+    std::unique_ptr<MXQ736> window;
+    QTemporaryDir dir;
+    QString path;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        InitParameterModel();
+        shell = std::make_unique<ShellFixture>();
+        PutValuesOutOfRange();
+        path = dir.filePath(QStringLiteral("out_of_range.jsah"));
+        PresetJsonFile file;
+        QVERIFY(file.SaveFile(path, false));
+    }
+
+    void init()
+    {
+        InitParameterModel();
+        g_CurrentChannel = 0;
+        shell->presenter.clear();
+        window = std::make_unique<MXQ736>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(1);
+        shell->presenter.clear();
+    }
+
+    void cleanup()
+    {
+        shell->presenter.answerFor = nullptr;
+        window.reset();
+        g_CommandPending = false;
+        g_DownloadAllPending = false;
+    }
+
+    void cleanupTestCase()
+    {
+        window.reset();
+        shell.reset();
+    }
+
+    void oneReadableNoticeListsEveryValue()
+    {
+        auto* button = window->findChild<PresetFileBtn*>();
+        QVERIFY(button);
+        shell->presenter.fileAnswers << path;
+        button->OnOpenAllPreset();
+        QVERIFY(QTest::qWaitFor([this] { return !WarningTexts(shell->presenter).isEmpty(); }, 10000));
+        QVERIFY(RangeWarnings::Pending().isEmpty());
+        const QStringList notices = WarningTexts(shell->presenter);
+        QCOMPARE(notices.size(), 1);
+
+        // The refresh shows CH1: its 93 band values, two crossover frequencies, the volume.
+        const QStringList lines = notices[0].split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() >= 96, qPrintable(QString::number(lines.size())));
+        QCOMPARE(lines.count(QString::fromUtf8("EQ频率Pos数据错误：25000")), kOutputBandCount);
+        QCOMPARE(lines.count(QString::fromUtf8("EQ增益Pos数据错误：800")), kOutputBandCount);
+        QCOMPARE(lines.count(QString::fromUtf8("Q值Pos数据错误：400")), kOutputBandCount);
+        QCOMPARE(lines.count(QString::fromUtf8("高低通频率Pos数据错误：30000")), 2);
+        QCOMPARE(lines.count(QString::fromUtf8("主音量Pos数据错误：50")), 1);
+
+        // The dialog that shows it stays within the screen; the text scrolls inside it,
+        // none of it cut, down to the last line.
+        QMsgBox box(nullptr, notices[0], kWarning, 0, 0);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QRect screen = box.screen()->availableGeometry();
+        QVERIFY2(box.frameGeometry().width() <= screen.width() && box.frameGeometry().height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(box.frameGeometry().width()).arg(box.frameGeometry().height())));
+        auto* content = box.findChild<QLabel*>(QStringLiteral("QMSG_content"));
+        auto* scroll = box.findChild<QScrollArea*>();
+        QVERIFY(content && scroll);
+        QCOMPARE(scroll->widget(), static_cast<QWidget*>(content));
+        QVERIFY(box.rect().contains(scroll->geometry()));
+        QCOMPARE(content->text(), notices[0]);
+        const QRect need = content->fontMetrics().boundingRect(content->contentsRect(),
+                                                               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, notices[0]);
+        QVERIFY2(content->contentsRect().height() >= need.height(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(content->contentsRect().height()).arg(need.height())));
+        QScrollBar* bar = scroll->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QCOMPARE(bar->value() + scroll->viewport()->height(), content->height());
+        box.hide();
+    }
+
+    // The download's own refresh comes while the first notice is still open.
+    void noSecondNoticeOverTheOpenOne()
+    {
+        auto* button = window->findChild<PresetFileBtn*>();
+        QVERIFY(button);
+        int shown = 0;
+        bool refreshed = false;
+        shell->presenter.answerFor = [&](const QString&, int kind, int) {
+            if (kind == kWarning && shown++ == 0) {
+                window->RefreshFromModel(false);
+                refreshed = QTest::qWaitFor([] { return RangeWarnings::Pending().isEmpty(); }, 10000);
+            }
+            return 1;
+        };
+        shell->presenter.fileAnswers << path;
+        button->OnOpenAllPreset();
+        QVERIFY(QTest::qWaitFor([&] { return shown > 0; }, 10000));
+        QVERIFY(refreshed);
+        QVERIFY(RangeWarnings::Pending().isEmpty());
+        QCOMPARE(WarningTexts(shell->presenter).size(), 1);
+        // Once it is closed, another refresh has its own notice.
+        shell->presenter.answerFor = nullptr;
+        window->RefreshFromModel(false);
+        QVERIFY(QTest::qWaitFor([this] { return WarningTexts(shell->presenter).size() == 2; }, 10000));
+    }
+};
+
+QTEST_MAIN(tst_RangeNotice)
+#include "tst_RangeNotice.moc"
