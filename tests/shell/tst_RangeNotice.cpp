@@ -16,7 +16,7 @@
 #include "model/ByteOrder.h"
 #include "model/ParameterModel.h"
 #include "presets/PresetFileBtn.h"
-#include "presets/PresetJsonFile.h"
+#include "model/presetfile/PresetJsonFile.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
