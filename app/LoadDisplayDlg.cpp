@@ -51,7 +51,9 @@ void LoadDisplayDlg::SetBackdrop(QWidget* window) { m_Backdrop = window; }
 void LoadDisplayDlg::StartFadeIn()
 {
     StopFadeOut();
-    if (!m_Translucent)
+    if (isHidden())
+        UpdateTranslucency();
+    if (!m_Translucent || !PlatformSetsWindowOpacity())
         return;
     auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
     fade->setDuration(kFadeInMs);
@@ -86,7 +88,7 @@ void LoadDisplayDlg::setPersent(int mPos)
 
 void LoadDisplayDlg::StartFadeOut()
 {
-    if (!m_Translucent) {
+    if (!m_Translucent || !PlatformSetsWindowOpacity()) {
         HideWidget();
         return;
     }
@@ -109,6 +111,26 @@ void LoadDisplayDlg::StopFadeOut()
         m_FadeOut->stop();
         setWindowOpacity(1.0);
     }
+}
+
+void LoadDisplayDlg::setVisible(bool visible)
+{
+    if (visible && isHidden())
+        UpdateTranslucency();
+    QDialog::setVisible(visible);
+}
+
+// A native window keeps the visual it was made with, so a change of mind makes it anew.
+void LoadDisplayDlg::UpdateTranslucency()
+{
+    const bool translucent = CanBeTranslucent();
+    if (translucent == m_Translucent)
+        return;
+    m_Translucent = translucent;
+    if (testAttribute(Qt::WA_WState_Created))
+        destroy();
+    setAttribute(Qt::WA_TranslucentBackground, translucent);
+    setAttribute(Qt::WA_NoSystemBackground, translucent);
 }
 
 // Opaque, the overlay shows the window beneath as it was when the overlay came up.

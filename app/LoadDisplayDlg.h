@@ -2,7 +2,8 @@
 // The wait overlay: lies over the main window, dims it and shows the progress of a
 // numbered transfer; fades out at the maximum and hides when progress stops for 3 s.
 // Where the platform shows no translucent window it paints a picture of the window
-// beneath, dimmed, and shows and hides at once.
+// beneath, dimmed, and shows and hides at once; it asks at each showing, as a desktop's
+// compositor may start or stop at any time. Where windows have no opacity it does not fade.
 #include <QDialog>
 #include <QPixmap>
 #include <QPointer>
@@ -27,8 +28,11 @@ public:
     // Fades the overlay in, or leaves it opaque where it cannot be translucent.
     void StartFadeIn();
     bool IsTranslucent() const { return m_Translucent; }
+    // Before each showing: translucent or not as the desktop can show it now.
+    void setVisible(bool visible) override;
 
-    // Asked when an overlay is made; nullptr puts back the platform's answer.
+    // Asked when an overlay is made and each time it is shown; nullptr puts back the
+    // platform's answer.
     using TranslucencyProbe = bool (*)();
     static void SetTranslucencyProbe(TranslucencyProbe probe);
 
@@ -52,6 +56,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void UpdateTranslucency();
     void StopFadeOut();
     void StartFadeOut();
 

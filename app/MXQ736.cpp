@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
@@ -17,6 +16,7 @@
 #include "app/SetLanguage.h"
 #include "app/StatusHold.h"
 #include "app/Startup.h"
+#include "app/WindowTranslucency.h"
 #include "channels/CCFStatic.h"
 #include "channels/CH_GainPhaseForm.h"
 #include "channels/CH_OutRoute.h"
@@ -28,6 +28,7 @@
 #include "controls/CHGainSpin.h"
 #include "controls/FormScaling.h"
 #include "controls/MessagePresenter.h"
+#include "controls/TransientOwner.h"
 #include "delay/DelayDlg.h"
 #include "delay/DelayForm.h"
 #include "delay/SpeakerForm.h"
@@ -40,6 +41,7 @@
 #include "input/AudioSetDlg.h"
 #include "input/InputSourceDlg.h"
 #include "input/MixInputDlg.h"
+#include "model/ChooserFolder.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
@@ -166,6 +168,7 @@ void MXQ736::InitDialog()
     ui->QB_Option_Menu->UpdateLanguageActions();
     InitWindow();
     g_MainDialog = this;
+    TransientOwner::SetMainWindow(this);
     StartDeviceMonitor();
     ui->QB_File_Menu->SetActionsEnabled(false);
     connect(ui->QB_File_Menu, &PresetFileBtn::updateEffName, this, &MXQ736::ShowCurEffName);
@@ -471,7 +474,7 @@ void MXQ736::LoadFirmwareSettings()
     g_FirmwareFileName = settings.value(g_SettingsKeyHexName).toString();
     g_FirmwareDir = settings.value(g_SettingsKeyHexPath).toString();
     if (g_FirmwareDir.isEmpty())
-        g_FirmwareDir = QDir::currentPath();
+        g_FirmwareDir = DefaultChooserFolder();
 }
 
 void MXQ736::ScaleChildren()
@@ -652,13 +655,14 @@ void MXQ736::SLOT_ShowDelayDlg(int mRoute)
         connect(m_DelayDlg, &DelayDlg::closeDelayDlg, this, &MXQ736::SLOT_CloseDelayDlg);
         connect(m_DelayDlg, &DelayDlg::UpdateDelay, this, &MXQ736::SLOT_UpdateCurDelay);
         connect(m_DelayDlg, &DelayDlg::chMuteClicked, this, &MXQ736::SLOT_CHMute_Clicked);
+        TransientOwner::Attach(m_DelayDlg, this);
         m_DelayDlg->show();
     } else {
         m_DelayDlg->show();
         if (m_DelayDlg->isMinimized())
             m_DelayDlg->setWindowState(Qt::WindowNoState);
-        else
-            m_DelayDlg->activateWindow();
+        m_DelayDlg->raise();
+        m_DelayDlg->activateWindow();
     }
     SelectOutputChannel(mRoute);
 }
@@ -693,7 +697,7 @@ void MXQ736::on_btnMenu_Close_clicked()
     if (g_UpgradeMode || m_CloseFade || m_ShutDown)
         return;
     const int ms = CloseFadeDurationMs();
-    if (ms <= 0) {
+    if (ms <= 0 || !PlatformSetsWindowOpacity()) {
         SLOT_CloseWindows();
         return;
     }
@@ -812,13 +816,15 @@ void MXQ736::ConnectInputDialogs()
 void MXQ736::SLOT_OpenMixerDlg()
 {
     if (m_AudioMix) {
-        m_AudioMix->activateWindow();
         m_AudioMix->show();
+        m_AudioMix->raise();
+        m_AudioMix->activateWindow();
         return;
     }
     m_AudioMix = new AudioMix(nullptr);
     connect(m_AudioMix.data(), &AudioMix::closeDlg, this, &MXQ736::SLOT_CloseAudioMixDlg);
     connect(m_AudioMix.data(), &AudioMix::mixChanged, this, &MXQ736::SLOT_UpdateMixer);
+    TransientOwner::Attach(m_AudioMix.data(), this);
     m_AudioMix->show();
 }
 

@@ -2,6 +2,8 @@
 // replies, ending the link, hot-plug and the hand-over to a firmware upgrade.
 #include "app/MXQ736.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -335,17 +337,20 @@ void MXQ736::ResetLinks()
 
 // Ending the program with a link: what the change detector still finds goes out first
 // (within "LinkDrainMs", less when the link ends meanwhile), then the worker is joined and
-// the device closed. The drain sleeps until the next event; a timer wakes it at the end.
+// the device closed. The drain sleeps until the next event; before each sleep a precise
+// timer is set for the time left, so the drain ends at its limit even when nothing else
+// wakes it.
 void MXQ736::EndLink()
 {
     if (m_Link && g_UsbLinked && !g_UpgradeMode) {
-        const int ms = LinkDrainMs();
-        QDeadlineTimer deadline(ms);
+        const QDeadlineTimer deadline(LinkDrainMs(), Qt::PreciseTimer);
         QTimer wake;
         wake.setSingleShot(true);
-        wake.start(ms);
-        while (m_Link && g_UsbLinked && !m_Link->IsIdle() && !deadline.hasExpired())
+        wake.setTimerType(Qt::PreciseTimer);
+        while (m_Link && g_UsbLinked && !m_Link->IsIdle() && !deadline.hasExpired()) {
+            wake.start(int(std::max<qint64>(1, deadline.remainingTime())));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        }
     }
     StopCommunication();
     m_UsbTool.CloseUSB();

@@ -5,6 +5,15 @@
 #include <QMenu>
 
 #include "app/QMsgBox.h"
+#include "controls/TransientOwner.h"
+
+namespace {
+
+const QFileDialog::Options kChooserOptions = QFileDialog::DontUseNativeDialog;
+
+QWidget* ChooserParent(QWidget* parent) { return parent ? parent : TransientOwner::OwnerFor(nullptr); }
+
+} // namespace
 
 int MsgBoxPresenter::showMessage(const QString& text, int kind, int mode, int autoCloseMs)
 {
@@ -26,16 +35,18 @@ QAction* MsgBoxPresenter::execMenu(QMenu* menu, const QPoint& globalPos)
     return menu ? menu->exec(globalPos) : nullptr;
 }
 
+// Qt's own chooser: a desktop's chooser may open as a window of its own that falls behind
+// the program's windows. Its parent's window, or the owner of a new window, owns it.
 QString MsgBoxPresenter::openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                       const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return QFileDialog::getOpenFileName(ChooserParent(parent), caption, dir, filter, nullptr, kChooserOptions);
 }
 
 QString MsgBoxPresenter::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                       const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return QFileDialog::getSaveFileName(ChooserParent(parent), caption, dir, filter, nullptr, kChooserOptions);
 }
 
 void MsgBoxPresenter::Install()

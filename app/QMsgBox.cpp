@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "controls/FormScaling.h"
+#include "controls/TransientOwner.h"
 #include "app/ThemeLoader.h"
 #include "model/ParameterModel.h"
 #include "model/TextHelpers.h"
@@ -190,6 +191,7 @@ int MsgBoxResult(int mode, int dialogResult, int choice)
 int ShowMsgBox(const QString& text, int kind, int mode, int autoCloseMs)
 {
     QMsgBox box(nullptr, text, kind, mode, autoCloseMs);
+    TransientOwner::Attach(&box);
     const int result = box.exec();
     return MsgBoxResult(mode, result, box.Choice());
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QIcon>
 #include <QLabel>
 #include <QScreen>
 #include <QSettings>
@@ -73,10 +74,37 @@ float UiScaleForDpi(double logicalDpi)
     return 1.0f;
 }
 
+const QSize g_MainWindowDesignSize(1280, 730);
+
+namespace {
+bool FitsAtScale(float scale, const QSize& available)
+{
+    const auto scaled = [scale](int n) { return int(std::trunc(double(n) * double(scale))); };
+    return scaled(g_MainWindowDesignSize.width()) <= available.width()
+           && scaled(g_MainWindowDesignSize.height()) <= available.height();
+}
+} // namespace
+
+float UiScaleForScreen(double logicalDpi, double devicePixelRatio, const QSize& available)
+{
+    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const long dpi = std::lround(logicalDpi / ratio);
+    const float own = UiScaleForDpi(double(dpi));
+    float best = 1.0f;
+    for (long n = 96; n <= dpi; ++n) {
+        const float candidate = UiScaleForDpi(double(n));
+        if (candidate > best && candidate <= own && FitsAtScale(candidate, available))
+            best = candidate;
+    }
+    return best;
+}
+
 void InitUiScale()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    g_UiScale = screen ? UiScaleForDpi(screen->logicalDotsPerInch()) : 1.0f;
+    g_UiScale = screen ? UiScaleForScreen(screen->logicalDotsPerInch(), screen->devicePixelRatio(),
+                                          screen->availableGeometry().size())
+                       : 1.0f;
 }
 
 void SetApplicationIdentity()
@@ -84,6 +112,12 @@ void SetApplicationIdentity()
     QCoreApplication::setOrganizationName(g_MakerAbbrev);
     QCoreApplication::setOrganizationDomain(g_MakerWebAddress);
     QCoreApplication::setApplicationName(g_ModelName);
+    QGuiApplication::setDesktopFileName(QStringLiteral("zrv-k720m"));
+}
+
+void SetApplicationIcon()
+{
+    QApplication::setWindowIcon(QIcon(g_ThemeFolders.value(ThemePublic) + QStringLiteral("app_icon")));
 }
 
 int ReadStoredLanguage()
@@ -109,6 +143,8 @@ void InitLanguage()
     SetLanguage* language = SetLanguage::GetInstance();
     if (g_Language != 2)
         language->ChangeLanguage(g_Language);
+    else
+        language->UseQtTranslation(g_Language);
 }
 
 SplashTextStyle SplashTextStyleFor(float scale)
@@ -159,6 +195,7 @@ QSplashScreen* RunStartupSteps()
     InitUiScale();
     SetApplicationIdentity();
     ThemeLoader(g_ThemeId);
+    SetApplicationIcon();
     InitLanguage();
     MsgBoxPresenter::Install();
     return ShowSplash();

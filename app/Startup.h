@@ -1,8 +1,9 @@
 #pragma once
 // Start-up steps of the program, called by main() in this order before the main window
 // is built: InitAppResources, InitUiScale, SetApplicationIdentity, ThemeLoader(g_ThemeId),
-// InitLanguage, MsgBoxPresenter::Install, ShowSplash. RunStartupSteps does all of them.
+// SetApplicationIcon, InitLanguage, MsgBoxPresenter::Install, ShowSplash. RunStartupSteps does all of them.
 #include <QLocale>
+#include <QSize>
 #include <QString>
 
 class QSplashScreen;
@@ -33,18 +34,29 @@ void InitAppResources();
 // UI scale for a screen's logical DPI, rounded to a whole number first:
 // d = dpi / 96; above 1.25 d - 0.25, exactly 1.25 gives 1.15, below 1.0.
 float UiScaleForDpi(double logicalDpi);
-// g_UiScale from the primary screen.
+// The main window's form size at scale 1.0; scaled, it is the window's fixed minimum.
+extern const QSize g_MainWindowDesignSize;
+// The scale for a screen: the DPI is taken without the device pixel ratio Qt applies
+// itself (QT_SCALE_FACTOR, its own high-DPI scaling), so nothing is scaled twice. Of the
+// scales UiScaleForDpi gives for that whole DPI and every smaller one, not above the
+// screen's own, the largest whose scaled design size fits the available size; 1.0 when
+// none does.
+float UiScaleForScreen(double logicalDpi, double devicePixelRatio, const QSize& available);
+// g_UiScale from the primary screen, where the main window opens.
 void InitUiScale();
 
-// Organisation name, domain and application name of the program.
+// Organisation name, domain and application name of the program, and the name of its
+// desktop entry.
 void SetApplicationIdentity();
+// The skin's icon as every window's icon; after ThemeLoader.
+void SetApplicationIcon();
 
 // The stored "Setting"/"Lang" value; 0 when missing, not a whole number or not 0 to 3.
 int ReadStoredLanguage();
 // A stored 0 follows the system: Chinese 2, Japanese 3, any other 1; others stay.
 int ResolveStartupLanguage(int stored, QLocale::Language systemLanguage);
 // g_Language from the settings and the system locale (not written back); installs the
-// translator unless the language is Chinese.
+// translator unless the language is Chinese, and Qt's own translation for it.
 void InitLanguage();
 
 struct SplashTextStyle {

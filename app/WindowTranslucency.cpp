@@ -45,3 +45,10 @@ bool PlatformShowsTranslucency()
 #endif
     return true;
 }
+
+bool PlatformSetsWindowOpacity(const QString& platformName)
+{
+    return !platformName.startsWith(QLatin1String("wayland"));
+}
+
+bool PlatformSetsWindowOpacity() { return PlatformSetsWindowOpacity(QGuiApplication::platformName()); }

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/MXQ736.h"
+#include "app/SessionPlatform.h"
 #include "app/ShutdownSignals.h"
 #include "app/Startup.h"
 #include "model/ParameterModel.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     ShutdownSignals::InstallHandlers();
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     InitParameterModel();
+    ChooseSessionPlatform();
     QApplication app(argc, argv);
     // A signal caught during start-up still ends the program through the window.
     ShutdownSignals stopSignals;

@@ -5,10 +5,22 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "controls/WindowManagerProbe.h"
 #include "model/UiScale.h"
 
 namespace {
 QString g_PlatformOverride;
+int g_WindowManagerOverride = -1;
+} // namespace
+
+const char* const FramelessHelper::kNoWindowGrabProperty = "_kde_no_window_grab";
+
+FramelessHelper::FramelessHelper(QWidget* window) : m_Window(window) { MarkOwnMove(window); }
+
+void FramelessHelper::MarkOwnMove(QWidget* window)
+{
+    if (window)
+        window->setProperty(kNoWindowGrabProperty, true);
 }
 
 bool FramelessHelper::Press(const QMouseEvent* event, bool inStrip)
@@ -42,6 +54,15 @@ bool FramelessHelper::InTopStrip(const QMouseEvent* event, double height, bool s
 }
 
 bool FramelessHelper::UsesSystemMove() { return PlatformName().startsWith(QLatin1String("wayland")); }
+
+bool FramelessHelper::HasWindowManager()
+{
+    if (g_WindowManagerOverride >= 0)
+        return g_WindowManagerOverride == 1;
+    return UsesSystemMove() || WindowManagerRunning();
+}
+
+void FramelessHelper::SetWindowManagerOverride(int present) { g_WindowManagerOverride = present; }
 
 void FramelessHelper::SetPlatformNameOverride(const QString& name) { g_PlatformOverride = name; }
 

@@ -45,6 +45,11 @@ Qt::Edges EdgesFor(int zone)
 
 } // namespace
 
+FramelessWindowFrame::FramelessWindowFrame(QWidget* window) : m_Window(window)
+{
+    FramelessHelper::MarkOwnMove(window);
+}
+
 bool FramelessWindowFrame::InStrip(const QPoint& pos, bool testX) const
 {
     const bool inY = pos.y() > ScaleF(kStripTop) && pos.y() < ScaleF(kStripBottom);
@@ -119,6 +124,10 @@ void FramelessWindowFrame::Move(const QMouseEvent* event)
     }
     if (!m_Dragging || m_TopDragCount != 0)
         return;
+    if (!(event->buttons() & Qt::LeftButton)) {
+        m_Dragging = false;
+        return;
+    }
     DragTo(event);
     if (event->globalPos().y() <= kTopMaximiseY) {
         m_TopDragCount = 1;
@@ -128,8 +137,10 @@ void FramelessWindowFrame::Move(const QMouseEvent* event)
 
 void FramelessWindowFrame::DragTo(const QMouseEvent* event)
 {
-    if (event->buttons() != Qt::NoButton && m_Maximised) {
+    if (m_Maximised) {
         const QPoint restored(m_PressPos.x() - m_DragOffset, m_PressPos.y() - 2);
+        if (m_Window->isMaximized())
+            m_Window->showNormal();
         m_Window->resize(m_Window->minimumSize());
         m_Window->move(restored);
         m_Maximised = false;
@@ -186,12 +197,20 @@ void FramelessWindowFrame::ToggleFromFrame()
 
 void FramelessWindowFrame::ToggleMaximised()
 {
-    if (FramelessHelper::UsesSystemMove()) {
-        if (m_Maximised)
+    if (FramelessHelper::HasWindowManager()) {
+        // Sized by hand, a window as large as the monitor is taken for a full-screen one
+        // (mutter), which then ignores the restore.
+        const bool maximised = m_Window->isMaximized();
+        if (maximised) {
             m_Window->showNormal();
-        else
+        } else {
+            m_NormalGeometry = m_Window->geometry();
             m_Window->showMaximized();
-    } else if (m_Maximised) {
+        }
+        m_Maximised = !maximised;
+        return;
+    }
+    if (m_Maximised) {
         m_Window->setGeometry(m_NormalGeometry);
     } else {
         m_NormalGeometry = m_Window->geometry();

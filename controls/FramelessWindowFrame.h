@@ -1,8 +1,9 @@
 #pragma once
 // Move, edge resize and maximise of a frameless main window. The window forwards its mouse
-// events. On xcb and offscreen the window is moved, resized and maximised by hand (the
-// title strip, five edge zones, a drag to the top of the screen); on Wayland the strip and
-// the zones hand the move or resize to the compositor and maximising uses the window state.
+// events. On xcb and offscreen the window is moved and resized by hand (the title strip,
+// five edge zones, a drag to the top of the screen); on Wayland the strip and the zones
+// hand the move or resize to the compositor. Where a window manager runs, maximising is
+// the window state it keeps; without one the window is sized to the available area.
 #include <QPoint>
 #include <QRect>
 #include <functional>
@@ -14,11 +15,12 @@ class FramelessWindowFrame {
 public:
     enum Zone { ZoneTop = 0, ZoneBottom = 1, ZoneLeft = 2, ZoneRight = 3, ZoneCorner = 6, ZoneNone = 8 };
 
-    explicit FramelessWindowFrame(QWidget* window) : m_Window(window) {}
+    explicit FramelessWindowFrame(QWidget* window);
 
     // A left press: the title strip starts a drag, an edge zone of the normal window a
     // resize (a zone wins over the strip). True when either started.
     bool Press(const QMouseEvent* event);
+    // A move without the left button held ends a drag: the window manager took the release.
     void Move(const QMouseEvent* event);
     void Release();
     // A double click in the title strip toggles maximise; true when it did.

@@ -1,11 +1,14 @@
 #pragma once
 // Every modal message, dialog run, menu popup and file chooser goes through the presenter,
-// so tests can replace it.
+// so tests can replace it. What it shows belongs to the main window or to the dialog it
+// opens over (TransientOwner).
+#include <QDialog>
 #include <QPoint>
 #include <QString>
 
+#include "controls/TransientOwner.h"
+
 class QAction;
-class QDialog;
 class QMenu;
 class QWidget;
 
@@ -64,7 +67,10 @@ inline int PresentClickOnlyQuestion(const QString& text, int kind, int mode)
 inline int PresentDialog(QDialog* dialog)
 {
     MessagePresenter* p = MessagePresenter::active();
-    return p ? p->execDialog(dialog) : 0;
+    if (!p)
+        return 0;
+    TransientOwner::Attach(dialog);
+    return p->execDialog(dialog);
 }
 
 // Pops a menu up through the presenter in force; null when none is installed.

@@ -67,7 +67,8 @@ void PolishWithPictureRoom(QWidget* window)
 DelayDlg::DelayDlg(QWidget* parent) : QDialog(parent), Ui(new Ui_DelayDlg)
 {
     // The flags before the form: set later they would derive every child's style again.
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+    // A dialog window, so that it stays above the main window that owns it.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
     Ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,5 +1,6 @@
 #include "input/InputSourceDlg.h"
 
+#include "controls/TransientOwner.h"
 #include "input/AudioSetDlg.h"
 #include "input/InputHost.h"
 #include "model/GlobalConstants.h"
@@ -112,13 +113,15 @@ void InputSourceDlg::on_QBtn_LinkUSB_clicked() { emit usbClick(!ui->QBtn_LinkUSB
 void InputSourceDlg::on_QBtn_InputSource_clicked()
 {
     if (m_AudioSet) {
-        m_AudioSet->activateWindow();
         m_AudioSet->show();
+        m_AudioSet->raise();
+        m_AudioSet->activateWindow();
         return;
     }
     m_AudioSet = new AudioSetDlg(nullptr);
     m_AudioSet->SetSourceBar(this);
     connect(m_AudioSet.data(), &AudioSetDlg::closeDlg, this, &InputSourceDlg::SLOT_CloseAudioSet);
+    TransientOwner::Attach(m_AudioSet.data(), window());
     m_AudioSet->show();
 }
 

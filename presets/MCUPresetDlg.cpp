@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
+#include "controls/TransientOwner.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 
 namespace {
@@ -83,6 +84,7 @@ void MCUPresetDlg::OpenSlotDialog(bool recall)
     m_OpenDialog = new MCUPreset_Load_Save_Dlg();
     connect(m_OpenDialog, &MCUPreset_Load_Save_Dlg::closeDlg, this, &MCUPresetDlg::SLOT_DeleteDlg);
     m_OpenDialog->SetMode(recall);
+    TransientOwner::Attach(m_OpenDialog, window());
     m_OpenDialog->show();
 }
 

@@ -9,6 +9,7 @@
 
 #include "controls/MessagePresenter.h"
 #include "device/hid/DeviceGlobals.h"
+#include "model/ChooserFolder.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/TextHelpers.h"
@@ -97,8 +98,7 @@ void PresetFileBtn::popupmenu() { PresentMenu(m_Menu, mapToGlobal(QPoint(0, heig
 
 void PresetFileBtn::CheckPresetFolder()
 {
-    if (!PathExists(m_PresetFolder))
-        m_PresetFolder = QStringLiteral("/");
+    m_PresetFolder = ChooserStartFolder(m_PresetFolder);
 }
 
 void PresetFileBtn::RememberFolderOf(const QString& path)

@@ -1,6 +1,7 @@
 #include "upgrade/FirmwareFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,17 +43,24 @@ int FrameTotal(const FirmwareTransfer& t, uint32_t last)
     return int(chunks) + (t.sections[kSectionPanel] ? kPanelFrames : kPlainFrames);
 }
 
+// Where the tags of the file's family were found; each is searched for once.
+struct Found {
+    bool dsp = false;
+    bool mcu = false;
+    int panelPos = -1;  // the panel tag that starts the panel image
+};
+
 // Cuts the images; an image that is present but empty counts as absent.
-void CutImages(const QByteArray& data, const Tags& tags, FirmwareTransfer& t, uint32_t& last)
+void CutImages(const QByteArray& data, const Found& found, FirmwareTransfer& t, uint32_t& last)
 {
     const int size = data.size();
     const bool large = size >= kLargeLayoutSize;
-    const int panelPos = data.indexOf(tags.panel, large ? kLargeLayoutSize : 0);
+    const int panelPos = found.panelPos;
     const int end = panelPos < 0 ? size : panelPos;
 
-    if (large && data.contains(tags.dsp))
+    if (found.dsp)
         t.dsp = Slice(data, 4, kDspImageEnd);
-    if (data.contains(tags.mcu))
+    if (found.mcu)
         t.mcu = Slice(data, large ? kLargeMcuStart : 4, end);
     if (panelPos >= 0)
         t.panel = Slice(data, panelPos + 4, size);
@@ -119,9 +127,22 @@ bool IsFirmwareReadError(FirmwareError error)
 
 int FirmwareCheckByte(const QByteArray& image)
 {
-    int c = kFirmwareCheckSeed;
-    for (int i = 4; i < image.size(); ++i)
-        c ^= uint8_t(image.at(i));
+    if (image.size() <= kImageHeaderSize)
+        return kFirmwareCheckSeed;
+    // Eight bytes at a time, then the bytes of the folded word and the tail.
+    const char* p = image.constData() + kImageHeaderSize;
+    const char* const end = image.constData() + image.size();
+    uint64_t wide = 0;
+    for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        wide ^= word;
+    }
+    uint8_t c = uint8_t(kFirmwareCheckSeed);
+    for (int shift = 0; shift < 64; shift += 8)
+        c ^= uint8_t(wide >> shift);
+    for (; p < end; ++p)
+        c ^= uint8_t(*p);
     return c;
 }
 
@@ -139,8 +160,12 @@ FirmwareParse ParseFirmware(const QByteArray& data)
     result.family = data.at(0) == 'W' ? kFamilyW : kFamilyD;
     const Tags tags = TagsOf(result.family);
     const bool large = data.size() >= kLargeLayoutSize;
-    const bool tagged = data.contains(tags.mcu) || data.contains(tags.panel)
-        || (large && data.contains(tags.dsp));
+    Found found;
+    found.mcu = data.contains(tags.mcu);
+    found.dsp = large && data.contains(tags.dsp);
+    found.panelPos = data.indexOf(tags.panel, large ? kLargeLayoutSize : 0);
+    // A panel tag inside the DSP region is a section tag that cuts no image.
+    const bool tagged = found.mcu || found.dsp || found.panelPos >= 0 || data.contains(tags.panel);
     if (!tagged) {
         result.error = FirmwareError::NoSection;
         return result;
@@ -148,7 +173,7 @@ FirmwareParse ParseFirmware(const QByteArray& data)
 
     FirmwareTransfer t;
     uint32_t last = 0;
-    CutImages(data, tags, t, last);
+    CutImages(data, found, t, last);
     if (t.empty()) {
         result.error = FirmwareError::NoImageData;
         return result;

@@ -13,8 +13,8 @@
 #include "controls/MessagePresenter.h"
 #include "device/hid/DeviceGlobals.h"
 #include "device/firmware/UpgradeGlobals.h"
+#include "model/ChooserFolder.h"
 #include "model/GlobalConstants.h"
-#include "model/TextHelpers.h"
 #include "model/UiScale.h"
 #include "ui_UpgradeDlg.h"
 #include "upgrade/FirmwareFile.h"
@@ -75,8 +75,7 @@ bool UpgradeDlg::ParseFirmware()
 
 void UpgradeDlg::on_m_bBrowse_clicked()
 {
-    if (!PathExists(g_FirmwareDir) || !QFileInfo(g_FirmwareDir).isDir())
-        g_FirmwareDir = QStringLiteral("/");
+    g_FirmwareDir = ChooserStartFolder(g_FirmwareDir);
     FileName = PresentOpenFileName(this, tr("请选择固件文件"), g_FirmwareDir,
                                    QStringLiteral("files(*.bin);;All files (*.*)"));
     if (FileName.isEmpty())

@@ -31,6 +31,17 @@ ProgramBlock* ProgramOfGroup(int group)
     return nullptr;
 }
 
+// Reads whose replies overwrite the live program or the system records, which the pages
+// edit; stored programs, the status and the version are not among them.
+bool ReadsEditedRecords(int cls, int id, int sub, int group)
+{
+    if (cls == kClassOutput || cls == kClassMusic)
+        return !(sub == kWholeRecord && group >= 1 && group <= kUserProgramCount);
+    if (cls == kClassSystem)
+        return id != kSysIdStatus && id != kSysIdVersion && !(id == kSysIdName && group != 0);
+    return false;
+}
+
 } // namespace
 
 // Collects the frames a slot queues and appends them as one block when the outermost
@@ -74,6 +85,7 @@ bool DataCommunication::StartSession(ReportDevice* device)
     m_session = std::make_shared<LinkSession>(this);
     ClearPendingRequests();
     m_progress = 0;
+    m_readBacks = 0;
     m_readAllRunning = false;
     m_closedReported = false;
     g_VersionReplyOk = 0;
@@ -106,6 +118,7 @@ bool DataCommunication::StopSession()
         }
     }
     ClearPendingRequests();
+    m_readBacks = 0;
     m_readAllRunning = false;
     m_device = nullptr;
     m_session = std::make_shared<LinkSession>();
@@ -178,6 +191,7 @@ void DataCommunication::commitBlock()
 {
     std::vector<QueuedRequest> block;
     block.swap(m_block);
+    m_readBacks += int(std::count_if(block.begin(), block.end(), [](const QueuedRequest& r) { return r.readBack; }));
     m_session->append(block);
 }
 
@@ -190,7 +204,7 @@ void DataCommunication::QueueWrite(int cls, int id, int sub, int group, int whol
 void DataCommunication::QueueRead(int cls, int id, int sub, int group, int progress)
 {
     BlockScope block(this);
-    m_block.push_back({BuildReadRequest(cls, id, sub, group), progress});
+    m_block.push_back({BuildReadRequest(cls, id, sub, group), progress, ReadsEditedRecords(cls, id, sub, group)});
 }
 
 bool DataCommunication::QueueReadAll()
@@ -390,6 +404,14 @@ void DataCommunication::answerAsk()
     // One detector pass per request, as many as fit the look-ahead; a status poll is only
     // queued when nothing else is, so polls never pile up.
     const std::shared_ptr<LinkSession> session = m_session;
+    if (m_readBacks > 0) {
+        // Edits wait in the live records until the unit's values have been read back, so
+        // they go out as changes over those values and no write is overtaken by a reply.
+        if (session->size() == 0)
+            SendSYSID(kSysIdStatus);
+        session->answered();
+        return;
+    }
     const int lookahead = std::max(1, m_settings.lookahead);
     while (session->size() < lookahead) {
         const bool change = m_detector->HasPendingChange();
@@ -435,6 +457,8 @@ void DataCommunication::handleEvent(const LinkEvent& event)
     case LinkEvent::Reply:
         break;
     }
+    if (event.readBack && m_readBacks > 0)
+        --m_readBacks;
     if (event.progress > 0)
         emit submitPersent(event.progress);
     if (event.reply.status == kStatusData) {

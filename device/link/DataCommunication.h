@@ -114,6 +114,7 @@ private:
     std::vector<QueuedRequest> m_block;  // frames of the slot now running
     int m_blockDepth = 0;
     int m_progress = 0;
+    int m_readBacks = 0;  // read-backs queued and not yet handled here; edits wait meanwhile
     bool m_readAllRunning = false;
     bool m_closedReported = false;
 };

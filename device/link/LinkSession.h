@@ -21,6 +21,7 @@ class ReportDevice;
 struct QueuedRequest {
     QByteArray frame;
     int progress = 0;
+    bool readBack = false;  // a read whose reply overwrites records the window edits
 };
 
 // What the worker hands to the GUI thread, by value.
@@ -31,6 +32,7 @@ struct LinkEvent {
     Kind kind = Reply;
     ReplyFrame reply;
     int progress = 0;  // progress number of the request this answered
+    bool readBack = false;  // the request it answered was a read-back
 };
 
 class LinkSession {

@@ -101,6 +101,7 @@ ProtocolWorker::Outcome ProtocolWorker::readReply(const QueuedRequest& request)
             // A private copy, so no payload buffer is shared between the threads.
             event.reply.payload = QByteArray(event.reply.payload.constData(), event.reply.payload.size());
             event.progress = request.progress;
+            event.readBack = request.readBack;
             m_session->post(event);
             return Outcome::Done;
         }

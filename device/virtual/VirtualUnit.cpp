@@ -519,11 +519,11 @@ void VirtualUnit::takeOutputBytes(const uint8_t* data, int count)
     handleRequest(frame);
 }
 
-std::vector<FaultSpec> VirtualUnit::faultsFor(int request)
+std::vector<FaultSpec> VirtualUnit::faultsFor(int request, const Request& req)
 {
     std::vector<FaultSpec> mine;
-    auto keep = std::partition(m_faults.begin(), m_faults.end(), [request](const FaultSpec& f) {
-        return f.request != 0 && f.request != request;
+    auto keep = std::stable_partition(m_faults.begin(), m_faults.end(), [&](const FaultSpec& f) {
+        return !f.matches(request, req.cls, req.id, req.group);
     });
     mine.assign(keep, m_faults.end());
     m_faults.erase(keep, m_faults.end());
@@ -540,7 +540,7 @@ void VirtualUnit::handleRequest(const std::vector<uint8_t>& frame)
     Request req{frame[4], frame[6], frame[7], frame[8], frame[9], int(frame.size()) - 16, frame.data() + 14};
     if (req.kind == kWrite && req.cls == 9 && (req.id == kRestartCommand || m_identity.loaderMode))
         m_upgradeCommands.append(char(req.id));
-    const std::vector<FaultSpec> faults = faultsFor(m_requestCount);
+    const std::vector<FaultSpec> faults = faultsFor(m_requestCount, req);
     if (Has(faults, UnitFault::RemoveAt)) {
         removeLocked();
         return;

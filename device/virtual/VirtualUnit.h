@@ -64,6 +64,16 @@ struct FaultSpec {
     int value = 0;
     QByteArray data;
     bool thenGood = false;  // FourSyncRun, BadCheck, BadEnd: the good reply follows the bad one
+    // With request 0: the next request of this class, id and group; -1 matches any.
+    int onClass = -1;
+    int onId = -1;
+    int onGroup = -1;
+    bool matches(int number, int cls, int id, int group) const
+    {
+        if (request != 0)
+            return request == number;
+        return (onClass < 0 || onClass == cls) && (onId < 0 || onId == id) && (onGroup < 0 || onGroup == group);
+    }
 };
 
 // The firmware loader's timing. A restart command ('6') is answered, then the unit leaves
@@ -172,7 +182,7 @@ private:
     void initDefaults();
     void takeOutputBytes(const uint8_t* data, int count);
     void handleRequest(const std::vector<uint8_t>& frame);
-    std::vector<FaultSpec> faultsFor(int request);
+    std::vector<FaultSpec> faultsFor(int request, const Request& req);
     void answer(const Request& req, Plan& plan);
     void answerRead(const Request& req, Plan& plan);
     void answerWrite(const Request& req, Plan& plan);

@@ -7,14 +7,19 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "app/LoadDisplayDlg.h"
 #include "app/MXQ736.h"
 #include "app/ShutdownSignals.h"
 #include "channels/OutEQControls.h"
+#include "channels/PhaseGainForm.h"
+#include "controls/CHGainSpin.h"
+#include "controls/myPushButton.h"
 #include "controls/NumSpin.h"
 #include "app/StatusHold.h"
 #include "device/link/DataCommunication.h"
@@ -29,6 +34,7 @@
 #include "model/ByteOrder.h"
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
+#include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "tests/connection/LinkedWindow.h"
 #include "tests/hid/FakeBackend.h"
 #include "tests/protocol/LinkTestSupport.h"
@@ -609,6 +615,109 @@ private slots:
         QCOMPARE(int(ReadS16(UnitOutput(unit, 2, copy) + 31 * 8 + 2)), 444);
         // About one pass per reply and timer; a spinning loop makes thousands.
         QVERIFY2(loop.passes < 200, qPrintable(QString::number(loop.passes)));
+    }
+
+    // Recalling stored program 5 from a unit that answers the first channel read late,
+    // within the reply limit: CH-4's gain typed meanwhile is replaced by the recalled one,
+    // in the window as in the unit.
+    void editDuringASlowRecall()
+    {
+        constexpr int kChannel = 3;
+        constexpr int kRecalled = 328;
+        VirtualBackend backend(1);
+        VirtualUnit* unit = backend.unit(0);
+        ProgramBlock five = unit->storedProgram(5);
+        WriteS16(five.outputs[kChannel].bytes + kOutGain, kRecalled);
+        std::memcpy(five.name, "Five\0", 5);
+        unit->setStoredProgram(5, five);
+        LinkedWindow w(&backend);
+        w.window->LinkSettingsForLinks().replyTimeoutMs = 5000;
+        w.window->ConnectUSB(false);
+        QVERIFY(w.waitLinkedAndRead());
+        QVERIFY(w.waitIdle());
+        FaultSpec slow;
+        slow.kind = UnitFault::Delay;
+        slow.value = 2500;
+        slow.onClass = kClassOutput;
+        slow.onId = 0;
+        slow.onGroup = 5;
+        unit->addFault(slow);
+        const int mark = unit->requestCount();
+        shell->presenter.clear();
+
+        MCUPreset_Load_Save_Dlg recall;
+        recall.SetMode(true);
+        recall.SlotButtons()[4]->click();
+        auto slowReadReceived = [&] {
+            for (const QByteArray& frame : unit->requestLog().since(mark)) {
+                FrameHeader h;
+                if (ReadFrameHeader(frame, h) && h.kind == kKindRead && h.cls == kClassOutput && h.group == 5)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(slowReadReceived, 5000));
+        w.window->SelectOutputChannel(kChannel);
+        auto* gain = w.window->findChild<PhaseGainForm*>(QStringLiteral("PhaseGainForm"))
+                         ->findChild<CHGainSpin*>(QStringLiteral("QSP_CH_Gain"));
+        gain->SetValue(123, true);
+        QCOMPARE(int(ReadS16(g_LiveProgram.outputs[kChannel].bytes + kOutGain)), 123);
+
+        QVERIFY(w.waitIdle(10000));
+        QVERIFY(g_UsbLinked);
+        QVERIFY(shell->presenter.messages.isEmpty());
+        QString why;
+        QVERIFY2(UnitEqualsModel(unit, &why), qPrintable(why));
+        QCOMPARE(int(ReadS16(g_LiveProgram.outputs[kChannel].bytes + kOutGain)), kRecalled);
+        QCOMPARE(gain->value(), kRecalled);
+    }
+
+    // A unit that has stopped answering holds the close for the drain's limit, not for the
+    // reply limit, whatever the phase of the clock when closing begins.
+    void closingWithASilentUnitEndsAtTheDrainLimit_data()
+    {
+        QTest::addColumn<int>("phase");
+        for (int phase = 0; phase < 1000; phase += 125)
+            QTest::addRow("at %d ms", phase) << phase;
+    }
+    void closingWithASilentUnitEndsAtTheDrainLimit()
+    {
+        QFETCH(int, phase);
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).setValue(g_SettingsKeyLinkDrainMs, 1000);
+        VirtualBackend backend(1);
+        LinkedWindow w(&backend);
+        w.window->LinkSettingsForLinks().replyTimeoutMs = 5000;
+        w.window->ConnectUSB(false);
+        QVERIFY(w.waitLinkedAndRead());
+        QVERIFY(w.waitIdle());
+        VirtualUnit* unit = backend.unit(0);
+        FaultSpec silent;
+        silent.kind = UnitFault::Silence;
+        silent.onClass = kClassOutput;
+        silent.onId = 2;
+        unit->addFault(silent);
+        const int mark = unit->requestCount();
+        WriteS16(g_LiveProgram.outputs[2].bytes + kOutGain, 444);
+        auto writeReceived = [&] {
+            for (const QByteArray& frame : unit->requestLog().since(mark)) {
+                FrameHeader h;
+                if (ReadFrameHeader(frame, h) && h.kind == kKindWrite && h.cls == kClassOutput && h.id == 2)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(writeReceived, 5000));
+        // Start closing at the given millisecond of the monotonic clock the timers run on.
+        QElapsedTimer clock;
+        clock.start();
+        std::this_thread::sleep_for(std::chrono::milliseconds((phase - clock.msecsSinceReference() % 1000 + 1000) % 1000));
+        clock.start();
+        w.window->ShutDown();
+        const qint64 took = clock.elapsed();
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).remove(g_SettingsKeyLinkDrainMs);
+        QVERIFY(!g_UsbLinked);
+        QVERIFY2(took >= 950 && took < 4000, qPrintable(QString::number(took)));
+        QVERIFY(shell->presenter.messages.isEmpty());
     }
 
     // Once closing has begun nothing is shown: a link lost in the drain ends it without the

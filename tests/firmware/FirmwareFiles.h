@@ -21,25 +21,32 @@ inline QByteArray Put(QByteArray data, int at, const QByteArray& bytes)
     return data;
 }
 
-// A small file: "WMCU" + MCU image [+ "WPAN" + panel image].
-inline QByteArray SmallFile(int mcuSize, int panelSize)
+// The tag of a section in the family whose first letter is family ('W' or 'D').
+inline QByteArray Tag(char family, const char* section)
+{
+    return QByteArray(1, family) + section;
+}
+
+// A small file: "WMCU" + MCU image [+ "WPAN" + panel image], or the same with the D tags.
+inline QByteArray SmallFile(int mcuSize, int panelSize, char family = 'W')
 {
     QByteArray data;
     if (mcuSize >= 0)
-        data += "WMCU" + Filler(mcuSize, 11);
+        data += Tag(family, "MCU") + Filler(mcuSize, 11);
     if (panelSize >= 0)
-        data += "WPAN" + Filler(panelSize, 29);
+        data += Tag(family, "PAN") + Filler(panelSize, 29);
     return data;
 }
 
 // A large file: "WDSP" + DSP region, then [MCU tag + MCU image] [+ "WPAN" + panel image].
-inline QByteArray LargeFile(int mcuSize, int panelSize, bool dsp = true)
+// Without a DSP tag the file still begins with the family's letter.
+inline QByteArray LargeFile(int mcuSize, int panelSize, bool dsp = true, char family = 'W')
 {
-    QByteArray data = Put(Filler(kLargeLayoutSize, 5), 0, dsp ? "WDSP" : "WXXX");
+    QByteArray data = Put(Filler(kLargeLayoutSize, 5), 0, dsp ? Tag(family, "DSP") : Tag(family, "XXX"));
     if (mcuSize >= 0)
-        data += "WMCU" + Filler(mcuSize, 17);
+        data += Tag(family, "MCU") + Filler(mcuSize, 17);
     if (panelSize >= 0)
-        data += "WPAN" + Filler(panelSize, 23);
+        data += Tag(family, "PAN") + Filler(panelSize, 23);
     return data;
 }
 

@@ -202,6 +202,15 @@ void TestFirmwareFile::checkByte_data()
     QTest::newRow("two body bytes") << QByteArray("\xAA\xBB\xCC\xDD\x01\x02", 6) << 0x11;
     QTest::newRow("body cancels the seed") << QByteArray("abcd\x12", 5) << 0x00;
     QTest::newRow("high bytes") << QByteArray("abcd\xF0\x0F\x80", 7) << (0x12 ^ 0xF0 ^ 0x0F ^ 0x80);
+    QByteArray counting("abcd");
+    for (int b = 1; b <= 20; ++b)
+        counting += char(b);
+    // 1 ^ 2 ^ ... ^ 20 is 20, 1 ^ ... ^ 9 is 1.
+    QTest::newRow("body of whole words and a tail") << counting << (0x12 ^ 20);
+    QTest::newRow("one byte past a word") << counting.left(4 + 9) << (0x12 ^ 1);
+    QTest::newRow("high bytes in a word")
+        << QByteArray("abcd\xF0\x0F\x80\x01\x02\x03\x04\x05\xFE", 13)
+        << (0x12 ^ 0xF0 ^ 0x0F ^ 0x80 ^ 0x01 ^ 0x02 ^ 0x03 ^ 0x04 ^ 0x05 ^ 0xFE);
 }
 
 void TestFirmwareFile::checkByte()

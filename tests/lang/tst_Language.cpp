@@ -126,6 +126,61 @@ private slots:
         QCOMPARE(TranslationInForce(), to);
     }
 
+    // Qt's own texts (the file chooser's, the standard buttons') follow the language.
+    void qtTranslationFollowsTheLanguage_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QString>("lookIn");
+        const QString english = QStringLiteral("Cancel");
+        QTest::newRow("English to Chinese") << 1 << 2 << QStringLiteral("取消") << QStringLiteral("查找范围：");
+        QTest::newRow("English to Japanese") << 1 << 3 << QStringLiteral("キャンセル") << QStringLiteral("アドレス:");
+        QTest::newRow("Chinese to Japanese") << 2 << 3 << QStringLiteral("キャンセル") << QStringLiteral("アドレス:");
+        QTest::newRow("Japanese to Chinese") << 3 << 2 << QStringLiteral("取消") << QStringLiteral("查找范围：");
+        QTest::newRow("Chinese to English") << 2 << 1 << english << QStringLiteral("Look in:");
+        QTest::newRow("Japanese to English") << 3 << 1 << english << QStringLiteral("Look in:");
+        QTest::newRow("Japanese to another value") << 3 << 5 << english << QStringLiteral("Look in:");
+    }
+
+    void qtTranslationFollowsTheLanguage()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, cancel);
+        QFETCH(QString, lookIn);
+        QVERIFY2(QFileInfo::exists(SetLanguage::QtTranslationsPath() + QStringLiteral("/qtbase_ja.qm")),
+                 "Qt's translations (qttranslations5-l10n) are installed");
+        Reach(from);
+        SetLanguage::GetInstance()->ChangeLanguage(to);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
+        // The program's own texts are still its own translator's.
+        QCOMPARE(TranslationInForce(), to == 1 || to == 3 ? to : 2);
+    }
+
+    // Without Qt's catalogues the languages switch as before and Qt speaks English.
+    void missingQtTranslationChangesNothingElse()
+    {
+        Reach(1);
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        SetLanguage::SetQtTranslationsPathOverride(empty.path());
+        SetLanguage* language = SetLanguage::GetInstance();
+        QSignalSpy spy(language, &SetLanguage::LanguageChaned);
+        for (int lang : {2, 3}) {
+            language->ChangeLanguage(lang);
+            QCOMPARE(language->Current(), lang);
+            QCOMPARE(TranslationInForce(), lang);
+            QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        }
+        QCOMPARE(spy.count(), 2);
+        SetLanguage::SetQtTranslationsPathOverride(QString());
+        language->ChangeLanguage(1);
+        language->ChangeLanguage(2);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    }
+
     void resolveStartupLanguage_data()
     {
         QTest::addColumn<int>("stored");
@@ -227,7 +282,9 @@ private slots:
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitCode(), 0);
         const QString out = QString::fromLatin1(child.readAllStandardOutput()).trimmed();
-        QCOMPARE(out, QStringLiteral("%1 %2 %3").arg(language).arg(current).arg(shown));
+        // Qt's own texts are translated for Chinese and Japanese from the start.
+        const int qtTranslated = language == 2 || language == 3 ? 1 : 0;
+        QCOMPARE(out, QStringLiteral("%1 %2 %3 %4").arg(language).arg(current).arg(shown).arg(qtTranslated));
         // The resolved value is not written back.
         QCOMPARE(QSettings(g_SettingsOrganisation, g_SettingsAppSetting).value(g_SettingsKeyLang), stored);
     }
@@ -260,12 +317,73 @@ private slots:
         QVERIFY(double(UiScaleForDpi(120)) != 1.15);
     }
 
+    // The scale the screen's DPI asks for, or the largest smaller step at which the main
+    // window still fits the available area.
+    void uiScaleForScreen_data()
+    {
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<float>("scale");
+        const auto step = [](int dpi) { return float(dpi) / 96.0f - 0.25f; };
+        QTest::newRow("96 dpi laptop") << 96.1 << 1.0 << QSize(1366, 768) << 1.0f;
+        QTest::newRow("96 dpi large screen") << 96.0 << 1.0 << QSize(3840, 2120) << 1.0f;
+        QTest::newRow("110 dpi large screen") << 110.0 << 1.0 << QSize(3840, 2120) << 1.0f;
+        QTest::newRow("120 dpi 1366x768") << 119.87 << 1.0 << QSize(1366, 768) << 1.0f;
+        QTest::newRow("120 dpi 1366x768 with a panel") << 120.0 << 1.0 << QSize(1366, 740) << 1.0f;
+        QTest::newRow("120 dpi 1920x1040") << 120.0 << 1.0 << QSize(1920, 1040) << 1.15f;
+        // 1.15 is only for 120 itself: 130 dpi asks for less, and gets no more.
+        QTest::newRow("130 dpi large screen") << 130.0 << 1.0 << QSize(3840, 2120) << step(130);
+        QTest::newRow("130 dpi 1366x768") << 130.0 << 1.0 << QSize(1366, 768) << step(125);
+        QTest::newRow("144 dpi 1366x768") << 143.74 << 1.0 << QSize(1366, 768) << step(125);
+        QTest::newRow("144 dpi 1366x728") << 144.0 << 1.0 << QSize(1366, 728) << 1.0f;
+        QTest::newRow("144 dpi 1920x1080") << 144.0 << 1.0 << QSize(1920, 1080) << 1.25f;
+        QTest::newRow("fits exactly at 1.25") << 144.0 << 1.0 << QSize(1600, 912) << 1.25f;
+        QTest::newRow("one pixel short of 1.25") << 144.0 << 1.0 << QSize(1600, 911) << step(143);
+        QTest::newRow("168 dpi 2560x1400") << 168.0 << 1.0 << QSize(2560, 1400) << 1.5f;
+        QTest::newRow("192 dpi 1920x1040") << 191.47 << 1.0 << QSize(1920, 1040) << step(160);
+        QTest::newRow("192 dpi 3840x2120") << 192.0 << 1.0 << QSize(3840, 2120) << 1.75f;
+        // QT_SCALE_FACTOR=2: Qt doubles everything and reports half the available size.
+        QTest::newRow("QT_SCALE_FACTOR=2 at 96 dpi") << 96.1 << 2.0 << QSize(683, 384) << 1.0f;
+        QTest::newRow("QT_SCALE_FACTOR=2 at 192 dpi") << 191.47 << 2.0 << QSize(1920, 1080) << 1.0f;
+        QTest::newRow("QT_SCALE_FACTOR=2 at 384 dpi") << 384.0 << 2.0 << QSize(3840, 2160) << 1.75f;
+        // Qt's own high-DPI scaling reports 96 dpi and a ratio of 2.
+        QTest::newRow("Qt's scaling at 192 dpi") << 96.0 << 2.0 << QSize(1920, 1080) << 1.0f;
+        QTest::newRow("no ratio reported") << 144.0 << 0.0 << QSize(1920, 1080) << 1.25f;
+        QTest::newRow("no screen area") << 144.0 << 1.0 << QSize() << 1.0f;
+    }
+
+    void uiScaleForScreen()
+    {
+        QFETCH(double, dpi);
+        QFETCH(double, ratio);
+        QFETCH(QSize, available);
+        QFETCH(float, scale);
+        QCOMPARE(UiScaleForScreen(dpi, ratio, available), scale);
+        if (scale > 1.0f) {
+            QVERIFY(int(double(g_MainWindowDesignSize.width()) * double(scale)) <= available.width());
+            QVERIFY(int(double(g_MainWindowDesignSize.height()) * double(scale)) <= available.height());
+        }
+    }
+
     void applicationIdentity()
     {
         SetApplicationIdentity();
         QCOMPARE(QCoreApplication::organizationName(), g_MakerAbbrev);
         QCOMPARE(QCoreApplication::organizationDomain(), g_MakerWebAddress);
         QCOMPARE(QCoreApplication::applicationName(), g_ModelName);
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("zrv-k720m"));
+    }
+
+    void applicationIconFromSkin()
+    {
+        UseSkinAtScale(1.0f);
+        SetApplicationIcon();
+        const QIcon icon = QApplication::windowIcon();
+        QVERIFY(!icon.isNull());
+        QVERIFY(!icon.pixmap(64, 64).isNull());
+        QWidget window;
+        QVERIFY(!window.windowIcon().isNull());
     }
 
     void splashStyle_data()
@@ -403,14 +521,16 @@ private slots:
 };
 
 // Child mode of startupLanguageFromEnvironment: start-up language steps, then
-// "g_Language current shown" on standard output.
+// "g_Language current shown qt-translated" on standard output.
 static int RunStartupLanguageChild(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qEnvironmentVariable("ZRV_TEST_SETTINGS"));
     InitAppResources();
     InitLanguage();
-    std::printf("%d %d %d\n", int(g_Language), SetLanguage::GetInstance()->Current(), TranslationInForce());
+    const bool qtTranslated = QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel");
+    std::printf("%d %d %d %d\n", int(g_Language), SetLanguage::GetInstance()->Current(), TranslationInForce(),
+                int(qtTranslated));
     return 0;
 }
 

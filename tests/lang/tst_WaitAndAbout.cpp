@@ -25,6 +25,8 @@ QTimer* IdleTimer(LoadDisplayDlg& dlg)
 
 bool Translucent() { return true; }
 bool Opaque() { return false; }
+bool s_compositing = true;
+bool Compositing() { return s_compositing; }
 
 // A window in one colour for the overlay to lie over.
 struct Backdrop {
@@ -243,6 +245,35 @@ private slots:
         QCOMPARE(dlg.isHidden(), !translucent);
         QTRY_VERIFY_WITH_TIMEOUT(dlg.isHidden(), 2000);
         QCOMPARE(dlg.windowOpacity(), 1.0);
+        LoadDisplayDlg::SetTranslucencyProbe(nullptr);
+    }
+
+    // A compositor started or stopped between two transfers: each showing asks again.
+    void translucencyAtEachShowing()
+    {
+        s_compositing = true;
+        LoadDisplayDlg::SetTranslucencyProbe(Compositing);
+        const QRect rect(40, 30, 1280, 720);
+        Backdrop below(rect);
+        LoadDisplayDlg dlg;
+        dlg.SetBackdrop(&below.window);
+        dlg.SetOverlayRect(rect);
+        dlg.setMaxRange(5);
+        for (bool compositing : {true, false, true, false}) {
+            s_compositing = compositing;
+            dlg.StartFadeIn();
+            QCOMPARE(OpacityFades(dlg).size(), compositing ? 1 : 0);
+            dlg.setPersent(1);
+            QVERIFY(dlg.isVisible());
+            QCOMPARE(dlg.IsTranslucent(), compositing);
+            QCOMPARE(dlg.testAttribute(Qt::WA_TranslucentBackground), compositing);
+            const QColor corner = dlg.grab().toImage().pixelColor(5, 5);
+            QVERIFY2(compositing ? Near(corner.alpha(), 77) : corner.alpha() == 255,
+                     qPrintable(corner.name(QColor::HexArgb)));
+            dlg.HideWidget();
+            QVERIFY(dlg.isHidden());
+            QTRY_VERIFY_WITH_TIMEOUT(OpacityFades(dlg).isEmpty(), 5000);
+        }
         LoadDisplayDlg::SetTranslucencyProbe(nullptr);
     }
 

@@ -52,6 +52,10 @@ QByteArray NameField(const QString& name)
     return QByteArray(reinterpret_cast<const char*>(field), 14);
 }
 
+// The folder the choosers open at with nothing stored: the documents folder of the
+// test's own HOME.
+QString DocumentsFolder() { return QDir::home().filePath(QStringLiteral("Documents")); }
+
 QByteArray LiveNameBytes(int n = 14) { return QByteArray(reinterpret_cast<const char*>(g_LiveProgram.name), n); }
 
 } // namespace
@@ -63,6 +67,10 @@ private slots:
     {
         QVERIFY(m_Settings.isValid());
         UseTestSettings(m_Settings);
+        QVERIFY(m_Home.isValid());
+        qputenv("HOME", QFile::encodeName(m_Home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_Home.filePath(QStringLiteral(".config"))));
+        QVERIFY(QDir(m_Home.path()).mkpath(QStringLiteral("Documents")));
         UseSkinAtScale(1.0f);
         UseLanguage(2);
     }
@@ -92,6 +100,7 @@ private slots:
 
 private:
     QTemporaryDir m_Settings;
+    QTemporaryDir m_Home;
 };
 
 void TestPresetFileBtn::menuEntries()
@@ -186,7 +195,7 @@ void TestPresetFileBtn::loads()
 
     QCOMPARE(presenter.fileRequests.size(), 1);
     QCOMPARE(presenter.fileRequests[0],
-             (QStringList{"open", whole ? kOpenAll : kOpenSingle, "/",
+             (QStringList{"open", whole ? kOpenAll : kOpenSingle, DocumentsFolder(),
                           whole ? "Config Files (*.jsah)" : "Config Files (*.jssh)"}));
     QCOMPARE(PendingFlags(), flags);
     QCOMPARE(host.holds, holds);
@@ -267,7 +276,7 @@ void TestPresetFileBtn::saves()
     button.click();
 
     QCOMPARE(presenter.fileRequests.size(), 1);
-    QCOMPARE(presenter.fileRequests[0], (QStringList{"save", kSaveSingle, "/", "Config Files (*.jssh)"}));
+    QCOMPARE(presenter.fileRequests[0], (QStringList{"save", kSaveSingle, DocumentsFolder(), "Config Files (*.jssh)"}));
     QCOMPARE(presenter.messageTexts(), QStringList{"保存场景成功"});
     QCOMPARE(presenter.messages[0].kind, 2);
     QCOMPARE(PresetPathSetting(), QFileInfo(dir.path()).absoluteFilePath());
@@ -313,7 +322,7 @@ void TestPresetFileBtn::cancelledSavesChangeNothing()
     QCOMPARE(PendingFlags(), QStringList{});
     QCOMPARE(named.count(), 0);
     QVERIFY(PresetPathSetting().isEmpty());
-    QCOMPARE(button.PresetFolder(), QStringLiteral("/"));
+    QCOMPARE(button.PresetFolder(), DocumentsFolder());
 }
 
 void TestPresetFileBtn::replacingAFileIsAsked_data()
@@ -499,7 +508,7 @@ void TestPresetFileBtn::presetFolderIsRemembered()
     ScriptedPresenter presenter;
     {
         PresetFileBtn button;
-        QCOMPARE(button.PresetFolder(), QStringLiteral("/"));
+        QCOMPARE(button.PresetFolder(), DocumentsFolder());
         presenter.fileAnswers << saveDir.filePath(QStringLiteral("a.jssh"));
         button.OnSaveSiglePreset();
         QCOMPARE(button.PresetFolder(), saveDir.path());
@@ -541,7 +550,7 @@ void TestPresetFileBtn::wholeUnitSaveWaitsForTheStoredPrograms()
     PresetFileBtn button;
     QSignalSpy named(&button, &PresetFileBtn::updateEffName);
     button.click();
-    QCOMPARE(presenter.fileRequests[0], (QStringList{"save", kSaveAll, "/", "Config Files (*.jsah)"}));
+    QCOMPARE(presenter.fileRequests[0], (QStringList{"save", kSaveAll, DocumentsFolder(), "Config Files (*.jsah)"}));
     // Nothing is written before the stored programs have been read.
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     if (chosen.isEmpty()) {

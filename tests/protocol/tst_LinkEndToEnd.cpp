@@ -48,6 +48,8 @@ private slots:
     void wrongVersionClosesTheLink();
     void editsReachTheUnit();
     void editsDuringTheReadAllAreKept();
+    void editDuringASlowReadBack_data();
+    void editDuringASlowReadBack();
     void storeRecallAndDelete();
     void downloads_data();
     void downloads();
@@ -162,6 +164,89 @@ void TestLinkEndToEnd::editsDuringTheReadAllAreKept()
     QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > 0; }, 5000));
     QVERIFY(f.waitIdle());
     QCOMPARE(int(ReadS16(f.unit->liveProgram().outputs[0].bytes + 8 * 3 + kBandGain)), 611);
+}
+
+namespace {
+
+constexpr int kUnitGain = 328;
+constexpr int kEditedGain = 123;
+
+int UnitGain(const ProgramBlock& p, int ch) { return ReadS16(p.outputs[ch].bytes + kOutGain); }
+
+} // namespace
+
+void TestLinkEndToEnd::editDuringASlowReadBack_data()
+{
+    QTest::addColumn<bool>("recall");
+    QTest::addColumn<int>("slowChannel");  // the channel read the unit answers late
+    QTest::addColumn<int>("expected");     // channel 3's gain afterwards, in unit and model
+    QTest::newRow("recall, edit before its channel is read") << true << 0 << kUnitGain;
+    QTest::newRow("recall, edit after its channel is read") << true << 5 << kEditedGain;
+    QTest::newRow("read-all, edit before its channel is read") << false << 0 << kUnitGain;
+    QTest::newRow("read-all, edit after its channel is read") << false << 5 << kEditedGain;
+}
+
+// The unit answers one channel read of a read-back late, within the reply limit, and
+// channel 3's gain is edited meanwhile: afterwards the model and the unit agree.
+void TestLinkEndToEnd::editDuringASlowReadBack()
+{
+    QFETCH(bool, recall);
+    QFETCH(int, slowChannel);
+    QFETCH(int, expected);
+    constexpr int kChannel = 3;
+    constexpr int kPlace = 5;
+    LinkFixture f;
+    f.link->Settings().replyTimeoutMs = 5000;
+    ProgramBlock read = recall ? f.unit->storedProgram(kPlace) : f.unit->liveProgram();
+    WriteS16(read.outputs[kChannel].bytes + kOutGain, kUnitGain);
+    FaultSpec slow;
+    slow.kind = UnitFault::Delay;
+    slow.value = 2000;
+    slow.onClass = kClassOutput;
+    slow.onId = slowChannel;
+    slow.onGroup = recall ? kPlace : 0;
+    const int mark = f.unit->requestCount();
+    // Progress number of the first channel read: after the mute of a recall, after the
+    // system records and names of the read-all.
+    const int firstRead = recall ? 2 : 14;
+    if (recall) {
+        std::memcpy(read.name, "Five\0", 5);
+        f.unit->setStoredProgram(kPlace, read);
+        QVERIFY(f.connectUnit());
+        QVERIFY(f.waitIdle());
+        f.unit->addFault(slow);
+        f.progress.clear();
+        std::memcpy(g_LiveProgram.name, read.name, 16);
+        g_McuPresetSlot = kPlace;
+        g_SystemRecords[kSysProgramNumber] = g_SentSystemRecords[kSysProgramNumber] = kPlace;
+        g_ReadUnitPresetPending = g_CommandPending = true;
+    } else {
+        f.unit->setLiveProgram(read);
+        f.unit->addFault(slow);
+        f.link->StartSession(f.unit.get());
+    }
+    auto slowReadReceived = [&] {
+        for (const QByteArray& frame : f.unit->requestLog().since(mark)) {
+            FrameHeader h;
+            if (ReadFrameHeader(frame, h) && h.kind == kKindRead && h.cls == kClassOutput && h.id == slowChannel
+                && h.group == slow.onGroup)
+                return true;
+        }
+        return false;
+    };
+    const int before = f.channelsRead;
+    // The slow read has reached the unit and the reply before it has been handled.
+    QVERIFY(QTest::qWaitFor([&] { return slowReadReceived() && f.progress.contains(firstRead + slowChannel - 1); },
+                            5000));
+    WriteS16(g_LiveProgram.outputs[kChannel].bytes + kOutGain, kEditedGain);
+    QVERIFY2(!f.progress.contains(firstRead + slowChannel), "the late reply came before the edit");
+    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > before || f.closed > 0; }, 10000));
+    QVERIFY(f.waitIdle());
+    QCOMPARE(f.closed, 0);
+    QString why;
+    QVERIFY2(f.unitEqualsModel(&why), qPrintable(why));
+    QCOMPARE(UnitGain(g_LiveProgram, kChannel), expected);
+    QCOMPARE(UnitGain(f.unit->liveProgram(), kChannel), expected);
 }
 
 void TestLinkEndToEnd::storeRecallAndDelete()

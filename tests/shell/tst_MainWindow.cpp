@@ -15,6 +15,7 @@
 #include "channels/OutEQControls.h"
 #include "controls/myPushButton.h"
 #include "device/hid/DeviceGlobals.h"
+#include "model/ChooserFolder.h"
 #include "model/UiScale.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/Screenshots.h"
@@ -286,8 +287,9 @@ private slots:
         QTest::addColumn<QVariant>("hexPath");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("dir");
-        QTest::newRow("unset") << QVariant() << QVariant() << QString() << QDir::currentPath();
-        QTest::newRow("empty path") << QVariant("a.bin") << QVariant("") << "a.bin" << QDir::currentPath();
+        // Nothing stored: the choosers' own default folder.
+        QTest::newRow("unset") << QVariant() << QVariant() << QString() << DefaultChooserFolder();
+        QTest::newRow("empty path") << QVariant("a.bin") << QVariant("") << "a.bin" << DefaultChooserFolder();
         QTest::newRow("set") << QVariant("fw 2.bin") << QVariant("/opt/fw") << "fw 2.bin" << "/opt/fw";
     }
 

@@ -71,7 +71,78 @@ private slots:
     {
         g_UiScale = 1.0f;
         FramelessHelper::SetPlatformNameOverride(QString());
+        FramelessHelper::SetWindowManagerOverride(-1);
     }
+
+    // KDE's style may start a window manager move beside the program's own; both kinds of
+    // frameless window say they move themselves.
+    void windowsAreMarkedAsMovingThemselves()
+    {
+        FrameWindow w;
+        QCOMPARE(w.window.property("_kde_no_window_grab"), QVariant(true));
+        QWidget dialog;
+        FramelessHelper helper(&dialog);
+        QCOMPARE(dialog.property("_kde_no_window_grab"), QVariant(true));
+    }
+
+    // The window manager took the release: the next move without the button ends the drag
+    // instead of dragging the window along.
+    void moveWithoutButtonEndsDrag()
+    {
+        FrameWindow w;
+        QVERIFY(w.Press(QPoint(500, 120)));
+        w.Move(QPoint(510, 130));
+        QCOMPARE(w.window.pos(), QPoint(110, 110));
+        w.Move(QPoint(600, 200), Qt::NoButton);
+        QVERIFY(!w.frame.IsDragging());
+        QCOMPARE(w.window.pos(), QPoint(110, 110));
+        w.Move(QPoint(700, 300), Qt::LeftButton);
+        QCOMPARE(w.window.pos(), QPoint(110, 110));
+        QCOMPARE(w.window.size(), kNormal.size());
+        // Nor does a button-less move at the top of the screen maximise.
+        QVERIFY(w.Press(QPoint(500, 120)));
+        w.Move(QPoint(500, 1), Qt::NoButton);
+        QVERIFY(!w.frame.IsMaximised());
+        QCOMPARE(w.toggles, 0);
+    }
+
+    // Where a window manager runs it maximises and restores the window; sized by hand to
+    // the monitor, a window is taken for a full-screen one.
+    void windowManagerMaximises()
+    {
+        FramelessHelper::SetWindowManagerOverride(1);
+        FrameWindow w;
+        w.frame.ToggleMaximised();
+        QVERIFY(w.frame.IsMaximised());
+        QVERIFY(w.window.windowState() & Qt::WindowMaximized);
+        QCOMPARE(w.frame.NormalGeometry(), kNormal);
+        w.frame.ToggleMaximised();
+        QVERIFY(!w.frame.IsMaximised());
+        QVERIFY(!(w.window.windowState() & Qt::WindowMaximized));
+        // A drag of the maximised window hands it back to the normal state first.
+        w.frame.ToggleMaximised();
+        QVERIFY(w.PressAtLocal(QPoint(400, 20)));
+        w.Move(w.window.mapToGlobal(QPoint(410, 30)));
+        QVERIFY(!w.frame.IsMaximised());
+        QVERIFY(!(w.window.windowState() & Qt::WindowMaximized));
+        QCOMPARE(w.window.size(), kMinimum);
+        QCOMPARE(w.restores, 1);
+    }
+
+    void withoutWindowManagerMaximisesByHand()
+    {
+        FramelessHelper::SetWindowManagerOverride(0);
+        FrameWindow w;
+        w.frame.ToggleMaximised();
+        QVERIFY(w.frame.IsMaximised());
+        QVERIFY(!(w.window.windowState() & Qt::WindowMaximized));
+        QCOMPARE(w.window.geometry(), kArea);
+        w.frame.ToggleMaximised();
+        QCOMPARE(w.window.geometry(), kNormal);
+    }
+
+    // Offscreen there is no window manager.
+    void offscreenHasNoWindowManager() { QVERIFY(!FramelessHelper::HasWindowManager()); }
 
     void zones_data()
     {

@@ -51,6 +51,10 @@ private slots:
     {
         QVERIFY(m_Dir.isValid());
         UseTestSettings(m_Dir);
+        QVERIFY(m_Home.isValid());
+        qputenv("HOME", QFile::encodeName(m_Home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_Home.filePath(QStringLiteral(".config"))));
+        QVERIFY(QDir(m_Home.path()).mkpath(QStringLiteral("Documents")));
         UseSkinAtScale(1.0f);
         m_Good = WriteFile(m_Dir.filePath(QStringLiteral("good.bin")), fw::SmallFile(40, 30));
         m_Bad = WriteFile(m_Dir.filePath(QStringLiteral("bad.bin")), QByteArray(50, 'x'));
@@ -246,8 +250,9 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("expectedDir");  // the folder the chooser opened at
         QTest::newRow("chosen") << m_Dir.path() << m_Good << m_Dir.path();
-        QTest::newRow("vanished folder") << "gone" << m_Good << "/";
-        QTest::newRow("empty folder") << "" << m_Good << "/";
+        const QString documents = m_Home.filePath(QStringLiteral("Documents"));
+        QTest::newRow("vanished folder") << "gone" << m_Good << documents;
+        QTest::newRow("empty folder") << "" << m_Good << documents;
         QTest::newRow("non-ASCII folder") << m_Dir.path() << m_NonAscii << m_Dir.path();
         QTest::newRow("cancelled") << m_Dir.path() << "" << m_Dir.path();
     }
@@ -419,6 +424,7 @@ private slots:
 
 private:
     QTemporaryDir m_Dir;
+    QTemporaryDir m_Home; // HOME, with a documents folder
     QString m_Good;
     QString m_Bad;
     QString m_NonAscii;

@@ -1,0 +1,273 @@
+// Every dialog and window the program opens belongs to the main window (or to the dialog
+// it opens over), so window managers keep it above its owner.
+#include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+#include <functional>
+
+#include "app/MsgBoxPresenter.h"
+#include "app/OptionsMenuBtn.h"
+#include "delay/DelayDlg.h"
+#include "device/hid/DeviceGlobals.h"
+#include "presets/PresetFileBtn.h"
+#include "tests/shell/ShellFixture.h"
+
+namespace {
+
+QWindow* OwnerOf(const QWidget* window)
+{
+    return window && window->windowHandle() ? window->windowHandle()->transientParent() : nullptr;
+}
+
+QWidget* TopLevelOf(const char* className)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits(className) && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+// The real presenter for one test: dialogs really run, and the test closes them.
+struct RealPresenter {
+    MsgBoxPresenter real;
+    MessagePresenter* before = MessagePresenter::instance();
+    RealPresenter() { MessagePresenter::setInstance(&real); }
+    ~RealPresenter() { MessagePresenter::setInstance(before); }
+};
+
+// Once a modal window of the class is up, hands it to look and closes it. A run that
+// never sees one is closed after a long time and reported through `rescued`.
+void OnModal(QObject* context, const char* className, std::function<void(QWidget*)> look, bool* rescued)
+{
+    auto* poll = new QTimer(context);
+    poll->setInterval(10);
+    auto* rescue = new QTimer(context);
+    rescue->setSingleShot(true);
+    QObject::connect(poll, &QTimer::timeout, context, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->inherits(className))
+            return;
+        poll->stop();
+        rescue->stop();
+        look(modal);
+        modal->close();
+    });
+    QObject::connect(rescue, &QTimer::timeout, context, [=] {
+        poll->stop();
+        *rescued = true;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    poll->start();
+    rescue->start(30000);
+}
+
+} // namespace
+
+class tst_WindowOwner : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ShellFixture> fixture;
+
+private slots:
+    void initTestCase()
+    {
+        InitParameterModel();
+        fixture = std::make_unique<ShellFixture>();
+        g_Language = 1;
+    }
+
+    void init()
+    {
+        g_DataLocked = 0;
+        g_UsbLinked = false;
+        fixture->presenter.clear();
+        fixture->presenter.onDialog = nullptr;
+    }
+
+    void cleanupTestCase() { fixture.reset(); }
+
+    // Modal dialogs run through the presenter.
+    void dialogsOfTheMainWindow_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("className");
+        QTest::newRow("about") << 0 << "AboutDlg";
+        QTest::newRow("power-off delay") << 1 << "DelayOFFDlg";
+        QTest::newRow("mix input") << 2 << "MixInputDlg";
+        QTest::newRow("advanced") << 3 << "AdvDlg";
+        QTest::newRow("firmware upgrade") << 4 << "UpgradeDlg";
+        QTest::newRow("data lock") << 5 << "EncryPwd_Dlg";
+        QTest::newRow("left and right link") << 6 << "Msg_LinkCH_Dlg";
+    }
+
+    void dialogsOfTheMainWindow()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, className);
+        MXQ736 window;
+        window.show();
+        auto* options = window.findChild<OptionsMenuBtn*>(QStringLiteral("QB_Option_Menu"));
+        QVERIFY(options);
+        QString opened;
+        QWindow* owner = nullptr;
+        Qt::WindowType type = Qt::Widget;
+        fixture->presenter.onDialog = [&](QDialog* dialog) {
+            opened = QString::fromLatin1(dialog->metaObject()->className());
+            owner = OwnerOf(dialog);
+            type = dialog->windowType();
+            return ScriptedPresenter::kNoResult;
+        };
+        switch (which) {
+        case 0: options->ShowAboutDlg(); break;
+        case 1: options->On_Open_DefaultSource_Dlg(); break;
+        case 2: window.SLOT_Show_MixIput_Dlg(); break;
+        case 3: window.OpenAdvancedDlg(); break;
+        case 4: options->On_Open_Upgrade_Dlg(); break;
+        case 5: window.on_QBtn_Encry_clicked(); break;
+        case 6: window.on_QBtn_RL_Link_clicked(); break;
+        }
+        QCOMPARE(opened, className);
+        QVERIFY(window.windowHandle());
+        QCOMPARE(owner, window.windowHandle());
+        QCOMPARE(type, Qt::Dialog);
+    }
+
+    // The windows that stay open beside the main window.
+    void windowsBesideTheMainWindow_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("className");
+        QTest::newRow("channel settings") << 0 << "DelayDlg";
+        QTest::newRow("mixer source") << 1 << "AudioMix";
+        QTest::newRow("input source") << 2 << "AudioSetDlg";
+        QTest::newRow("recall") << 3 << "MCUPreset_Load_Save_Dlg";
+        QTest::newRow("store") << 4 << "MCUPreset_Load_Save_Dlg";
+    }
+
+    void windowsBesideTheMainWindow()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, className);
+        MXQ736 window;
+        window.show();
+        const char* buttons[] = {nullptr, nullptr, "QBtn_InputSource", "QB_Read_MCUPreset", "QB_Write_MCUPreset"};
+        if (which == 0) {
+            window.SLOT_ShowDelayDlg(0);
+        } else if (which == 1) {
+            window.SLOT_OpenMixerDlg();
+        } else {
+            auto* button = window.findChild<QPushButton*>(QLatin1String(buttons[which]));
+            QVERIFY(button);
+            button->click();
+        }
+        QWidget* opened = TopLevelOf(className.toLatin1().constData());
+        QVERIFY2(opened, qPrintable(className));
+        QVERIFY(!opened->parentWidget());
+        QCOMPARE(opened->windowType(), Qt::Dialog);
+        QCOMPARE(OwnerOf(opened), window.windowHandle());
+        opened->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!TopLevelOf(className.toLatin1().constData()), 10000);
+    }
+
+    // Asked again, the channel settings window is shown once more, over the main window.
+    void channelSettingsShownAgain()
+    {
+        MXQ736 window;
+        window.show();
+        window.SLOT_ShowDelayDlg(0);
+        auto* first = qobject_cast<DelayDlg*>(TopLevelOf("DelayDlg"));
+        QVERIFY(first);
+        first->hide();
+        window.activateWindow();
+        window.SLOT_ShowDelayDlg(1);
+        QCOMPARE(TopLevelOf("DelayDlg"), first);
+        QCOMPARE(OwnerOf(first), window.windowHandle());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(first), 10000);
+        first->close();
+    }
+
+    void messageOfTheMainWindow()
+    {
+        RealPresenter presenter;
+        MXQ736 window;
+        window.show();
+        bool rescued = false;
+        QWindow* owner = nullptr;
+        Qt::WindowType type = Qt::Widget;
+        OnModal(this, "QMsgBox", [&](QWidget* box) {
+            owner = OwnerOf(box);
+            type = box->windowType();
+        }, &rescued);
+        PresentMessage(QStringLiteral("text"), 2, 0, 0);
+        QVERIFY(!rescued);
+        QCOMPARE(owner, window.windowHandle());
+        QCOMPARE(type, Qt::Dialog);
+    }
+
+    // A question over a dialog belongs to that dialog.
+    void questionOverADialog()
+    {
+        RealPresenter presenter;
+        MXQ736 window;
+        window.show();
+        auto* options = window.findChild<OptionsMenuBtn*>(QStringLiteral("QB_Option_Menu"));
+        bool rescued = false;
+        QWindow* aboutOwner = nullptr;
+        QWindow* aboutWindow = nullptr;
+        QWindow* questionOwner = nullptr;
+        OnModal(this, "AboutDlg", [&](QWidget* about) {
+            aboutOwner = OwnerOf(about);
+            aboutWindow = about->windowHandle();
+            OnModal(this, "QMsgBox", [&](QWidget* box) { questionOwner = OwnerOf(box); }, &rescued);
+            PresentMessage(QStringLiteral("question"), 1, 1, 0);
+        }, &rescued);
+        options->ShowAboutDlg();
+        QVERIFY(!rescued);
+        QCOMPARE(aboutOwner, window.windowHandle());
+        QVERIFY(aboutWindow);
+        QCOMPARE(questionOwner, aboutWindow);
+    }
+
+    // Qt's own chooser, owned by its parent's window, or by the main window without one.
+    void fileChoosers_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("withParent");
+        QTest::newRow("open from the file button") << false << true;
+        QTest::newRow("save from the file button") << true << true;
+        QTest::newRow("open without parent") << false << false;
+    }
+
+    void fileChoosers()
+    {
+        QFETCH(bool, save);
+        QFETCH(bool, withParent);
+        RealPresenter presenter;
+        MXQ736 window;
+        window.show();
+        QWidget* parent = withParent ? window.findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu")) : nullptr;
+        QVERIFY(!withParent || parent);
+        bool rescued = false;
+        bool ownChooser = false;
+        QWindow* owner = nullptr;
+        OnModal(this, "QFileDialog", [&](QWidget* chooser) {
+            ownChooser = static_cast<QFileDialog*>(chooser)->testOption(QFileDialog::DontUseNativeDialog);
+            owner = OwnerOf(chooser);
+        }, &rescued);
+        const QString filter = QStringLiteral("Config Files (*.jssh)");
+        const QString chosen = save ? PresentSaveFileName(parent, QStringLiteral("save"), QDir::tempPath(), filter)
+                                    : PresentOpenFileName(parent, QStringLiteral("open"), QDir::tempPath(), filter);
+        QVERIFY(!rescued);
+        QVERIFY(chosen.isEmpty());
+        QVERIFY(ownChooser);
+        QCOMPARE(owner, window.windowHandle());
+    }
+};
+
+QTEST_MAIN(tst_WindowOwner)
+#include "tst_WindowOwner.moc"
