@@ -18,7 +18,6 @@
 #include "device/hid/DeviceGlobals.h"
 #include "model/ParameterModel.h"
 #include "presets/PresetFileBtn.h"
-#include "model/presetfile/PresetJsonFile.h"
 #include "tests/keys/KeysFixture.h"
 #include "tests/shell/ShellFixture.h"
 
