@@ -16,7 +16,11 @@
 #include "model/ByteOrder.h"
 #include "model/ParameterModel.h"
 #include "presets/PresetFileBtn.h"
+#if __has_include("presets/PresetJsonFile.h")
+#include "presets/PresetJsonFile.h"
+#else
 #include "model/presetfile/PresetJsonFile.h"
+#endif
 #include "tests/shell/ShellFixture.h"
 
 namespace {
