@@ -15,12 +15,8 @@
 #include "controls/RangeWarnings.h"
 #include "model/ByteOrder.h"
 #include "model/ParameterModel.h"
-#include "presets/PresetFileBtn.h"
-#if __has_include("presets/PresetJsonFile.h")
-#include "presets/PresetJsonFile.h"
-#else
 #include "model/presetfile/PresetJsonFile.h"
-#endif
+#include "presets/PresetFileBtn.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
