@@ -9,7 +9,7 @@ jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 
 run_asan() {
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZRV_SANITIZE=asan
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZRV_SANITIZE=asan -DZRV_SHARED_LIBS=ON
   cmake --build build-asan -j "$jobs"
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 }
@@ -23,7 +23,7 @@ run_fuzz() {
 }
 
 run_tsan() {
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZRV_SANITIZE=tsan
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZRV_SANITIZE=tsan -DZRV_SHARED_LIBS=ON
   cmake --build build-tsan -j "$jobs"
   if [ -n "$(ctest --test-dir build-tsan -N -L device | grep -E 'Test +#')" ]; then
     ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L device

@@ -17,10 +17,19 @@ function(zrv_apply_flags target)
   target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_BYTEARRAY QT_DEPRECATED_WARNINGS)
 endfunction()
 
-# zrv_library(name SOURCES ... LIBS ...): static library of one folder.
+# Test builds link the libraries shared: a hundred test programs then hold one copy of
+# the resources and debug data instead of one each.
+option(ZRV_SHARED_LIBS "Build the project's libraries as shared libraries" OFF)
+if(ZRV_SHARED_LIBS)
+  set(ZRV_LIBRARY_TYPE SHARED)
+else()
+  set(ZRV_LIBRARY_TYPE STATIC)
+endif()
+
+# zrv_library(name SOURCES ... LIBS ...): library of one folder.
 function(zrv_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  add_library(${name} ${ZRV_LIBRARY_TYPE} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   zrv_apply_flags(${name})
@@ -77,7 +86,7 @@ function(zrv_fuzzer name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0" LABELS fuzz TIMEOUT 600)
 endfunction()
 
-# zrv_folder_library(name LIBS ...): static library of every source file of the folder.
+# zrv_folder_library(name LIBS ...): library of every source file of the folder.
 function(zrv_folder_library name)
   cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS
