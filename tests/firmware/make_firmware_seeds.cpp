@@ -1,11 +1,7 @@
 // Writes the fuzz seed corpus: whole firmware files of both layouts and both tag families,
 // each one a file the parser accepts.
-#include <cstdio>
-
-#include <QDir>
-#include <QFile>
-
 #include "tests/firmware/FirmwareFiles.h"
+#include "tests/support/SeedCorpus.h"
 
 namespace {
 
@@ -26,25 +22,14 @@ const Seed kSeeds[] = {
     {"large_mcu_panel", [](char f) { return fw::LargeFile(150, 120, false, f); }},
 };
 
-bool Write(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s corpus-dir\n", argv[0]);
-        return 2;
-    }
-    const QString dir = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(dir)) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
+    int exitCode = 0;
+    const QString dir = SeedCorpusDir(argc, argv, &exitCode);
+    if (dir.isEmpty())
+        return exitCode;
     for (const Seed& seed : kSeeds) {
         for (char family : {'W', 'D'}) {
             const QByteArray data = seed.make(family);
@@ -54,10 +39,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "seed %s is not a valid firmware file\n", qPrintable(name));
                 return 1;
             }
-            if (!Write(QDir(dir).filePath(name), data)) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+            if (!WriteSeed(QDir(dir).filePath(name), data))
                 return 1;
-            }
         }
     }
     return 0;

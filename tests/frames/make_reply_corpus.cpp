@@ -1,13 +1,9 @@
 // Writes the fuzz seed corpus: the input-report bytes of real virtual-unit answers, one file
 // per exchange (a chunk-size byte, then bytes 1..64 of each report).
-#include <cstdio>
-
-#include <QDir>
-#include <QFile>
-
 #include "device/link/FrameCodec.h"
 #include "device/link/ReportChunker.h"
 #include "device/virtual/VirtualUnit.h"
+#include "tests/support/SeedCorpus.h"
 
 namespace {
 
@@ -30,15 +26,10 @@ FaultSpec Fault(UnitFault kind, int value = 0, bool thenGood = false)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s corpus-dir\n", argv[0]);
-        return 2;
-    }
-    const QString dir = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(dir)) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
+    int exitCode = 0;
+    const QString dir = SeedCorpusDir(argc, argv, &exitCode);
+    if (dir.isEmpty())
+        return exitCode;
     QVector<Seed> seeds;
     auto add = [&](const QByteArray& r) { seeds.append({r, FaultSpec(), false}); };
     auto addFaulty = [&](const QByteArray& r, const FaultSpec& f) { seeds.append({r, f, true}); };
@@ -82,11 +73,8 @@ int main(int argc, char** argv)
         QByteArray report;
         while (unit.readReport(report, 5) == ReadResult::Ok)
             stream += report.mid(1);
-        QFile file(QStringLiteral("%1/reply_%2").arg(dir).arg(n++, 2, 10, QLatin1Char('0')));
-        if (!file.open(QIODevice::WriteOnly) || file.write(stream) != stream.size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+        if (!WriteSeed(QStringLiteral("%1/reply_%2").arg(dir).arg(n++, 2, 10, QLatin1Char('0')), stream))
             return 1;
-        }
     }
     return 0;
 }
