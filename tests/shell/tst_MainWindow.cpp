@@ -9,6 +9,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <map>
+#include <memory>
+
 #include "app/LoadDisplayDlg.h"
 #include "app/OptionsMenuBtn.h"
 #include "app/SetLanguage.h"
@@ -51,6 +54,30 @@ class tst_MainWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ShellFixture> fixture;
+    // Windows the rows of one data-driven test share, by the language each was built in:
+    // building one per row took most of this file's time.
+    QByteArray rowWindowsFor;
+    std::map<int, std::unique_ptr<MXQ736>> rowWindows;
+
+    // The style sheet is set again only when the scale changes: setting it repolishes
+    // every window alive.
+    float skinScale = 0.0f;
+    void UseScale(float scale)
+    {
+        if (scale != skinScale)
+            UseSkinAtScale(scale);
+        skinScale = scale;
+    }
+
+    MXQ736& RowWindow(int builtIn = 2)
+    {
+        std::unique_ptr<MXQ736>& window = rowWindows[builtIn];
+        if (!window) {
+            UseLanguage(builtIn);
+            window = std::make_unique<MXQ736>();
+        }
+        return *window;
+    }
 
 private slots:
     void initTestCase()
@@ -61,7 +88,11 @@ private slots:
 
     void init()
     {
-        UseSkinAtScale(1.0f);
+        if (rowWindowsFor != QTest::currentTestFunction()) {
+            rowWindows.clear();
+            rowWindowsFor = QTest::currentTestFunction();
+        }
+        UseScale(1.0f);
         UseLanguage(2);
         g_DataLocked = 0;
         g_UsbLinked = false;
@@ -69,7 +100,11 @@ private slots:
         fixture->presenter.messageAnswers.clear();
     }
 
-    void cleanupTestCase() { fixture.reset(); }
+    void cleanupTestCase()
+    {
+        rowWindows.clear();
+        fixture.reset();
+    }
 
     void formTree_data()
     {
@@ -125,7 +160,7 @@ private slots:
         QFETCH(QString, parentName);
         QFETCH(QString, property);
         QFETCH(QVariant, value);
-        MXQ736 window;
+        MXQ736& window = RowWindow();
         QWidget* w = window.findChild<QWidget*>(name);
         QVERIFY(w);
         QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
@@ -223,8 +258,9 @@ private slots:
         QFETCH(int, lang);
         QFETCH(QString, name);
         QFETCH(QString, text);
-        UseLanguage(lang == 1 ? 3 : 1);
-        MXQ736 window;
+        const int other = lang == 1 ? 3 : 1;
+        MXQ736& window = RowWindow(other);
+        UseLanguage(other);
         UseLanguage(lang);
         QWidget* w = window.findChild<QWidget*>(name);
         QVERIFY(w);
@@ -275,7 +311,7 @@ private slots:
         QFETCH(int, lang);
         QFETCH(int, id);
         QFETCH(QString, name);
-        MXQ736 window;
+        RowWindow();
         UseLanguage(lang);
         QCOMPARE(g_SpeakerTypeNames.size(), 32);
         QCOMPARE(g_SpeakerTypeNames.at(id), name);
@@ -324,7 +360,7 @@ private slots:
     void scaleChildren()
     {
         QFETCH(float, scale);
-        UseSkinAtScale(scale);
+        UseScale(scale);
         MXQ736 window;
         auto size = [&](const char* name) { return Find(window, name)->size(); };
         if (scale > 1.0f) {
@@ -391,7 +427,7 @@ private slots:
         check(80, 13);
         options->On_Open_Language_EN_Dlg();
         check(60, 10);
-        UseSkinAtScale(1.25f);
+        UseScale(1.25f);
         options->On_Open_Language_JP_Dlg();
         // Not scaled.
         check(80, 13);
@@ -565,7 +601,7 @@ private slots:
     {
         QFETCH(QString, placeholder);
         QFETCH(QString, page);
-        MXQ736 window;
+        MXQ736& window = RowWindow();
         window.show();
         QWidget* holder = window.findChild<QWidget*>(placeholder);
         QVERIFY(holder && holder->layout());
@@ -628,7 +664,7 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, chinese);
         QFETCH(QString, english);
-        MXQ736 window;
+        MXQ736& window = RowWindow();
         auto texts = [&] {
             QStringList all;
             for (QLabel* label : window.findChildren<QLabel*>())
@@ -663,7 +699,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, enabled);
         QFETCH(bool, swallowed);
-        MXQ736 window;
+        MXQ736& window = RowWindow();
         g_ReturnKeyEnabled = enabled;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
@@ -687,7 +723,7 @@ private slots:
     {
         QFETCH(int, lang);
         QFETCH(float, scale);
-        UseSkinAtScale(scale);
+        UseScale(scale);
         UseLanguage(lang);
         MXQ736 window;
         window.show();
