@@ -1,110 +1,13 @@
-// The main window's form, construction, scaling, language switch and options menu.
-#include <QAction>
-#include <QBoxLayout>
-#include <QDir>
-#include <QGridLayout>
-#include <QLabel>
-#include <QMenu>
-#include <QRadioButton>
-#include <QSignalSpy>
-#include <QtTest>
+// The main window's form, construction, scaling, pages and options menu.
+#include "tests/shell/MainWindowCase.h"
 
-#include <map>
-#include <memory>
-
-#include "app/LoadDisplayDlg.h"
-#include "app/OptionsMenuBtn.h"
-#include "app/SetLanguage.h"
-#include "channels/OutEQControls.h"
-#include "controls/myPushButton.h"
-#include "device/hid/DeviceGlobals.h"
-#include "model/ChooserFolder.h"
-#include "model/UiScale.h"
-#include "tests/shell/ShellFixture.h"
-#include "tests/support/Screenshots.h"
-
-namespace {
-
-void UseLanguage(int lang)
-{
-    g_Language = lang;
-    SetLanguage::GetInstance()->ChangeLanguage(lang);
-}
-
-template <typename T = QWidget>
-T* Find(const QWidget& window, const char* name)
-{
-    T* w = window.findChild<T*>(QLatin1String(name));
-    if (!w)
-        qWarning("no %s", name);
-    return w;
-}
-
-QList<int> Stretches(const QBoxLayout* layout)
-{
-    QList<int> values;
-    for (int i = 0; i < layout->count(); ++i)
-        values.append(layout->stretch(i));
-    return values;
-}
-
-} // namespace
-
-class tst_MainWindow : public QObject {
+class tst_MainWindow : public QObject, private MainWindowCase {
     Q_OBJECT
 
-    std::unique_ptr<ShellFixture> fixture;
-    // Windows the rows of one data-driven test share, by the language each was built in:
-    // building one per row took most of this file's time.
-    QByteArray rowWindowsFor;
-    std::map<int, std::unique_ptr<MXQ736>> rowWindows;
-
-    // The style sheet is set again only when the scale changes: setting it repolishes
-    // every window alive.
-    float skinScale = 0.0f;
-    void UseScale(float scale)
-    {
-        if (scale != skinScale)
-            UseSkinAtScale(scale);
-        skinScale = scale;
-    }
-
-    MXQ736& RowWindow(int builtIn = 2)
-    {
-        std::unique_ptr<MXQ736>& window = rowWindows[builtIn];
-        if (!window) {
-            UseLanguage(builtIn);
-            window = std::make_unique<MXQ736>();
-        }
-        return *window;
-    }
-
 private slots:
-    void initTestCase()
-    {
-        InitParameterModel();
-        fixture = std::make_unique<ShellFixture>();
-    }
-
-    void init()
-    {
-        if (rowWindowsFor != QTest::currentTestFunction()) {
-            rowWindows.clear();
-            rowWindowsFor = QTest::currentTestFunction();
-        }
-        UseScale(1.0f);
-        UseLanguage(2);
-        g_DataLocked = 0;
-        g_UsbLinked = false;
-        fixture->presenter.clear();
-        fixture->presenter.messageAnswers.clear();
-    }
-
-    void cleanupTestCase()
-    {
-        rowWindows.clear();
-        fixture.reset();
-    }
+    void initTestCase() { StartCase(); }
+    void init() { StartTest(); }
+    void cleanupTestCase() { EndCase(); }
 
     void formTree_data()
     {
@@ -226,48 +129,6 @@ private slots:
         QVERIFY(!PresetHost::instance() && !UpgradeHost::instance());
     }
 
-    void formTexts_data()
-    {
-        QTest::addColumn<int>("lang");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("text");
-        const struct {
-            const char* name;
-            const char* english;
-            const char* japanese;
-        } rows[] = {
-            {"QB_File_Menu", "File", "ファイル"},     {"QB_Option_Menu", "Option", "オプション"},
-            {"QBtn_Encry", "Encryption", "パスコードロック"}, {"QBtn_RL_Link", "Sync", "L/R同期"},
-            {"QBtn_CHLock", "Lock", "ロック"},        {"QB_Reset_map", "Reset", "リセット"},
-            {"EQ_Number_Title", "Band", "Band"},      {"EQ_Freq_Title", "Freq.", "周波数"},
-            {"EQ_Q_Title", "Q value", "Q值"},         {"EQ_dB_Title", "Gain", "Gain"},
-            {"EQ_Bypass_Title", "Bypass", "バイパス"}, {"QBtn_EQ_Reset", "Reset", "リセット"},
-            {"QBtn_EQ_Bypass", "En.", "戻す"},        {"QRB_GEQ", "G.EQ Mode", "G.EQモード"},
-            {"QRB_PEQ", "P.EQ Mode", "P.EQモード"},   {"QLOGO", "ZRV-K720M", "ZRV-K720M"},
-            {"LabelEncryDlg", "Data is encrypted", "データは暗号化されています"},
-        };
-        for (const auto& r : rows) {
-            QTest::addRow("en %s", r.name) << 1 << r.name << QString::fromUtf8(r.english);
-            QTest::addRow("ja %s", r.name) << 3 << r.name << QString::fromUtf8(r.japanese);
-        }
-    }
-
-    // Built in one language and switched to the other, the texts follow the switch.
-    void formTexts()
-    {
-        QFETCH(int, lang);
-        QFETCH(QString, name);
-        QFETCH(QString, text);
-        const int other = lang == 1 ? 3 : 1;
-        MXQ736& window = RowWindow(other);
-        UseLanguage(other);
-        UseLanguage(lang);
-        QWidget* w = window.findChild<QWidget*>(name);
-        QVERIFY(w);
-        QCOMPARE(w->property("text").toString(), text);
-        QCOMPARE(window.windowTitle(), g_ModelName);
-    }
-
     void maximiseButtonClick()
     {
         MXQ736 window;
@@ -286,35 +147,6 @@ private slots:
         QVERIFY(!button->IsChecked());
         QCOMPARE(window.geometry(), QRect(100, 80, 1280, 730));
         QCOMPARE(button->toolTip(), QStringLiteral("最大化"));
-    }
-
-    void speakerTypeNames_data()
-    {
-        QTest::addColumn<int>("lang");
-        QTest::addColumn<int>("id");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("zh 0") << 2 << 0 << "空";
-        QTest::newRow("zh 4") << 2 << 4 << "前左中高";
-        QTest::newRow("zh 31") << 2 << 31 << "后右中低";
-        QTest::newRow("en 0") << 1 << 0 << "Null";
-        QTest::newRow("en 4") << 1 << 4 << "F/L-M && T";
-        QTest::newRow("en 6") << 1 << 6 << "F/L-Full-range";
-        QTest::newRow("en 24") << 1 << 24 << "C-Subwoofer";
-        QTest::newRow("en 31") << 1 << 31 << "R/R-Woofer";
-        QTest::newRow("ja 0") << 3 << 0 << "無効";
-        QTest::newRow("ja 6") << 3 << 6 << "F/L-Full range";
-        QTest::newRow("ja 29") << 3 << 29 << "R/C-Midrange";
-    }
-
-    void speakerTypeNames()
-    {
-        QFETCH(int, lang);
-        QFETCH(int, id);
-        QFETCH(QString, name);
-        RowWindow();
-        UseLanguage(lang);
-        QCOMPARE(g_SpeakerTypeNames.size(), 32);
-        QCOMPARE(g_SpeakerTypeNames.at(id), name);
     }
 
     void firmwareSettings_data()
@@ -409,30 +241,6 @@ private slots:
         QTRY_COMPARE(window.pos(), pos);
     }
 
-    void japaneseSizes()
-    {
-        UseLanguage(1);
-        MXQ736 window;
-        auto* options = Find<OptionsMenuBtn>(window, "QB_Option_Menu");
-        auto check = [&](int width, int margin) {
-            QCOMPARE(Find(window, "QB_File_Menu")->minimumWidth(), width);
-            QCOMPARE(options->minimumWidth(), width);
-            QCOMPARE(Find<myPushButton>(window, "QBtn_EQ_Reset")->TextLeftMargin(), margin);
-            QCOMPARE(Find<myPushButton>(window, "QBtn_EQ_Bypass")->TextLeftMargin(), margin);
-            QCOMPARE(Find<myPushButton>(window, "QBtn_RL_Link")->TextLeftMargin(), 10);
-            QCOMPARE(window.windowTitle(), g_ModelName);
-        };
-        check(60, 10);
-        options->On_Open_Language_JP_Dlg();
-        check(80, 13);
-        options->On_Open_Language_EN_Dlg();
-        check(60, 10);
-        UseScale(1.25f);
-        options->On_Open_Language_JP_Dlg();
-        // Not scaled.
-        check(80, 13);
-    }
-
     void optionsMenuEntries()
     {
         MXQ736 window;
@@ -476,29 +284,6 @@ private slots:
         for (QAction* a : button.Menu()->actions().at(5)->menu()->actions())
             actual << a->isEnabled();
         QCOMPARE(actual, enabled);
-    }
-
-    void japaneseFromEnglish()
-    {
-        UseLanguage(1);
-        MXQ736 window;
-        auto* options = Find<OptionsMenuBtn>(window, "QB_Option_Menu");
-        QSignalSpy changed(SetLanguage::GetInstance(), &SetLanguage::LanguageChaned);
-        options->On_Open_Language_JP_Dlg();
-        QCOMPARE(g_Language, 3);
-        QCOMPARE(SetLanguage::GetInstance()->Current(), 3);
-        QCOMPARE(changed.count(), 1);
-        QCOMPARE(QSettings(g_SettingsOrganisation, g_SettingsAppSetting).value(g_SettingsKeyLang).toInt(), 3);
-        QList<bool> enabled;
-        for (QAction* a : options->Menu()->actions().at(5)->menu()->actions())
-            enabled << a->isEnabled();
-        QCOMPARE(enabled, (QList<bool>{true, true, false}));
-        QCOMPARE(options->Menu()->actions().first()->text(), QStringLiteral("入力ミックス設定"));
-        QCOMPARE(options->Menu()->actions().at(5)->text(), QStringLiteral("言語"));
-        QCOMPARE(Find(window, "QB_Option_Menu")->property("text").toString(), QStringLiteral("オプション"));
-        // The language in force again: nothing changes.
-        options->On_Open_Language_JP_Dlg();
-        QCOMPARE(changed.count(), 1);
     }
 
     void mixEntry_data()
@@ -626,17 +411,6 @@ private slots:
         QVERIFY2(captions.contains(QStringLiteral("当前通道：CH-3")), qPrintable(captions.join(QLatin1Char('|'))));
     }
 
-    // A language switch reaches the pages: a text of each follows it.
-    void pagesRetranslate_data()
-    {
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("chinese");
-        QTest::addColumn<QString>("english");
-        QTest::newRow("channel line selector") << "Channel_LineDlg" << "当前通道：CH-" << "Current channel: CH-";
-        QTest::newRow("master gain panel") << "MainGain_Dlg" << "总音量" << "Master Vol";
-        QTest::newRow("crossover panel") << "HLP_Dlg" << "类型" << "Type";
-    }
-
     void bandRows()
     {
         MXQ736 window;
@@ -657,29 +431,6 @@ private slots:
         g_CurrentChannel = 0;
         for (OutEQControls* row : holder->findChildren<OutEQControls*>())
             QCOMPARE(row->channel, 4);
-    }
-
-    void pagesRetranslate()
-    {
-        QFETCH(QString, page);
-        QFETCH(QString, chinese);
-        QFETCH(QString, english);
-        MXQ736& window = RowWindow();
-        auto texts = [&] {
-            QStringList all;
-            for (QLabel* label : window.findChildren<QLabel*>())
-                for (QObject* p = label; p; p = p->parent())
-                    if (QString::fromLatin1(p->metaObject()->className()) == page) {
-                        all << label->text();
-                        break;
-                    }
-            return all.join(QLatin1Char('|'));
-        };
-        UseLanguage(1);
-        QVERIFY2(texts().contains(english), qPrintable(texts()));
-        UseLanguage(2);
-        QVERIFY2(texts().contains(chinese), qPrintable(texts()));
-        QVERIFY(!texts().contains(english));
     }
 
     void returnKeyFilter_data()
@@ -706,43 +457,6 @@ private slots:
         QCOMPARE(window.eventFilter(&window, &press), swallowed);
         QVERIFY(!window.eventFilter(&window, &release));
         g_ReturnKeyEnabled = true;
-    }
-
-    void screenshots_data()
-    {
-        QTest::addColumn<int>("lang");
-        QTest::addColumn<float>("scale");
-        for (float scale : {1.0f, 1.25f}) {
-            QTest::addRow("zh %.2f", double(scale)) << 2 << scale;
-            QTest::addRow("en %.2f", double(scale)) << 1 << scale;
-            QTest::addRow("ja %.2f", double(scale)) << 3 << scale;
-        }
-    }
-
-    void screenshots()
-    {
-        QFETCH(int, lang);
-        QFETCH(float, scale);
-        UseScale(scale);
-        UseLanguage(lang);
-        MXQ736 window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        // The graph is set up again once the window has its size.
-        QTest::qWait(MXQ736::kGraphSetupDelayMs * 2);
-        const QString name = QStringLiteral("main_%1_%2")
-                                 .arg(lang == 2 ? "zh" : lang == 1 ? "en" : "ja")
-                                 .arg(int(scale * 100));
-        QStringList bad = SaveScreenshot(&window, QStringLiteral("shell"), name);
-        // The pages check their own texts; what of theirs does not fit here is shown only.
-        for (const char* holder : {"QInputSource_Widget", "QMCUPreset_Widget", "QEQLine_Widget", "QMainGainWidget",
-                                   "QMainEQ_Child", "QCH_HLP_Widget"}) {
-            for (const QString& text : TextsThatDoNotFit(Find(window, holder))) {
-                if (bad.removeAll(text))
-                    qWarning("page text does not fit: %s", qPrintable(text));
-            }
-        }
-        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
     }
 };
 

@@ -1,0 +1,104 @@
+#pragma once
+// The main window under test: the shell fixture, a window the rows of a data-driven test
+// share, and the finders the main window's tests use.
+#include <QAction>
+#include <QBoxLayout>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/LoadDisplayDlg.h"
+#include "app/OptionsMenuBtn.h"
+#include "app/SetLanguage.h"
+#include "channels/OutEQControls.h"
+#include "controls/myPushButton.h"
+#include "device/hid/DeviceGlobals.h"
+#include "model/ChooserFolder.h"
+#include "model/UiScale.h"
+#include "tests/shell/ShellFixture.h"
+
+inline void UseLanguage(int lang)
+{
+    g_Language = lang;
+    SetLanguage::GetInstance()->ChangeLanguage(lang);
+}
+
+template <typename T = QWidget>
+T* Find(const QWidget& window, const char* name)
+{
+    T* w = window.findChild<T*>(QLatin1String(name));
+    if (!w)
+        qWarning("no %s", name);
+    return w;
+}
+
+inline QList<int> Stretches(const QBoxLayout* layout)
+{
+    QList<int> values;
+    for (int i = 0; i < layout->count(); ++i)
+        values.append(layout->stretch(i));
+    return values;
+}
+
+class MainWindowCase {
+protected:
+    std::unique_ptr<ShellFixture> fixture;
+    // The window the rows of one data-driven test share while they ask for the same
+    // language to build it in: building one per row took most of the tests' time.
+    QByteArray rowWindowFor;
+    int rowWindowLanguage = 0;
+    std::unique_ptr<MXQ736> rowWindow;
+
+    // The style sheet is set again only when the scale changes: setting it repolishes
+    // every window alive.
+    float skinScale = 0.0f;
+    void UseScale(float scale)
+    {
+        if (scale != skinScale)
+            UseSkinAtScale(scale);
+        skinScale = scale;
+    }
+
+    MXQ736& RowWindow(int builtIn = 2)
+    {
+        if (!rowWindow || rowWindowLanguage != builtIn) {
+            rowWindow.reset();
+            UseLanguage(builtIn);
+            rowWindow = std::make_unique<MXQ736>();
+            rowWindowLanguage = builtIn;
+        }
+        return *rowWindow;
+    }
+
+    void StartCase()
+    {
+        InitParameterModel();
+        fixture = std::make_unique<ShellFixture>();
+    }
+
+    void StartTest()
+    {
+        if (rowWindowFor != QTest::currentTestFunction()) {
+            rowWindow.reset();
+            rowWindowFor = QTest::currentTestFunction();
+        }
+        UseScale(1.0f);
+        UseLanguage(2);
+        g_DataLocked = 0;
+        g_UsbLinked = false;
+        fixture->presenter.clear();
+        fixture->presenter.messageAnswers.clear();
+    }
+
+    void EndCase()
+    {
+        rowWindow.reset();
+        fixture.reset();
+    }
+};
