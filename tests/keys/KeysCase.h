@@ -153,6 +153,7 @@ protected:
 
     void EndRow()
     {
+        shell->presenter.onDialog = nullptr;
         if (g_DelayDlg)
             g_DelayDlg->close();
         window()->SLOT_CloseAudioMixDlg();

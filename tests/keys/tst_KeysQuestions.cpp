@@ -10,16 +10,12 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <memory>
 
-#include "app/MXQ736.h"
 #include "app/MsgBoxPresenter.h"
 #include "app/QMsgBox.h"
 #include "device/hid/DeviceGlobals.h"
-#include "model/ParameterModel.h"
 #include "presets/PresetFileBtn.h"
-#include "tests/keys/KeysFixture.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/keys/KeysCase.h"
 
 namespace {
 
@@ -63,36 +59,26 @@ bool WriteOld(const QString& path, const QByteArray& bytes, const QDateTime& tim
 
 } // namespace
 
-class tst_KeysQuestions : public QObject {
+class tst_KeysQuestions : public QObject, private KeysCase {
     Q_OBJECT
 
-    std::unique_ptr<ShellFixture> shell;
-    std::unique_ptr<KeysWindow> w;
-
 private slots:
-    void initTestCase()
-    {
-        InitParameterModel();
-        shell = std::make_unique<ShellFixture>();
-    }
+    void initTestCase() { StartCase(); }
 
     void init()
     {
-        InitParameterModel();
         ClearPendingRequests();
         g_UsbLinked = false;
-        g_ReturnKeyEnabled = true;
-        w = std::make_unique<KeysWindow>();
-        QVERIFY(QApplication::activeWindow() == w->window.get());
+        QVERIFY(BeginRow());
     }
 
     void cleanup()
     {
         g_UsbLinked = false;
-        w.reset();
+        EndRow();
     }
 
-    void cleanupTestCase() { shell.reset(); }
+    void cleanupTestCase() { EndCase(); }
 
     void replaceQuestionWaitsForAClick_data()
     {
@@ -125,7 +111,7 @@ private slots:
 
         QuestionPresenter presenter;
         presenter.answer = dir.filePath(QStringLiteral("MyTune"));
-        auto* button = w->window->findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu"));
+        auto* button = window()->findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu"));
         QVERIFY(button);
 
         bool ran = false;

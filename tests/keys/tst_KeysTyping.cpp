@@ -8,24 +8,17 @@
 #include <functional>
 #include <memory>
 
-#include "app/MXQ736.h"
 #include "controls/CHGainSpin.h"
-#include "delay/DelayDlg.h"
 #include "delay/DelayUnits.h"
 #include "input/AudioMix.h"
 #include "input/DelayOFFDlg.h"
 #include "input/MixControl.h"
 #include "input/MixInputDlg.h"
 #include "input/MixRouteWidget.h"
-#include "model/ByteOrder.h"
-#include "model/GlobalConstants.h"
-#include "model/ParameterModel.h"
-#include "tests/keys/KeysFixture.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/keys/KeysCase.h"
 
 namespace {
 
-constexpr int kParametric = 0;
 constexpr int kWaitMs = 10000;
 
 int Read(const uint8_t* at) { return ReadS16(at); }
@@ -59,33 +52,20 @@ QString ClickTypeConfirm(QAbstractSpinBox* box, const QString& typed, int confir
 
 } // namespace
 
-class tst_KeysTyping : public QObject {
+class tst_KeysTyping : public QObject, private KeysCase {
     Q_OBJECT
-
-    std::unique_ptr<ShellFixture> shell;
-    std::unique_ptr<KeysWindow> w;
-
-    MXQ736* window() const { return w->window.get(); }
 
     void UseParametric()
     {
-        OutputBytes(g_LiveProgram, g_CurrentChannel)[kOutEqMode] = uint8_t(kParametric);
+        SetMode(g_CurrentChannel, kParametric);
         window()->RefreshFromModel(false);
-    }
-
-    DelayDlg* OpenDelayDlg()
-    {
-        window()->SLOT_ShowDelayDlg(g_CurrentChannel);
-        DelayDlg* dlg = g_DelayDlg;
-        return dlg && KeysWindow::Activate(dlg) ? dlg : nullptr;
     }
 
     // A box of the main window reached with Return from the box before it.
     void ReturnFrom(QWidget* before)
     {
         QVERIFY(before);
-        before->setFocus(Qt::OtherFocusReason);
-        QVERIFY(before->hasFocus());
+        QVERIFY(Focus(before));
         PressKey(Qt::Key_Return);
     }
 
@@ -100,36 +80,21 @@ class tst_KeysTyping : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        InitParameterModel();
-        shell = std::make_unique<ShellFixture>();
-    }
+    void initTestCase() { StartCase(); }
 
     void init()
     {
-        InitParameterModel();
-        g_CurrentChannel = 0;
-        g_ReturnKeyEnabled = true;
         g_DelayUnit = kDelayUnitMs;
-        shell->presenter.clear();
-        w = std::make_unique<KeysWindow>();
-        QVERIFY(QApplication::activeWindow() == window());
+        QVERIFY(BeginRow());
     }
 
     void cleanup()
     {
-        shell->presenter.onDialog = nullptr;
-        if (g_DelayDlg)
-            g_DelayDlg->close();
-        window()->SLOT_CloseAudioMixDlg();
-        QTest::qWait(1);
-        w.reset();
-        g_ReturnKeyEnabled = true;
+        EndRow();
         g_DelayUnit = kDelayUnitMs;
     }
 
-    void cleanupTestCase() { shell.reset(); }
+    void cleanupTestCase() { EndCase(); }
 
     void typingReplacesTheSelectedNumber_data()
     {
