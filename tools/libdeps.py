@@ -42,7 +42,7 @@ def libraries(targets):
     """name -> set of its source paths, relative to the tree."""
     libs = {}
     for t in targets.values():
-        if t["type"] not in ("STATIC_LIBRARY", "INTERFACE_LIBRARY"):
+        if t["type"] not in ("STATIC_LIBRARY", "SHARED_LIBRARY", "INTERFACE_LIBRARY"):
             continue
         sources = {s["path"] for s in t.get("sources", []) if not s.get("isGenerated")
                    and not os.path.isabs(s["path"])}
