@@ -22,21 +22,7 @@
 #include "model/ChooserFolder.h"
 #include "model/UiScale.h"
 #include "tests/shell/ShellFixture.h"
-
-inline void UseLanguage(int lang)
-{
-    g_Language = lang;
-    SetLanguage::GetInstance()->ChangeLanguage(lang);
-}
-
-template <typename T = QWidget>
-T* Find(const QWidget& window, const char* name)
-{
-    T* w = window.findChild<T*>(QLatin1String(name));
-    if (!w)
-        qWarning("no %s", name);
-    return w;
-}
+#include "tests/shell/WindowLookup.h"
 
 inline QList<int> Stretches(const QBoxLayout* layout)
 {

@@ -27,6 +27,7 @@
 #include "model/UiScale.h"
 #include "presets/EncryPwd_Dlg.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/shell/WindowLookup.h"
 
 inline const QString kNoPair = QStringLiteral("没有左右通道可以联调");
 inline const QString kAskUnlock = QStringLiteral("确定解锁输出配置?");
@@ -80,15 +81,6 @@ inline bool SameBandsGainAndCrossover(int a, int b)
         && x[kOutEqMode] == y[kOutEqMode] && std::memcmp(x + kOutHpFreq, y + kOutHpFreq, 8) == 0;
 }
 
-template <typename T = QWidget>
-T* Find(const QWidget& parent, const char* name)
-{
-    T* w = parent.findChild<T*>(QLatin1String(name));
-    if (!w)
-        qWarning("no %s", name);
-    return w;
-}
-
 inline myPushButton* LinkButton(const MXQ736& w) { return Find<myPushButton>(w, "QBtn_RL_Link"); }
 inline myPushButton* LockButton(const MXQ736& w) { return Find<myPushButton>(w, "QBtn_CHLock"); }
 
@@ -102,12 +94,6 @@ inline bool StripsLocked(const MXQ736& w, bool locked)
             return false;
     }
     return true;
-}
-
-inline void UseLanguage(int lang)
-{
-    g_Language = lang;
-    SetLanguage::GetInstance()->ChangeLanguage(lang);
 }
 
 inline void DeleteClosed() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
