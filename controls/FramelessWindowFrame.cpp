@@ -116,6 +116,9 @@ bool FramelessWindowFrame::Press(const QMouseEvent* event)
 
 void FramelessWindowFrame::Move(const QMouseEvent* event)
 {
+    // The window manager may have taken the release.
+    if (m_Resizing && !(event->buttons() & Qt::LeftButton))
+        Release();
     if (!m_Maximised) {
         if (m_Resizing && m_Zone != ZoneNone)
             ResizeTo(event->globalPos());

@@ -369,6 +369,21 @@ private slots:
         QCOMPARE(w.window.geometry(), geometry);
     }
 
+    // As with a drag: a release the window manager took ends the resize at the next move
+    // without the button, which then only updates the cursor.
+    void moveWithoutButtonEndsResize()
+    {
+        FrameWindow w;
+        QVERIFY(w.Press(QPoint(899, 400)));
+        w.Move(QPoint(950, 400));
+        QCOMPARE(w.window.geometry(), QRect(100, 100, 850, 600));
+        w.Move(QPoint(990, 400), Qt::NoButton);
+        QVERIFY(!w.frame.IsResizing());
+        QCOMPARE(w.window.geometry(), QRect(100, 100, 850, 600));
+        w.Move(QPoint(1020, 400), Qt::LeftButton);
+        QCOMPARE(w.window.geometry(), QRect(100, 100, 850, 600));
+    }
+
     void hoverSetsCursorWithoutButton()
     {
         FrameWindow w;
