@@ -86,6 +86,27 @@ function(zrv_fuzzer name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0" LABELS fuzz TIMEOUT 600)
 endfunction()
 
+# zrv_seed_corpus(writer corpus SOURCES ... LIBS ...): in the fuzz build, a program that
+# writes a fuzz seed corpus, run at build time by the target `corpus` into the folder
+# ${corpus_dir} (set for the caller).
+function(zrv_seed_corpus writer corpus)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ZRV_FUZZ)
+    return()
+  endif()
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${corpus})
+  add_executable(${writer} ${ARG_SOURCES})
+  target_link_libraries(${writer} PRIVATE ${ARG_LIBS})
+  zrv_apply_flags(${writer})
+  add_custom_command(OUTPUT ${dir}.stamp
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:${writer}> ${dir}
+    COMMAND ${CMAKE_COMMAND} -E touch ${dir}.stamp
+    DEPENDS ${writer}
+    COMMENT "Generating the ${corpus} corpus")
+  add_custom_target(${corpus} ALL DEPENDS ${dir}.stamp)
+  set(${corpus}_dir ${dir} PARENT_SCOPE)
+endfunction()
+
 # zrv_folder_library(name LIBS ...): library of every source file of the folder.
 function(zrv_folder_library name)
   cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
