@@ -96,9 +96,10 @@ void MXQ736::on_QBtn_CHLock_clicked()
         SetConfigLock(true);
 }
 
+// Either answer resets every output's type, gain, mix levels and crossover: a click only.
 void MXQ736::on_QB_Reset_map_clicked()
 {
-    const int choice = PresentMessage(tr("请选择输出配置清空或恢复默认"), kMsgInfo, kModeThreeChoices, 0);
+    const int choice = PresentClickOnlyQuestion(tr("请选择输出配置清空或恢复默认"), kMsgInfo, kModeThreeChoices);
     if (choice == kChoiceClear) {
         for (int i = 0; i < kOutputCount; ++i)
             g_SystemRecords[kSysSpeakerTypes + i] = 0;

@@ -79,9 +79,10 @@ void OptionsMenuBtn::UpdateLanguageActions()
 
 void OptionsMenuBtn::popupmenu() { PresentMenu(m_Menu, mapToGlobal(QPoint(0, height()))); }
 
+// The factory data replaces the tuning, so only a click says yes.
 void OptionsMenuBtn::ResetFactoryFunc()
 {
-    if (PresentMessage(tr("确定恢复出厂设置？"), 1, 1, 0) != 1)
+    if (PresentClickOnlyQuestion(tr("确定恢复出厂设置？"), 1, 1) != 1)
         return;
     if (!g_UsbLinked) {
         PresentMessage(tr("未连接设备"), 2, 7, 2200);

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QGuiApplication>
 
+#include "controls/FramelessHelper.h"
+
 #ifdef ZRV_HAVE_XCB
 #include <xcb/xcb.h>
 
@@ -51,4 +53,4 @@ bool PlatformSetsWindowOpacity(const QString& platformName)
     return !platformName.startsWith(QLatin1String("wayland"));
 }
 
-bool PlatformSetsWindowOpacity() { return PlatformSetsWindowOpacity(QGuiApplication::platformName()); }
+bool PlatformSetsWindowOpacity() { return PlatformSetsWindowOpacity(FramelessHelper::PlatformName()); }

@@ -8,5 +8,5 @@ bool PlatformShowsTranslucency();
 // Whether a platform sets a window's opacity, so that windows can fade in and out:
 // Wayland's platforms do not.
 bool PlatformSetsWindowOpacity(const QString& platformName);
-// The same for the platform in use.
+// The same for the platform in use (FramelessHelper::PlatformName).
 bool PlatformSetsWindowOpacity();

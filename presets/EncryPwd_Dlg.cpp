@@ -64,6 +64,8 @@ void EncryPwd_Dlg::InitDialog()
     palette.setColor(QPalette::Inactive, QPalette::Base, QColor(255, 255, 255, 0));
     palette.setColor(QPalette::Disabled, QPalette::Base, QColor(240, 240, 240));
     edit->setPalette(palette);
+    // What is typed as the dialog comes up is the password.
+    edit->setFocus(Qt::OtherFocusReason);
 
     QString title;
     if (g_DataLocked) {

@@ -148,10 +148,11 @@ void MCUPreset_Load_Save_Dlg::StoreSlot(int n)
     MarkCurrentSlot(n - 1);
 }
 
+// Only a click deletes: no key answers the question.
 void MCUPreset_Load_Save_Dlg::DeleteSlot(int n)
 {
     const QString question = tr("确定删除预置") + QString::number(n) + tr("？");
-    if (PresentMessage(question, kMessageKindWarning, kMessageModeConfirmCancel, 0) != 1)
+    if (PresentClickOnlyQuestion(question, kMessageKindWarning, kMessageModeConfirmCancel) != 1)
         return;
     if (!g_UsbLinked) {
         ReportNotLinked();

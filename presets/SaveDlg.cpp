@@ -33,6 +33,8 @@ SaveDlg::SaveDlg(QWidget* parent) : QDialog(parent), ui(new Ui::SaveDlg)
     const QSize buttonSize(ScaleTrunc(80), ScaleTrunc(28));
     ui->QB_next->setFixedSize(buttonSize);
     ui->QB_skip->setFixedSize(buttonSize);
+    // What is typed as the dialog comes up is the name.
+    ui->QEdit_Name->setFocus(Qt::OtherFocusReason);
 }
 
 SaveDlg::~SaveDlg() = default;
@@ -45,6 +47,8 @@ void SaveDlg::SetSlot(int n)
     if (n >= 1 && n <= kUserProgramCount)
         m_EditText = CharBufferToString(g_UserPrograms[n - 1].name, kNameFieldSize);
     ui->QEdit_Name->setText(m_EditText);
+    // Typing replaces the name the place has.
+    ui->QEdit_Name->selectAll();
     connect(ui->QEdit_Name, &QLineEdit::textChanged, this, &SaveDlg::SLOT_CheckEditLimit, Qt::UniqueConnection);
 }
 

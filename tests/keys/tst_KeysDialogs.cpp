@@ -1,5 +1,6 @@
 // Keys in the dialogs over the main window: the mixer source, delay, advanced, mix matrix
-// and power-off delay dialogs, and the data lock.
+// and power-off delay dialogs, the data lock and the name of a stored program.
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -9,8 +10,33 @@
 #include "input/AudioMix.h"
 #include "input/DelayOFFDlg.h"
 #include "input/MixInputDlg.h"
+#include "controls/myPushButton.h"
+#include "device/hid/DeviceGlobals.h"
 #include "model/SpeakerRules.h"
+#include "model/TextHelpers.h"
+#include "presets/EncryPwd_Dlg.h"
+#include "presets/MCUPreset_Load_Save_Dlg.h"
+#include "presets/SaveDlg.h"
 #include "tests/keys/KeysCase.h"
+
+namespace {
+
+// Keys typed as soon as the dialog is up, where the keyboard sends them: to the focus
+// widget, else to the active window. Then Return. What the box held before Return.
+QString TypeAtOnceThenReturn(QDialog* dialog, const char* boxName, const QString& typed)
+{
+    auto* box = dialog->findChild<QLineEdit*>(QLatin1String(boxName));
+    if (!box || !KeysWindow::Activate(dialog))
+        return QStringLiteral("(no box or not shown)");
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    QTest::keyClicks(target, typed);
+    const QString held = box->text();
+    if (dialog->isVisible())
+        PressKey(Qt::Key_Return);
+    return held;
+}
+
+} // namespace
 
 class tst_KeysDialogs : public QObject, private KeysCase {
     Q_OBJECT
@@ -204,6 +230,58 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->masterSpins().last());
         SetDataLockMarks(false);
         window()->RefreshFromModel(false);
+    }
+
+    // The password typed as the dialog comes up is in its box, and Return locks with it.
+    void dataLockTakesWhatIsTyped()
+    {
+        QVERIFY(!g_DataLocked);
+        QString held;
+        shell->presenter.onDialog = [&](QDialog* dialog) {
+            if (!qobject_cast<EncryPwd_Dlg*>(dialog))
+                return int(ScriptedPresenter::kNoResult);
+            held = TypeAtOnceThenReturn(dialog, "QEdit_Encry", QStringLiteral("abc123"));
+            dialog->hide();
+            return dialog->result();
+        };
+        auto* encry = window()->findChild<QPushButton*>(QStringLiteral("QBtn_Encry"));
+        QVERIFY(encry);
+        QTest::mouseClick(encry, Qt::LeftButton);
+        QCOMPARE(shell->presenter.dialogs, QStringList{"EncryPwd_Dlg"});
+        QCOMPARE(held, QStringLiteral("abc123"));
+        QVERIFY(shell->presenter.messageTexts().isEmpty());
+        QVERIFY(g_DataLocked);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(g_DataPassword), 6), QByteArray("abc123"));
+        SetDataLockMarks(false);
+        g_DataLocked = 0;
+        window()->RefreshFromModel(false);
+    }
+
+    // The store's name dialog comes up with the place's name selected: what is typed
+    // replaces it, and Return stores under it.
+    void programNameTakesWhatIsTyped()
+    {
+        QVERIFY(StringToGbkBuffer(g_UserPrograms[1].name, kNameFieldSize, QStringLiteral("Old")));
+        g_UsbLinked = true;
+        QString held;
+        shell->presenter.onDialog = [&](QDialog* dialog) {
+            if (!qobject_cast<SaveDlg*>(dialog))
+                return int(ScriptedPresenter::kNoResult);
+            held = TypeAtOnceThenReturn(dialog, "QEdit_Name", QStringLiteral("My Bass"));
+            dialog->hide();
+            return dialog->result();
+        };
+        MCUPreset_Load_Save_Dlg places;
+        places.SetMode(false);
+        QVERIFY(KeysWindow::Activate(&places));
+        QTest::mouseClick(places.SlotButtons().value(1), Qt::LeftButton);
+        g_UsbLinked = false;
+        places.hide();
+        ClearPendingRequests();
+        QCOMPARE(shell->presenter.dialogs, QStringList{"SaveDlg"});
+        QCOMPARE(held, QStringLiteral("My Bass"));
+        QVERIFY(shell->presenter.messageTexts().isEmpty());
+        QCOMPARE(CharBufferToString(g_UserPrograms[1].name, kNameFieldSize), QStringLiteral("My Bass"));
     }
 
     void powerOffDelaySpin()

@@ -52,6 +52,15 @@ QString ClickTypeConfirm(QAbstractSpinBox* box, const QString& typed, int confir
 
 } // namespace
 
+// Where a row types: it sets the model up, brings its box into reach the way the program
+// does (the box focused, its number selected) and hands the box to the typing.
+using Typing = std::function<void(QAbstractSpinBox*)>;
+using Reach = std::function<void(const Typing&)>;
+// The model value the box writes.
+using Model = std::function<int()>;
+Q_DECLARE_METATYPE(Reach)
+Q_DECLARE_METATYPE(Model)
+
 class tst_KeysTyping : public QObject, private KeysCase {
     Q_OBJECT
 
@@ -69,14 +78,127 @@ class tst_KeysTyping : public QObject, private KeysCase {
         PressKey(Qt::Key_Return);
     }
 
-    void CheckTyped(QAbstractSpinBox* box, const QString& typed, int confirm, const std::function<int()>& model,
-                    int expected)
+    // The main page's boxes, "from" and "to" as KeysCase::Spin names them: Return on the
+    // first reaches the second.
+    Reach MainPage(const QString& from, const QString& to)
     {
-        const int before = model();
-        QVERIFY2(before != expected, "the typed value is the one the model held");
-        const QString what = ClickTypeConfirm(box, typed, confirm);
-        QVERIFY2(model() == expected, qPrintable(QStringLiteral("%1: the model holds %2, not %3")
-                                                     .arg(what).arg(model()).arg(expected)));
+        return [this, from, to](const Typing& type) {
+            WriteS16(Band(0, 6, kBandFreq), 63);
+            WriteS16(Item(0, kOutHpFreq), 63);
+            WriteS16(Item(0, kOutLpFreq), 8000);
+            WriteS16(g_SystemRecords + kSysMainVolume, 20);
+            UseParametric();
+            ReturnFrom(Spin(from));
+            type(Spin(to));
+        };
+    }
+
+    Reach GainRing()
+    {
+        return [this](const Typing& type) {
+            WriteS16(Item(0, kOutGain), 550);
+            window()->RefreshFromModel(false);
+            auto* ring = window()->findChild<CHGainSpin*>();
+            QVERIFY(ring);
+            ring->setFocus(Qt::OtherFocusReason);
+            type(ring);
+        };
+    }
+
+    // The time-alignment box of output ch in the unit, chosen by choosing the channel; with
+    // pair, output 4 shares the type of output 1 and has the second box of that type.
+    Reach DelayBox(int ch, int unit, bool pair)
+    {
+        return [this, ch, unit, pair](const Typing& type) {
+            WriteS16(Item(ch, kOutDelay), 300);
+            g_DelayUnit = unit;
+            if (pair)
+                g_SystemRecords[kSysSpeakerTypes + 4] = g_SystemRecords[kSysSpeakerTypes + 1];
+            window()->RefreshFromModel(false);
+            DelayDlg* dlg = OpenDelayDlg();
+            QVERIFY(dlg);
+            dlg->SelectChannel(ch);
+            auto* spin = qobject_cast<NumSpin*>(QApplication::focusWidget());
+            QVERIFY(spin && spin->RouteIndex == ch);
+            QCOMPARE(dlg->DelayBoxesB.contains(spin), pair);
+            type(spin);
+        };
+    }
+
+    // The time-alignment window's gain box of output 4, reached with Return from output 3's.
+    Reach StripGain()
+    {
+        return [this](const Typing& type) {
+            WriteS16(Item(3, kOutGain), 550);
+            window()->RefreshFromModel(false);
+            DelayDlg* dlg = OpenDelayDlg();
+            QVERIFY(dlg);
+            ReturnFrom(dlg->StripBoxes.value(2));
+            type(dlg->StripBoxes.value(3));
+        };
+    }
+
+    Reach MixerLevel()
+    {
+        return [this](const Typing& type) {
+            g_SystemRecords[kSysKeepLevel] = 40;
+            window()->SLOT_OpenMixerDlg();
+            AudioMix* mix = window()->MixerSourceDialog();
+            QVERIFY(mix && KeysWindow::Activate(mix));
+            mix->AttenuationBox()->setFocus(Qt::OtherFocusReason);
+            type(mix->AttenuationBox());
+        };
+    }
+
+    // Input 2's level in output 1, reached with Right from the box before it.
+    Reach MixMatrixCell()
+    {
+        return [this](const Typing& type) {
+            Item(0, kOutMix)[1] = 55;
+            bool ran = false;
+            shell->presenter.onDialog = [&](QDialog* dialog) {
+                ran = true;
+                [&] {
+                    auto* matrix = qobject_cast<MixInputDlg*>(dialog);
+                    QVERIFY(matrix && KeysWindow::Activate(matrix));
+                    MixControl* cell = matrix->Strip(0) ? matrix->Strip(0)->Cell(1) : nullptr;
+                    QVERIFY(cell);
+                    const QList<NumSpin*> boxes = matrix->SpinBoxes();
+                    const int at = boxes.indexOf(cell->Box());
+                    QVERIFY(at > 0);
+                    boxes[at - 1]->setFocus(Qt::OtherFocusReason);
+                    PressKey(Qt::Key_Right);
+                    type(cell->Box());
+                }();
+                dialog->hide();
+                return int(QDialog::Rejected);
+            };
+            window()->SLOT_Show_MixIput_Dlg();
+            QVERIFY(ran);
+        };
+    }
+
+    Reach PowerOffDelay()
+    {
+        return [](const Typing& type) {
+            g_SystemRecords[kSysPowerOffDelay] = 25;
+            DelayOFFDlg dlg;
+            QVERIFY(KeysWindow::Activate(&dlg));
+            QSpinBox* spin = dlg.DelayBox();
+            if (!spin->hasFocus())
+                spin->setFocus(Qt::OtherFocusReason);
+            type(spin);
+            dlg.hide();
+        };
+    }
+
+    static Model S16(const uint8_t* at)
+    {
+        return [at] { return Read(at); };
+    }
+    static Model Byte(const uint8_t* at)
+    {
+        return [at] { return int(*at); };
     }
 
 private slots:
@@ -96,162 +218,58 @@ private slots:
 
     void cleanupTestCase() { EndCase(); }
 
+    // expected: the raw model value the typed text stands for.
     void typingReplacesTheSelectedNumber_data()
     {
-        QTest::addColumn<QString>("box");
+        QTest::addColumn<Reach>("reach");
+        QTest::addColumn<Model>("model");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("band frequency") << "band frequency" << "70";
-        QTest::newRow("band bandwidth") << "band bandwidth" << "2.5";
-        QTest::newRow("band gain") << "band gain" << "-3.5";
-        QTest::newRow("high-pass frequency") << "high-pass" << "150";
-        QTest::newRow("low-pass frequency") << "low-pass" << "5000";
-        QTest::newRow("master volume") << "master volume" << "12";
-        QTest::newRow("channel gain ring") << "channel gain" << "-12";
-        QTest::newRow("time alignment, ms") << "delay ms" << "1.5";
-        QTest::newRow("time alignment, cm") << "delay cm" << "60";
-        QTest::newRow("time alignment, second box of a pair") << "delay pair" << "2.5";
-        QTest::newRow("time alignment, channel gain") << "strip gain" << "-20";
-        QTest::newRow("mixer level kept") << "mixer" << "70";
-        QTest::newRow("mix matrix level") << "mix matrix" << "37";
-        QTest::newRow("power-off delay") << "power-off" << "10";
+        QTest::addColumn<int>("expected");
+        QTest::newRow("band frequency, Hz") << MainPage("gain:5", "freq:6") << S16(Band(0, 6, kBandFreq)) << "70" << 70;
+        // Q 2.5 lies between entries 52 (2.515) and 53 (2.471): the wider band.
+        QTest::newRow("band Q") << MainPage("freq:6", "bw:6") << S16(Band(0, 6, kBandWidth)) << "2.5" << 53;
+        // 600 is 0 dB, 10 a dB.
+        QTest::newRow("band gain, dB") << MainPage("bw:6", "gain:6") << S16(Band(0, 6, kBandGain)) << "-3.5" << 565;
+        QTest::newRow("high-pass frequency, Hz")
+            << MainPage("gain:31", "xover:hi") << S16(Item(0, kOutHpFreq)) << "150" << 150;
+        QTest::newRow("low-pass frequency, Hz")
+            << MainPage("xover:hi", "xover:lo") << S16(Item(0, kOutLpFreq)) << "5000" << 5000;
+        QTest::newRow("master volume")
+            << MainPage("xover:lo", "master:0") << S16(g_SystemRecords + kSysMainVolume) << "12" << 12;
+        // (-12 + 60) x 10.
+        QTest::newRow("channel gain ring, dB") << GainRing() << S16(Item(0, kOutGain)) << "-12" << 480;
+        // 48 samples a millisecond, to the nearest: 72.
+        QTest::newRow("time alignment, ms")
+            << DelayBox(2, kDelayUnitMs, false) << S16(Item(2, kOutDelay)) << "1.5" << 72;
+        // 0.6 m at 346 m/s is 1.734 ms, 83.2 samples.
+        QTest::newRow("time alignment, cm")
+            << DelayBox(4, kDelayUnitCm, false) << S16(Item(4, kOutDelay)) << "60" << 83;
+        QTest::newRow("time alignment, second box of a pair")
+            << DelayBox(4, kDelayUnitMs, true) << S16(Item(4, kOutDelay)) << "2.5" << 120;
+        // (-20 + 60) x 10.
+        QTest::newRow("time alignment, channel gain, dB") << StripGain() << S16(Item(3, kOutGain)) << "-20" << 400;
+        // The box shows 100 less the level kept.
+        QTest::newRow("mixer level kept, %") << MixerLevel() << Byte(g_SystemRecords + kSysKeepLevel) << "70" << 30;
+        QTest::newRow("mix matrix level") << MixMatrixCell() << Byte(Item(0, kOutMix) + 1) << "37" << 37;
+        QTest::newRow("power-off delay, s")
+            << PowerOffDelay() << Byte(g_SystemRecords + kSysPowerOffDelay) << "10" << 10;
     }
 
     void typingReplacesTheSelectedNumber()
     {
-        QFETCH(QString, box);
+        QFETCH(Reach, reach);
+        QFETCH(Model, model);
         QFETCH(QString, typed);
-
-        if (box.startsWith(QLatin1String("band")) || box.endsWith(QLatin1String("-pass"))
-            || box == QLatin1String("master volume")) {
-            WriteS16(Band(0, 6, kBandFreq), 63);
-            WriteS16(Item(0, kOutHpFreq), 63);
-            WriteS16(Item(0, kOutLpFreq), 8000);
-            WriteS16(g_SystemRecords + kSysMainVolume, 20);
-            UseParametric();
-            NumSpin* spin = nullptr;
-            int field = 0;
-            uint8_t* at = nullptr;
-            if (box == QLatin1String("band frequency")) {
-                ReturnFrom(w->bandSpin(5, "QSpin_EQDB"));
-                spin = w->bandSpin(6, "QSpin_Freq");
-                at = Band(0, 6, field = kBandFreq);
-            } else if (box == QLatin1String("band bandwidth")) {
-                ReturnFrom(w->bandSpin(6, "QSpin_Freq"));
-                spin = w->bandSpin(6, "QSpin_EQBW");
-                at = Band(0, 6, kBandWidth);
-            } else if (box == QLatin1String("band gain")) {
-                ReturnFrom(w->bandSpin(6, "QSpin_EQBW"));
-                spin = w->bandSpin(6, "QSpin_EQDB");
-                at = Band(0, 6, kBandGain);
-            } else if (box == QLatin1String("high-pass")) {
-                ReturnFrom(w->bandSpin(31, "QSpin_EQDB"));
-                spin = w->crossover("QSP_HiFreq");
-                at = Item(0, kOutHpFreq);
-            } else if (box == QLatin1String("low-pass")) {
-                ReturnFrom(w->crossover("QSP_HiFreq"));
-                spin = w->crossover("QSP_LoFreq");
-                at = Item(0, kOutLpFreq);
-            } else {
-                ReturnFrom(w->crossover("QSP_LoFreq"));
-                spin = w->masterSpins().value(0);
-                at = g_SystemRecords + kSysMainVolume;
-            }
-            QVERIFY(spin);
-            CheckTyped(spin, typed, Qt::Key_Return, [at] { return Read(at); }, spin->ValueFromString(typed));
-            return;
-        }
-
-        if (box == QLatin1String("channel gain")) {
-            WriteS16(Item(0, kOutGain), 550);
-            window()->RefreshFromModel(false);
-            auto* ring = window()->findChild<CHGainSpin*>();
-            QVERIFY(ring);
-            ring->setFocus(Qt::OtherFocusReason);
-            CheckTyped(ring, typed, Qt::Key_Return, [] { return Read(Item(0, kOutGain)); }, ring->ValueFromString(typed));
-            return;
-        }
-
-        if (box.startsWith(QLatin1String("delay")) || box == QLatin1String("strip gain")) {
-            const int ch = box == QLatin1String("delay ms") ? 2 : 4;
-            WriteS16(Item(ch, kOutDelay), box == QLatin1String("delay ms") ? 48 : 300);
-            WriteS16(Item(3, kOutGain), 550);
-            if (box == QLatin1String("delay cm"))
-                g_DelayUnit = kDelayUnitCm;
-            // Outputs 1 and 4 of one type: output 4 has the second box of that type.
-            if (box == QLatin1String("delay pair"))
-                g_SystemRecords[kSysSpeakerTypes + 4] = g_SystemRecords[kSysSpeakerTypes + 1];
-            window()->RefreshFromModel(false);
-            DelayDlg* dlg = OpenDelayDlg();
-            QVERIFY(dlg);
-            NumSpin* spin = nullptr;
-            std::function<int()> model = [ch] { return Read(Item(ch, kOutDelay)); };
-            if (box == QLatin1String("strip gain")) {
-                ReturnFrom(dlg->StripBoxes.value(2));
-                spin = dlg->StripBoxes.value(3);
-                model = [] { return Read(Item(3, kOutGain)); };
-            } else {
-                // Choosing the channel focuses its delay box.
-                dlg->SelectChannel(ch);
-                spin = qobject_cast<NumSpin*>(QApplication::focusWidget());
-                QVERIFY(spin && spin->RouteIndex == ch);
-                QCOMPARE(dlg->DelayBoxesB.contains(spin), box == QLatin1String("delay pair"));
-            }
-            QVERIFY(spin);
-            CheckTyped(spin, typed, Qt::Key_Return, model, spin->ValueFromString(typed));
-            return;
-        }
-
-        if (box == QLatin1String("mixer")) {
-            g_SystemRecords[kSysKeepLevel] = 40;
-            window()->SLOT_OpenMixerDlg();
-            AudioMix* mix = window()->MixerSourceDialog();
-            QVERIFY(mix && KeysWindow::Activate(mix));
-            NumSpin* spin = mix->AttenuationBox();
-            spin->setFocus(Qt::OtherFocusReason);
-            CheckTyped(spin, typed, Qt::Key_Return, [] { return int(g_SystemRecords[kSysKeepLevel]); },
-                       spin->ValueFromString(typed));
-            return;
-        }
-
-        if (box == QLatin1String("mix matrix")) {
-            Item(0, kOutMix)[1] = 55;
-            bool ran = false;
-            shell->presenter.onDialog = [&](QDialog* dialog) {
-                ran = true;
-                [&] {
-                    auto* matrix = qobject_cast<MixInputDlg*>(dialog);
-                    QVERIFY(matrix && KeysWindow::Activate(matrix));
-                    MixControl* cell = matrix->Strip(0) ? matrix->Strip(0)->Cell(1) : nullptr;
-                    QVERIFY(cell);
-                    NumSpin* spin = cell->Box();
-                    const QList<NumSpin*> boxes = matrix->SpinBoxes();
-                    const int at = boxes.indexOf(spin);
-                    QVERIFY(at > 0);
-                    // Right walks from the box before.
-                    boxes[at - 1]->setFocus(Qt::OtherFocusReason);
-                    PressKey(Qt::Key_Right);
-                    CheckTyped(spin, typed, Qt::Key_Return, [] { return int(Item(0, kOutMix)[1]); },
-                               spin->ValueFromString(typed));
-                }();
-                dialog->hide();
-                return int(QDialog::Rejected);
-            };
-            window()->SLOT_Show_MixIput_Dlg();
-            QVERIFY(ran);
-            return;
-        }
-
-        QCOMPARE(box, QStringLiteral("power-off"));
-        g_SystemRecords[kSysPowerOffDelay] = 25;
-        DelayOFFDlg dlg;
-        QVERIFY(KeysWindow::Activate(&dlg));
-        QSpinBox* spin = dlg.DelayBox();
-        if (!spin->hasFocus())
-            spin->setFocus(Qt::OtherFocusReason);
-        CheckTyped(spin, typed, Qt::Key_Return, [] { return int(g_SystemRecords[kSysPowerOffDelay]); }, 10);
-        if (!QTest::currentTestFailed())
-            QCOMPARE(spin->value(), 10);
-        dlg.hide();
+        QFETCH(int, expected);
+        bool typedIn = false;
+        reach([&](QAbstractSpinBox* box) {
+            typedIn = true;
+            QVERIFY2(model() != expected, "the typed value is the one the model held");
+            const QString what = ClickTypeConfirm(box, typed, Qt::Key_Return);
+            QVERIFY2(model() == expected, qPrintable(QStringLiteral("%1: the model holds %2, not %3")
+                                                         .arg(what).arg(model()).arg(expected)));
+        });
+        QVERIFY2(typedIn, "the box was not reached");
     }
 
     // The click that keeps the number selected is the first one only; a box the installer

@@ -1,4 +1,5 @@
 // The language switch, start-up language resolution, UI scale and splash.
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
@@ -372,7 +373,13 @@ private slots:
         QCOMPARE(QCoreApplication::organizationName(), g_MakerAbbrev);
         QCOMPARE(QCoreApplication::organizationDomain(), g_MakerWebAddress);
         QCOMPARE(QCoreApplication::applicationName(), g_ModelName);
-        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("zrv-k720m"));
+        // The desktop matches the windows with the menu entry of this name, which the
+        // install puts in share/applications: that entry starts this program.
+        QFile entry(QStringLiteral(ZRV_DESKTOP_ENTRY_DIR "/") + QGuiApplication::desktopFileName()
+                    + QStringLiteral(".desktop"));
+        QVERIFY2(entry.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(entry.fileName()));
+        const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral("Exec=" ZRV_PROGRAM_FILE_NAME)), qPrintable(entry.fileName()));
     }
 
     void applicationIconFromSkin()

@@ -11,6 +11,7 @@
 #include "app/AboutDlg.h"
 #include "app/LoadDisplayDlg.h"
 #include "app/StatusHold.h"
+#include "controls/FramelessHelper.h"
 #include "controls/QCustomProgressbar.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
@@ -200,18 +201,27 @@ private slots:
     }
 
     // Where the platform shows translucent windows the overlay is a see-through dim layer
-    // that fades in and out; where it cannot, it shows the window beneath dimmed by the
-    // same 30 % black and comes and goes at once.
+    // that fades in and out, unless the platform sets no window opacity (Wayland's); where
+    // it cannot be translucent, it shows the window beneath dimmed by the same 30 % black.
+    // Without a fade it comes and goes at once.
     void overlayWithAndWithoutTranslucency_data()
     {
         QTest::addColumn<bool>("translucent");
-        QTest::newRow("translucent") << true;
-        QTest::newRow("no translucency") << false;
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("fades");
+        QTest::newRow("X11 with a compositor") << true << "xcb" << true;
+        QTest::newRow("Wayland") << true << "wayland" << false;
+        QTest::newRow("Wayland, EGL") << true << "wayland-egl" << false;
+        QTest::newRow("Wayland, XComposite") << true << "wayland-xcomposite-glx" << false;
+        QTest::newRow("X11 without a compositor") << false << "xcb" << false;
     }
     void overlayWithAndWithoutTranslucency()
     {
         QFETCH(bool, translucent);
+        QFETCH(QString, platform);
+        QFETCH(bool, fades);
         LoadDisplayDlg::SetTranslucencyProbe(translucent ? Translucent : Opaque);
+        FramelessHelper::SetPlatformNameOverride(platform);
         const QRect rect(40, 30, 1280, 720);
         Backdrop below(rect);
         LoadDisplayDlg dlg;
@@ -221,7 +231,7 @@ private slots:
         dlg.SetOverlayRect(rect);
         dlg.setMaxRange(2);
         dlg.StartFadeIn();
-        QCOMPARE(OpacityFades(dlg).size(), translucent ? 1 : 0);
+        QCOMPARE(OpacityFades(dlg).size(), fades ? 1 : 0);
         dlg.setPersent(1);
         QVERIFY(dlg.isVisible());
 
@@ -242,10 +252,12 @@ private slots:
         QCOMPARE(over.count(), 1);
         QVERIFY(!g_StatusUpdateHold);
         QVERIFY(!IdleTimer(dlg)->isActive());
-        QCOMPARE(dlg.isHidden(), !translucent);
+        QCOMPARE(dlg.isHidden(), !fades);
+        QCOMPARE(OpacityFades(dlg).size(), fades ? 1 : 0);
         QTRY_VERIFY_WITH_TIMEOUT(dlg.isHidden(), 2000);
         QCOMPARE(dlg.windowOpacity(), 1.0);
         LoadDisplayDlg::SetTranslucencyProbe(nullptr);
+        FramelessHelper::SetPlatformNameOverride(QString());
     }
 
     // A compositor started or stopped between two transfers: each showing asks again.

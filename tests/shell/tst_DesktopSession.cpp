@@ -1,8 +1,7 @@
-// What the program asks of the desktop session: the windowing platform and the fades.
+// The windowing platform the program asks of the desktop session.
 #include <QtTest>
 
 #include "app/SessionPlatform.h"
-#include "app/WindowTranslucency.h"
 
 class tst_DesktopSession : public QObject {
     Q_OBJECT
@@ -29,23 +28,6 @@ private slots:
         QFETCH(QByteArray, display);
         QFETCH(QByteArray, platform);
         QCOMPARE(SessionPlatformFor(chosen, display), platform);
-    }
-
-    void opacity_data()
-    {
-        QTest::addColumn<QString>("platformName");
-        QTest::addColumn<bool>("fades");
-        QTest::newRow("xcb") << "xcb" << true;
-        QTest::newRow("wayland") << "wayland" << false;
-        QTest::newRow("wayland-egl") << "wayland-egl" << false;
-        QTest::newRow("wayland-xcomposite-glx") << "wayland-xcomposite-glx" << false;
-    }
-
-    void opacity()
-    {
-        QFETCH(QString, platformName);
-        QFETCH(bool, fades);
-        QCOMPARE(PlatformSetsWindowOpacity(platformName), fades);
     }
 };
 

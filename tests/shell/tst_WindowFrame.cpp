@@ -74,14 +74,33 @@ private slots:
         FramelessHelper::SetWindowManagerOverride(-1);
     }
 
-    // KDE's style may start a window manager move beside the program's own; both kinds of
-    // frameless window say they move themselves.
-    void windowsAreMarkedAsMovingThemselves()
+    // Both kinds of frameless window follow the pointer from their title strip, and are the
+    // ones that move: each tells KDE's style, by the property it reads, to start no window
+    // manager move of its own beside the program's.
+    void titleStripMovesTheWindowItself()
     {
         FrameWindow w;
+        QVERIFY(w.Press(QPoint(500, 120)));
+        w.Move(QPoint(520, 150));
+        w.Release();
+        QCOMPARE(w.window.pos(), QPoint(120, 130));
         QCOMPARE(w.window.property("_kde_no_window_grab"), QVariant(true));
+
         QWidget dialog;
+        dialog.setWindowFlags(Qt::FramelessWindowHint);
+        dialog.show();
+        dialog.setGeometry(300, 200, 318, 204);
         FramelessHelper helper(&dialog);
+        const QPoint local(100, 10);
+        const QPoint global = dialog.mapToGlobal(local);
+        const QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QVERIFY(helper.Press(&press, FramelessHelper::InTopStrip(&press, 25)));
+        const QPoint to = global + QPoint(30, 40);
+        const QMouseEvent move(QEvent::MouseMove, dialog.mapFromGlobal(to), to, Qt::NoButton, Qt::LeftButton,
+                               Qt::NoModifier);
+        helper.Move(&move);
+        helper.Release();
+        QCOMPARE(dialog.pos(), QPoint(330, 240));
         QCOMPARE(dialog.property("_kde_no_window_grab"), QVariant(true));
     }
 
