@@ -167,7 +167,10 @@ private slots:
     {
         QFETCH(int, state);
         QFETCH(int, windowManager);
-        FramelessHelper::SetWindowManagerOverride(windowManager);
+        struct WindowManager {
+            explicit WindowManager(int present) { FramelessHelper::SetWindowManagerOverride(present); }
+            ~WindowManager() { FramelessHelper::SetWindowManagerOverride(-1); }
+        } known(windowManager);
         MXQ736 window;
         window.Frame().SetAvailableGeometryOverride(QRect(0, 0, 1920, 1040));
         window.show();
@@ -212,7 +215,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(maximisedAsShown(false), 10000);
         QVERIFY(!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
         QCOMPARE(window.size(), window.minimumSize());
-        FramelessHelper::SetWindowManagerOverride(-1);
     }
 
     void firmwareSettings_data()
