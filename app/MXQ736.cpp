@@ -208,7 +208,7 @@ void MXQ736::InitWindow()
     setAttribute(Qt::WA_MouseTracking);
     m_Frame.SetNormalGeometry(geometry());
     m_Frame.onToggleMaximise = [this] { on_btnMenu_Max_clicked(); };
-    m_Frame.onRestoredByDrag = [this] { ui->btnMenu_Max->SetChecked(false); };
+    m_Frame.onMaximisedChanged = [this] { ShowMaximisedState(); };
 }
 
 void MXQ736::StartDeviceMonitor()
@@ -688,6 +688,11 @@ void MXQ736::on_btnMenu_Min_clicked() { showMinimized(); }
 void MXQ736::on_btnMenu_Max_clicked()
 {
     m_Frame.ToggleMaximised();
+    ShowMaximisedState();
+}
+
+void MXQ736::ShowMaximisedState()
+{
     ui->btnMenu_Max->setToolTip(m_Frame.IsMaximised() ? tr("还原") : tr("最大化"));
     ui->btnMenu_Max->SetChecked(m_Frame.IsMaximised());
 }
@@ -795,6 +800,15 @@ void MXQ736::resizeEvent(QResizeEvent*)
     SetUpResponseGraph(m_CurveRect);
     if (m_DataLockLabel && m_DataLockLabel->isVisible())
         PlaceDataLockLabel();
+}
+
+// A maximise or restore by the window manager (its keys, menu or a drag to the screen
+// edge) reaches the frame as well as the program's own.
+void MXQ736::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        m_Frame.WindowStateChanged();
+    QDialog::changeEvent(event);
 }
 
 void MXQ736::showEvent(QShowEvent* event)

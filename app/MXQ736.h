@@ -231,6 +231,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -239,6 +240,8 @@ private:
     void StartDeviceMonitor();
     void InitMenuButtons();
     void InitMaximiseButton();
+    // The maximise button's checked state and tool tip from the frame.
+    void ShowMaximisedState();
     void InitInputSourcePanel();
     void InitMasterGainPanel();
     void InitStoredProgramPanel();

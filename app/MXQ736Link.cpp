@@ -372,7 +372,8 @@ void MXQ736::ShowUpgradeProcess()
     auto* dialog = new UpgradeProcessDlg(nullptr);
     m_UpgradeProcessDlg = dialog;
     connect(dialog, &UpgradeProcessDlg::closeUSB, this, &MXQ736::SLOT_USB_UnLink);
-    PresentDialog(dialog);
+    // The firmware dialog on top closes a second later: the progress belongs to this window.
+    PresentDialog(dialog, this);
     dialog->deleteLater();
     m_UpgradeProcessDlg = nullptr;
 }

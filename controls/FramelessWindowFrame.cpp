@@ -142,11 +142,12 @@ void FramelessWindowFrame::DragTo(const QMouseEvent* event)
 {
     if (m_Maximised) {
         const QPoint restored(m_PressPos.x() - m_DragOffset, m_PressPos.y() - 2);
-        if (m_Window->isMaximized())
+        m_MaximisedByHand = false;
+        if (StateMaximised())
             m_Window->showNormal();
         m_Window->resize(m_Window->minimumSize());
         m_Window->move(restored);
-        m_Maximised = false;
+        SetMaximised(false);
         m_WindowPosAtPress = restored;
         if (onRestoredByDrag)
             onRestoredByDrag();
@@ -200,26 +201,56 @@ void FramelessWindowFrame::ToggleFromFrame()
 
 void FramelessWindowFrame::ToggleMaximised()
 {
+    if (m_Maximised) {
+        // Maximised by the window manager or by hand, whichever it was.
+        const bool byHand = m_MaximisedByHand;
+        m_MaximisedByHand = false;
+        if (StateMaximised())
+            m_Window->showNormal();
+        if (byHand)
+            m_Window->setGeometry(m_NormalGeometry);
+        SetMaximised(false);
+        return;
+    }
+    m_NormalGeometry = m_Window->geometry();
     if (FramelessHelper::HasWindowManager()) {
         // Sized by hand, a window as large as the monitor is taken for a full-screen one
         // (mutter), which then ignores the restore.
-        const bool maximised = m_Window->isMaximized();
-        if (maximised) {
-            m_Window->showNormal();
-        } else {
-            m_NormalGeometry = m_Window->geometry();
-            m_Window->showMaximized();
-        }
-        m_Maximised = !maximised;
-        return;
-    }
-    if (m_Maximised) {
-        m_Window->setGeometry(m_NormalGeometry);
+        m_Window->showMaximized();
     } else {
-        m_NormalGeometry = m_Window->geometry();
+        m_MaximisedByHand = true;
         m_Window->setGeometry(AvailableGeometry());
     }
-    m_Maximised = !m_Maximised;
+    SetMaximised(true);
+}
+
+void FramelessWindowFrame::WindowStateChanged()
+{
+    if (StateMaximised())
+        m_MaximisedByHand = false;
+    SetMaximised(StateMaximised() || m_MaximisedByHand);
+}
+
+bool FramelessWindowFrame::StateMaximised() const
+{
+    return m_Window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+void FramelessWindowFrame::SetMaximised(bool maximised)
+{
+    if (maximised == m_Maximised)
+        return;
+    m_Maximised = maximised;
+    if (maximised) {
+        // Whatever was under way belongs to the normal window.
+        m_Resizing = false;
+        if (m_Zone != ZoneNone) {
+            m_Zone = ZoneNone;
+            m_Window->setCursor(Qt::ArrowCursor);
+        }
+    }
+    if (onMaximisedChanged)
+        onMaximisedChanged();
 }
 
 QRect FramelessWindowFrame::AvailableGeometry() const

@@ -3,7 +3,9 @@
 // events. On xcb and offscreen the window is moved and resized by hand (the title strip,
 // five edge zones, a drag to the top of the screen); on Wayland the strip and the zones
 // hand the move or resize to the compositor. Where a window manager runs, maximising is
-// the window state it keeps; without one the window is sized to the available area.
+// the window state it keeps; without one the window is sized to the available area. The
+// window also forwards its state changes: a maximise or restore done by the window manager
+// counts as one of the program's own.
 #include <QPoint>
 #include <QRect>
 #include <functional>
@@ -31,6 +33,10 @@ public:
     // Maximised: back to the normal geometry; otherwise the normal geometry is remembered
     // and the window fills the available area.
     void ToggleMaximised();
+    // The window's state changed, whoever changed it: a maximised (or full-screen) state
+    // makes the window maximised, a normal one restores it, unless it was sized to the
+    // available area by hand.
+    void WindowStateChanged();
 
     // The available area of the window's screen, or the override when one is set.
     QRect AvailableGeometry() const;
@@ -50,6 +56,8 @@ public:
     std::function<void()> onToggleMaximise;
     // Called when a drag restored the maximised window.
     std::function<void()> onRestoredByDrag;
+    // Called whenever IsMaximised changes, by the program or from outside.
+    std::function<void()> onMaximisedChanged;
 
     // Design sizes, times g_UiScale: the strip lies between 2 and 40 from the top and 2
     // from either side; edges are 2 wide, the corner 6.
@@ -66,6 +74,8 @@ private:
     void ResizeTo(const QPoint& globalPos);
     void DragTo(const QMouseEvent* event);
     void ToggleFromFrame();
+    bool StateMaximised() const;
+    void SetMaximised(bool maximised);
 
     QWidget* m_Window;
     QRect m_NormalGeometry;
@@ -75,6 +85,8 @@ private:
     bool m_Dragging = false;
     bool m_Resizing = false;
     bool m_Maximised = false;
+    // Maximised by sizing the window to the available area (no window manager).
+    bool m_MaximisedByHand = false;
     int m_DragOffset = 0;
     int m_TopDragCount = 0;
     int m_Zone = ZoneNone;

@@ -63,13 +63,14 @@ inline int PresentClickOnlyQuestion(const QString& text, int kind, int mode)
     return p ? p->askByClick(text, kind, mode) : 0;
 }
 
-// Runs a dialog through the presenter in force; rejected when none is installed.
-inline int PresentDialog(QDialog* dialog)
+// Runs a dialog of the owner (of TransientOwner::OwnerFor when none is given) through the
+// presenter in force; rejected when none is installed.
+inline int PresentDialog(QDialog* dialog, QWidget* owner = nullptr)
 {
     MessagePresenter* p = MessagePresenter::active();
     if (!p)
         return 0;
-    TransientOwner::Attach(dialog);
+    TransientOwner::Attach(dialog, owner);
     return p->execDialog(dialog);
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // The owner of the program's top-level windows. The dialogs and windows have no parent
 // widget; their native windows are made transient for an owner, so window managers keep
-// them above it, place them over it and raise them with it.
+// them above it and raise them with it, and each opens centred over its owner.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 class QWidget;
 
 class TransientOwner {
@@ -16,9 +20,22 @@ public:
     static QWidget* OwnerFor(const QWidget* window);
 
     // Makes a parentless top-level a dialog of the owner (of OwnerFor when none is
-    // given): a plain window takes the dialog window type, and its native window becomes
-    // transient for the owner's. Call it before the window is shown. Windows with a parent
-    // widget are left alone (Qt makes them transient for their parent's window), and so are
-    // windows that stay on top.
+    // given): a plain window takes the dialog window type, its native window becomes
+    // transient for the owner's, and when it is next shown it opens over the owner
+    // (PlaceOver). Call it before the window is shown. Windows with a parent widget are
+    // left alone (Qt makes them transient for their parent's window and centres them on
+    // it), and so are windows that stay on top.
     static void Attach(QWidget* window, QWidget* owner = nullptr);
+
+    // Moves the window centred over the owner's frame, inside the free area of the
+    // owner's screen.
+    static void PlaceOver(QWidget* window, const QWidget* owner);
+    // The top-left corner of a window of the size centred over the owner's frame, moved
+    // inside the area where it would stick out; a window larger than the area keeps its
+    // top-left corner in it.
+    static QPoint CentredOver(const QRect& ownerFrame, const QSize& size, const QRect& area);
+    // The free area of the owner's screen (its available geometry), or the override.
+    static QRect FreeAreaOf(const QWidget* owner);
+    // Tests: the free area of every screen; a null rectangle asks the screens again.
+    static void SetFreeAreaOverride(const QRect& area);
 };

@@ -1,6 +1,8 @@
 // The main window's form, construction, scaling, pages and options menu.
 #include "tests/shell/MainWindowCase.h"
 
+#include "controls/FramelessHelper.h"
+
 class tst_MainWindow : public QObject, private MainWindowCase {
     Q_OBJECT
 
@@ -147,6 +149,72 @@ private slots:
         QVERIFY(!button->IsChecked());
         QCOMPARE(window.geometry(), QRect(100, 80, 1280, 730));
         QCOMPARE(button->toolTip(), QStringLiteral("最大化"));
+    }
+
+    // A window manager maximises the window by its keys, its menu or a drag to the screen
+    // edge: the button, the edges and the drags then act as after the program's own
+    // maximise, and a restore from outside undoes that again.
+    void maximisedFromOutside_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("windowManager");
+        QTest::newRow("maximised by the window manager") << int(Qt::WindowMaximized) << 1;
+        QTest::newRow("full screen by the window manager") << int(Qt::WindowFullScreen) << 1;
+        QTest::newRow("maximised, no window manager known") << int(Qt::WindowMaximized) << 0;
+    }
+
+    void maximisedFromOutside()
+    {
+        QFETCH(int, state);
+        QFETCH(int, windowManager);
+        struct WindowManager {
+            explicit WindowManager(int present) { FramelessHelper::SetWindowManagerOverride(present); }
+            ~WindowManager() { FramelessHelper::SetWindowManagerOverride(-1); }
+        } known(windowManager);
+        MXQ736 window;
+        window.Frame().SetAvailableGeometryOverride(QRect(0, 0, 1920, 1040));
+        window.show();
+        window.setGeometry(100, 80, 1280, 730);
+        auto* button = Find<myPushButton>(window, "btnMenu_Max");
+        auto pressRightEdge = [&] {
+            const QPoint rightEdge(window.width() - 1, window.height() / 2);
+            QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, rightEdge);
+            const bool resizing = window.Frame().IsResizing();
+            QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, rightEdge);
+            return resizing;
+        };
+        auto maximisedAsShown = [&](bool maximised) {
+            return window.Frame().IsMaximised() == maximised && button->IsChecked() == maximised
+                && button->toolTip() == (maximised ? QStringLiteral("还原") : QStringLiteral("最大化"));
+        };
+
+        window.setWindowState(Qt::WindowStates(state));
+        QTRY_VERIFY_WITH_TIMEOUT(maximisedAsShown(true), 10000);
+        QVERIFY(!pressRightEdge());
+        // From outside again: the normal window, with its edges.
+        window.setWindowState(Qt::WindowNoState);
+        QTRY_VERIFY_WITH_TIMEOUT(maximisedAsShown(false), 10000);
+        QVERIFY(pressRightEdge());
+
+        // The button restores a window maximised from outside instead of maximising it.
+        window.setWindowState(Qt::WindowStates(state));
+        QTRY_VERIFY_WITH_TIMEOUT(maximisedAsShown(true), 10000);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(maximisedAsShown(false), 10000);
+        QVERIFY(!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
+
+        // A drag of a window maximised from outside restores it first.
+        window.setWindowState(Qt::WindowStates(state));
+        QTRY_VERIFY_WITH_TIMEOUT(maximisedAsShown(true), 10000);
+        const QPoint strip(window.width() / 2, 20);
+        QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, strip);
+        QMouseEvent move(QEvent::MouseMove, strip + QPoint(30, 30), window.mapToGlobal(strip + QPoint(30, 30)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&window, &move);
+        QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, strip + QPoint(30, 30));
+        QTRY_VERIFY_WITH_TIMEOUT(maximisedAsShown(false), 10000);
+        QVERIFY(!(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
+        QCOMPARE(window.size(), window.minimumSize());
     }
 
     void firmwareSettings_data()

@@ -61,6 +61,29 @@ struct FrameWindow {
     }
 };
 
+// A frameless window that forwards its state changes to its frame, as the main window does.
+struct StateWindow : QWidget {
+    FramelessWindowFrame frame{this};
+    int changes = 0;
+
+    StateWindow()
+    {
+        setWindowFlags(Qt::FramelessWindowHint);
+        setMinimumSize(kMinimum);
+        show();
+        setGeometry(kNormal);
+        frame.SetAvailableGeometryOverride(kArea);
+        frame.onMaximisedChanged = [this] { ++changes; };
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange)
+            frame.WindowStateChanged();
+        QWidget::changeEvent(event);
+    }
+};
+
 } // namespace
 
 class tst_WindowFrame : public QObject {
@@ -411,6 +434,34 @@ private slots:
         QCOMPARE(int(w.window.cursor().shape()), int(Qt::SizeHorCursor));
         w.Move(QPoint(500, 400), Qt::NoButton);
         QCOMPARE(int(w.window.cursor().shape()), int(Qt::ArrowCursor));
+    }
+
+    // Without a window manager the window is maximised by its size, not its state: a
+    // minimise and restore keeps it maximised; a maximised state set from outside counts,
+    // and a normal one set from outside ends it.
+    void handMaximisedFollowsOutsideStates()
+    {
+        FramelessHelper::SetWindowManagerOverride(0);
+        StateWindow w;
+        w.frame.ToggleMaximised();
+        QVERIFY(w.frame.IsMaximised());
+        QCOMPARE(w.changes, 1);
+        w.showMinimized();
+        w.showNormal();
+        QVERIFY(w.frame.IsMaximised());
+        QCOMPARE(w.changes, 1);
+        w.setWindowState(Qt::WindowMaximized);
+        QVERIFY(w.frame.IsMaximised());
+        w.setWindowState(Qt::WindowNoState);
+        QVERIFY(!w.frame.IsMaximised());
+        QCOMPARE(w.changes, 2);
+        // Maximised from outside again, the frame's own toggle restores it.
+        w.setWindowState(Qt::WindowMaximized);
+        QVERIFY(w.frame.IsMaximised());
+        w.frame.ToggleMaximised();
+        QVERIFY(!w.frame.IsMaximised());
+        QVERIFY(!(w.windowState() & Qt::WindowMaximized));
+        QCOMPARE(w.changes, 4);
     }
 
     // On Wayland the compositor moves and resizes; maximising is the window state and

@@ -10,10 +10,14 @@
 
 #include "app/MsgBoxPresenter.h"
 #include "app/OptionsMenuBtn.h"
+#include "controls/TransientOwner.h"
 #include "delay/DelayDlg.h"
+#include "device/firmware/UpgradeGlobals.h"
 #include "device/hid/DeviceGlobals.h"
 #include "presets/PresetFileBtn.h"
 #include "tests/shell/ShellFixture.h"
+#include "upgrade/UpgradeDlg.h"
+#include "upgrade/UpgradeProcessDlg.h"
 
 namespace {
 
@@ -29,6 +33,25 @@ QWidget* TopLevelOf(const char* className)
             return w;
     }
     return nullptr;
+}
+
+QWidget* AnyTopLevelOf(const char* className)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits(className))
+            return w;
+    }
+    return nullptr;
+}
+
+// Shown, the main window centres itself once on its screen after a short delay; a timer
+// started after that one has fired when it has.
+void SettleMainWindow(MXQ736& window)
+{
+    window.show();
+    bool settled = false;
+    QTimer::singleShot(MXQ736::kCentreDelayMs + 100, &window, [&settled] { settled = true; });
+    QTest::qWaitFor([&settled] { return settled; }, 10000);
 }
 
 // The real presenter for one test: dialogs really run, and the test closes them.
@@ -65,6 +88,38 @@ void OnModal(QObject* context, const char* className, std::function<void(QWidget
     poll->start();
     rescue->start(30000);
 }
+
+// The window lies inside the area and, on each axis, is centred over the owner, unless
+// centred it would stick out of the area: then it touches the area's edge on that side.
+QString PlacementFault(const QRect& window, const QRect& owner, const QRect& area)
+{
+    if (!area.contains(window))
+        return QStringLiteral("outside the free area");
+    auto axis = [](int pos, int len, int ownerPos, int ownerLen, int areaPos, int areaLen) {
+        const int centred = ownerPos + (ownerLen - len) / 2;
+        if (centred + len > areaPos + areaLen)
+            return pos + len == areaPos + areaLen;
+        if (centred < areaPos)
+            return pos == areaPos;
+        return qAbs(pos - centred) <= 1;
+    };
+    if (!axis(window.x(), window.width(), owner.x(), owner.width(), area.x(), area.width()))
+        return QStringLiteral("not centred across the owner");
+    if (!axis(window.y(), window.height(), owner.y(), owner.height(), area.y(), area.height()))
+        return QStringLiteral("not centred down the owner");
+    return QString();
+}
+
+QString Describe(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// A free area for the test's screens, dropped again at the end.
+struct FreeArea {
+    explicit FreeArea(const QRect& area) { TransientOwner::SetFreeAreaOverride(area); }
+    ~FreeArea() { TransientOwner::SetFreeAreaOverride(QRect()); }
+};
 
 } // namespace
 
@@ -231,6 +286,144 @@ private slots:
         QCOMPARE(aboutOwner, window.windowHandle());
         QVERIFY(aboutWindow);
         QCOMPARE(questionOwner, aboutWindow);
+    }
+
+    // Every dialog and window opens over the main window, inside the free area of its
+    // screen: at the left of a wide screen, and where centred it would stick out of a
+    // smaller one (the main window partly off its left and bottom edges).
+    void opensOverTheMainWindow_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("className");
+        QTest::newRow("about") << 0 << "AboutDlg";
+        QTest::newRow("power-off delay") << 1 << "DelayOFFDlg";
+        QTest::newRow("advanced") << 2 << "AdvDlg";
+        QTest::newRow("firmware upgrade") << 3 << "UpgradeDlg";
+        QTest::newRow("data lock") << 4 << "EncryPwd_Dlg";
+        QTest::newRow("mix input") << 5 << "MixInputDlg";
+        QTest::newRow("channel settings") << 6 << "DelayDlg";
+        QTest::newRow("mixer source") << 7 << "AudioMix";
+        QTest::newRow("input source") << 8 << "AudioSetDlg";
+        QTest::newRow("recall") << 9 << "MCUPreset_Load_Save_Dlg";
+        QTest::newRow("message") << 10 << "QMsgBox";
+    }
+
+    void opensOverTheMainWindow()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, className);
+        const QByteArray name = className.toLatin1();
+        MXQ736 window;
+        SettleMainWindow(window);
+        auto* options = window.findChild<OptionsMenuBtn*>(QStringLiteral("QB_Option_Menu"));
+        QVERIFY(options);
+        struct Screen {
+            QRect area;
+            QPoint mainAt;
+        };
+        const Screen screens[] = {{QRect(0, 0, 3440, 1440), QPoint(0, 120)},
+                                  {QRect(0, 0, 1920, 1050), QPoint(-400, 560)}};
+        for (const Screen& screen : screens) {
+            FreeArea area(screen.area);
+            window.move(screen.mainAt);
+            QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), screen.mainAt, 10000);
+            QRect opened;
+            fixture->presenter.onDialog = [&](QDialog* dialog) {
+                dialog->show();
+                opened = dialog->frameGeometry();
+                dialog->hide();
+                return ScriptedPresenter::kNoResult;
+            };
+            const char* buttons[] = {"QBtn_InputSource", "QB_Read_MCUPreset"};
+            switch (which) {
+            case 0: options->ShowAboutDlg(); break;
+            case 1: options->On_Open_DefaultSource_Dlg(); break;
+            case 2: window.OpenAdvancedDlg(); break;
+            case 3: options->On_Open_Upgrade_Dlg(); break;
+            case 4: window.on_QBtn_Encry_clicked(); break;
+            case 5: window.SLOT_Show_MixIput_Dlg(); break;
+            case 6: window.SLOT_ShowDelayDlg(0); break;
+            case 7: window.SLOT_OpenMixerDlg(); break;
+            case 8:
+            case 9: {
+                auto* button = window.findChild<QPushButton*>(QLatin1String(buttons[which - 8]));
+                QVERIFY(button);
+                button->click();
+                break;
+            }
+            case 10: {
+                RealPresenter presenter;
+                bool rescued = false;
+                OnModal(this, "QMsgBox", [&](QWidget* box) { opened = box->frameGeometry(); }, &rescued);
+                PresentMessage(QStringLiteral("text"), 2, 0, 0);
+                QVERIFY(!rescued);
+                break;
+            }
+            }
+            if (which >= 6 && which <= 9) {
+                QWidget* shown = TopLevelOf(name.constData());
+                QVERIFY2(shown, name.constData());
+                opened = shown->frameGeometry();
+                auto* closeButton = shown->findChild<QPushButton*>(QStringLiteral("QB_CloseDlg"));
+                QVERIFY(closeButton);
+                closeButton->click();
+                // Gone, so that the next open makes a new one.
+                QTRY_VERIFY_WITH_TIMEOUT(!AnyTopLevelOf(name.constData()), 10000);
+            }
+            QVERIFY2(!opened.isNull(), name.constData());
+            const QString fault = PlacementFault(opened, window.frameGeometry(), screen.area);
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1 at %2 over %3 in %4: %5")
+                                                     .arg(className, Describe(opened),
+                                                          Describe(window.frameGeometry()),
+                                                          Describe(screen.area), fault)));
+        }
+    }
+
+    // The firmware dialog on top closes once the upgrade starts: the progress window
+    // belongs to the main window and opens over it.
+    void upgradeProgressOfTheMainWindow()
+    {
+        const QRect screenArea(0, 0, 3440, 1440);
+        FreeArea area(screenArea);
+        MXQ736 window;
+        SettleMainWindow(window);
+        window.move(0, 120);
+        QTRY_COMPARE_WITH_TIMEOUT(window.frameGeometry().topLeft(), QPoint(0, 120), 10000);
+        auto* options = window.findChild<OptionsMenuBtn*>(QStringLiteral("QB_Option_Menu"));
+        QVERIFY(options);
+        g_UpgradeDevicePaths = QStringList{QStringLiteral("/dev/hidraw-test")};
+        g_UpgradeDeviceIndex = 0;
+        QWindow* upgradeWindow = nullptr;
+        QWindow* owner = nullptr;
+        QRect opened;
+        fixture->presenter.onDialog = [&](QDialog* dialog) {
+            if (auto* progress = qobject_cast<UpgradeProcessDlg*>(dialog)) {
+                progress->show();
+                owner = OwnerOf(progress);
+                opened = progress->frameGeometry();
+                progress->hide();
+                return ScriptedPresenter::kNoResult;
+            }
+            auto* upgrade = qobject_cast<UpgradeDlg*>(dialog);
+            if (!upgrade)
+                return ScriptedPresenter::kNoResult;
+            // The firmware dialog runs modally while the upgrade starts.
+            upgrade->setWindowModality(Qt::ApplicationModal);
+            upgrade->show();
+            upgradeWindow = upgrade->windowHandle();
+            emit upgrade->openProcess();
+            QTest::qWaitFor([&] { return owner != nullptr; }, 20000);
+            upgrade->hide();
+            return ScriptedPresenter::kNoResult;
+        };
+        options->On_Open_Upgrade_Dlg();
+        g_UpgradeInProgress = 0;
+        g_UpgradeDevicePaths.clear();
+        QVERIFY(upgradeWindow);
+        QVERIFY(owner);
+        QCOMPARE(owner, window.windowHandle());
+        const QString fault = PlacementFault(opened, window.frameGeometry(), screenArea);
+        QVERIFY2(fault.isEmpty(), qPrintable(Describe(opened) + QStringLiteral(": ") + fault));
     }
 
     // Qt's own chooser, owned by its parent's window, or by the main window without one.

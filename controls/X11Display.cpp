@@ -1,0 +1,88 @@
+#include "controls/X11Display.h"
+
+#ifdef ZRV_HAVE_XCB
+#include <QX11Info>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
+
+namespace X11Display {
+
+#ifdef ZRV_HAVE_XCB
+namespace {
+
+xcb_connection_t* Connection() { return QX11Info::isPlatformX11() ? QX11Info::connection() : nullptr; }
+
+// The atom of a name the display knows, else XCB_ATOM_NONE; errors come back here.
+xcb_atom_t ExistingAtom(xcb_connection_t* connection, const QByteArray& name)
+{
+    xcb_generic_error_t* error = nullptr;
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()), &error);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    std::free(error);
+    return atom;
+}
+
+} // namespace
+
+bool Available()
+{
+    xcb_connection_t* connection = Connection();
+    return connection && !xcb_connection_has_error(connection);
+}
+
+Window RootWindow() { return Available() ? Window(QX11Info::appRootWindow()) : 0; }
+
+int ScreenNumber() { return Available() ? QX11Info::appScreen() : 0; }
+
+Window SelectionOwner(const QByteArray& selection)
+{
+    if (!Available())
+        return 0;
+    xcb_connection_t* connection = Connection();
+    const xcb_atom_t atom = ExistingAtom(connection, selection);
+    if (atom == XCB_ATOM_NONE)
+        return 0;
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom), &error);
+    const Window owner = reply ? reply->owner : 0;
+    std::free(reply);
+    std::free(error);
+    return owner;
+}
+
+Window WindowProperty(Window window, const QByteArray& property)
+{
+    if (!Available() || window == 0)
+        return 0;
+    xcb_connection_t* connection = Connection();
+    const xcb_atom_t atom = ExistingAtom(connection, property);
+    if (atom == XCB_ATOM_NONE)
+        return 0;
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, atom, XCB_ATOM_WINDOW, 0, 1), &error);
+    Window named = 0;
+    if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+        std::memcpy(&named, xcb_get_property_value(reply), sizeof(named));
+    std::free(reply);
+    std::free(error);
+    return named;
+}
+
+#else
+
+bool Available() { return false; }
+Window RootWindow() { return 0; }
+int ScreenNumber() { return 0; }
+Window SelectionOwner(const QByteArray&) { return 0; }
+Window WindowProperty(Window, const QByteArray&) { return 0; }
+
+#endif
+
+} // namespace X11Display

@@ -1,0 +1,23 @@
+#pragma once
+// Questions to the X display the application itself runs on, asked on Qt's own connection
+// (so a -display argument counts as DISPLAY does). Off X11, or in a build without X11, every
+// answer is "none".
+#include <QByteArray>
+#include <cstdint>
+
+namespace X11Display {
+
+using Window = std::uint32_t;
+
+// The application runs on X11 and its connection is there.
+bool Available();
+// The root window of the application's screen, and that screen's number.
+Window RootWindow();
+int ScreenNumber();
+// The owner of a selection, 0 when the display has none or nobody owns it.
+Window SelectionOwner(const QByteArray& selection);
+// The window a WINDOW property of the window names; 0 when the property or the window is
+// missing (a window that is gone costs an error reply, nothing else).
+Window WindowProperty(Window window, const QByteArray& property);
+
+} // namespace X11Display

@@ -1,0 +1,120 @@
+// The program asks the X display Qt itself runs on, not $DISPLAY: run on one Xvfb server
+// with openbox and on one without, each given by -display while DISPLAY names the other.
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// An Xvfb server on a free display number (Xvfb picks it), optionally with openbox.
+struct XServer {
+    QProcess server;
+    QProcess windowManager;
+    QString display;
+
+    ~XServer()
+    {
+        for (QProcess* p : {&windowManager, &server}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(5000))
+                    p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+
+    bool Start(bool withWindowManager)
+    {
+        server.setProgram(QStringLiteral("/bin/sh"));
+        server.setArguments({QStringLiteral("-c"),
+                             QStringLiteral("exec Xvfb -displayfd 1 -nolisten tcp -screen 0 1280x1024x24")});
+        server.start();
+        if (!server.waitForStarted(10000))
+            return false;
+        QByteArray number;
+        const bool told = QTest::qWaitFor([&] {
+            number += server.readAllStandardOutput();
+            return number.contains('\n') || server.state() == QProcess::NotRunning;
+        }, 20000);
+        if (!told || !number.contains('\n'))
+            return false;
+        display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+        if (!withWindowManager)
+            return true;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        windowManager.setProcessEnvironment(env);
+        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        return windowManager.waitForStarted(10000);
+    }
+};
+
+} // namespace
+
+class tst_X11Display : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<XServer> managed;
+    std::unique_ptr<XServer> bare;
+
+    // The probe's answer on the display Qt is given, with DISPLAY set to another one.
+    QByteArray Probe(const QString& qtDisplay, const QString& environmentDisplay, int waitMs)
+    {
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), environmentDisplay);
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        probe.setProcessEnvironment(env);
+        probe.start(QStringLiteral(ZRV_DESKTOP_PROBE),
+                    {QString::number(waitMs), QStringLiteral("-display"), qtDisplay});
+        if (!probe.waitForFinished(60000))
+            probe.kill();
+        probe.waitForFinished(5000);
+        return probe.readAllStandardOutput().trimmed();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* tool : {"Xvfb", "openbox"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QFAIL(qPrintable(QStringLiteral("%1 is missing (packaging/apt-packages.txt installs it)")
+                                     .arg(QLatin1String(tool))));
+        }
+        managed = std::make_unique<XServer>();
+        bare = std::make_unique<XServer>();
+        QVERIFY(managed->Start(true));
+        QVERIFY(bare->Start(false));
+    }
+
+    void cleanupTestCase()
+    {
+        managed.reset();
+        bare.reset();
+    }
+
+    void displayOfQt_data()
+    {
+        QTest::addColumn<bool>("onManaged");
+        QTest::addColumn<QByteArray>("answer");
+        // openbox composites nothing: translucent windows show as opaque ones.
+        QTest::newRow("openbox on Qt's display, none on DISPLAY") << true << QByteArray("wm=1 translucency=0");
+        QTest::newRow("none on Qt's display, openbox on DISPLAY") << false << QByteArray("wm=0 translucency=0");
+    }
+
+    void displayOfQt()
+    {
+        QFETCH(bool, onManaged);
+        QFETCH(QByteArray, answer);
+        XServer& qtServer = onManaged ? *managed : *bare;
+        XServer& other = onManaged ? *bare : *managed;
+        // The window manager may still be starting: the probe waits for it where one runs.
+        QCOMPARE(Probe(qtServer.display, other.display, onManaged ? 20000 : 0), answer);
+    }
+};
+
+QTEST_MAIN(tst_X11Display)
+#include "tst_X11Display.moc"
