@@ -286,24 +286,28 @@ bool CCFStatic::RefreshOtherCurve(int channel)
 // The other shown channels' curves brought up to date and, with the caches on, every layer
 // drawn again that changed: each other curve, and the current one when laid over the
 // picture it blends as stroking it there would. A drag on a channel alone in its group then
-// strokes only its own curve, and one on linked channels strokes the changed curves side by
-// side.
+// strokes only its own curve, one on linked channels strokes the changed curves side by
+// side, and a repaint with nothing changed strokes none.
 void CCFStatic::UpdateCurveLayers(bool currentLayered)
 {
-    bool rebuilt[kOutputCount] = {};
     for (int i = 0; i < kOutputCount; ++i) {
         m_othersShown[i] = g_ChannelLineShown[i] && i != m_channel;
-        rebuilt[i] = m_othersShown[i] && RefreshOtherCurve(i);
+        if (m_othersShown[i])
+            RefreshOtherCurve(i);
     }
-    const bool currentRebuilt = RefreshCurrentCurve();
+    RefreshCurrentCurve();
     if (!m_cachesOn)
         return;
     const qreal ratio = devicePixelRatioF();
     m_layers.SetGeometry((QSizeF(size()) * ratio).toSize(), ratio, m_clip);
     for (int i = 0; i < kOutputCount; ++i)
-        m_layers.SetCurve(i, m_othersShown[i] ? &m_others[i].stroke : nullptr, ChannelColor(i), rebuilt[i]);
-    m_layers.SetCurve(kCurrentLayer, currentLayered ? &m_curveStroke : nullptr, ChannelColor(m_channel),
-                      currentRebuilt);
+        m_layers.SetCurve(i, m_othersShown[i] ? &m_others[i].stroke : nullptr, ChannelColor(i));
+    // Alone, a changed current curve is stroked straight onto the picture, which costs less
+    // than a layer to clear and lay over; beside other changed curves it takes a thread.
+    const QColor colour = ChannelColor(m_channel);
+    const bool useLayer = currentLayered
+        && (m_layers.AnyDirty() || m_layers.Holds(kCurrentLayer, m_curveStroke, colour));
+    m_layers.SetCurve(kCurrentLayer, useLayer ? &m_curveStroke : nullptr, colour);
     m_layers.Update();
 }
 
@@ -376,15 +380,13 @@ QPainterPath CCFStatic::PlotPart(const QPainterPath& path) const
     return part;
 }
 
-// True when the current curve was built again.
-bool CCFStatic::RefreshCurrentCurve()
+void CCFStatic::RefreshCurrentCurve()
 {
     if (m_cachesOn && m_curvePathFrom == m_main->Curve())
-        return false;
+        return;
     m_curvePathFrom = m_main->Curve();
     m_curvePath = SplineCurveHelper(m_curvePathFrom, 0.5, 2, false);
     m_curveStroke = m_cachesOn ? PlotPart(m_curvePath) : m_curvePath;
-    return true;
 }
 
 void CCFStatic::DrawCurves(QPainter& painter)

@@ -98,7 +98,7 @@ private:
     QRectF TextRect(const QRectF& box, const QString& text) const;
     const QPixmap& ScaledLogo();
     bool RefreshOtherCurve(int channel);
-    bool RefreshCurrentCurve();
+    void RefreshCurrentCurve();
     void UpdateCurveLayers(bool currentLayered);
     static bool LayersBlendAsDrawn(QPainter& painter);
     void DrawLayer(QPainter& painter, const QImage& layer);

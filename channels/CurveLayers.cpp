@@ -53,7 +53,7 @@ void CurveLayers::SetGeometry(const QSize& size, qreal ratio, const QRect& clip)
     m_combine = true;
 }
 
-void CurveLayers::SetCurve(int index, const QPainterPath* path, const QColor& colour, bool changed)
+void CurveLayers::SetCurve(int index, const QPainterPath* path, const QColor& colour)
 {
     if (index < 0 || index >= int(m_layers.size()))
         return;
@@ -62,16 +62,25 @@ void CurveLayers::SetCurve(int index, const QPainterPath* path, const QColor& co
     if (index < m_combinedCount)
         m_combine |= shown != layer.shown;
     layer.shown = shown;
-    if (!shown) {
-        // Changes while hidden are not tracked: shown again, it is drawn again.
-        layer.dirty = true;
-        return;
-    }
-    if (changed || colour != layer.colour || layer.dirty) {
+    // A path that is the one held compares at once; another one element by element.
+    if (shown && (layer.dirty || colour != layer.colour || *path != layer.path)) {
         layer.path = *path;
         layer.colour = colour;
         layer.dirty = true;
     }
+}
+
+bool CurveLayers::Holds(int index, const QPainterPath& path, const QColor& colour) const
+{
+    if (index < 0 || index >= int(m_layers.size()))
+        return false;
+    const Layer& layer = m_layers[size_t(index)];
+    return !layer.dirty && !layer.image.isNull() && colour == layer.colour && path == layer.path;
+}
+
+bool CurveLayers::AnyDirty() const
+{
+    return std::any_of(m_layers.begin(), m_layers.end(), [](const Layer& l) { return l.shown && l.dirty; });
 }
 
 void CurveLayers::Update()

@@ -1,6 +1,6 @@
 #pragma once
 // Curves stroked with a 2-pixel antialiased pen, each into a transparent image of its own
-// that is drawn again only when its path or colour changed; the first ones also combined in
+// that is drawn again only when its path, colour or geometry changed; the first ones also combined in
 // order onto one transparent image. Changed curves are stroked on several threads at once
 // and the combination runs in strips of rows. A stroke onto transparent keeps the colour
 // times the coverage, so laying a layer over a picture (source-over, opaque colours) blends
@@ -21,9 +21,13 @@ public:
     // Image size in device pixels, their device pixel ratio, and the clip in logical pixels
     // that every stroke keeps to. A change draws every curve again.
     void SetGeometry(const QSize& size, qreal ratio, const QRect& clip);
-    // The curve's path and colour, or hidden (path null). changed: the path is not the one
-    // last given.
-    void SetCurve(int index, const QPainterPath* path, const QColor& colour, bool changed);
+    // The curve's path and colour, or hidden (path null). A layer is drawn again when its
+    // path or colour differs from the one it holds, hidden meanwhile or not.
+    void SetCurve(int index, const QPainterPath* path, const QColor& colour);
+    // True when the layer holds this path in this colour, drawn.
+    bool Holds(int index, const QPainterPath& path, const QColor& colour) const;
+    // True when some shown layer waits to be drawn.
+    bool AnyDirty() const;
     // Draws the changed curves and combines again if needed.
     void Update();
     // The shown combined curves, in order, as of the last Update.
