@@ -312,9 +312,11 @@ void CCFStatic::UpdateCurveLayers(bool currentLayered)
 }
 
 // A layer over the painter's device blends as a stroke onto it when the device is a raster
-// image of 32-bit pixels.
+// image of 32-bit pixels, painted unscaled.
 bool CCFStatic::LayersBlendAsDrawn(QPainter& painter)
 {
+    if (painter.deviceTransform().type() > QTransform::TxTranslate)
+        return false;
     QPaintEngine* engine = painter.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
         || engine->paintDevice()->devType() != QInternal::Image)

@@ -4,8 +4,8 @@
 #include <functional>
 
 // Runs job(0) .. job(count - 1) on the calling thread and up to ParallelThreadCount() - 1
-// threads of a private pool, and returns when every job is done. Jobs touch neither widgets
-// nor the model.
+// helper threads, and returns when every job is done; one batch at a time, never from
+// inside a job. Jobs touch neither widgets nor the model.
 void RunParallel(int count, const std::function<void(int)>& job);
 // The most threads RunParallel uses, the caller included.
 int ParallelThreadCount();
