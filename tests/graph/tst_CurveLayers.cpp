@@ -162,7 +162,7 @@ void CurveLayersTest::runsEveryJobOnce_data()
 void CurveLayersTest::runsEveryJobOnce()
 {
     QFETCH(int, count);
-    std::vector<QAtomicInt> runs(size_t(count));
+    std::vector<QAtomicInt> runs(static_cast<size_t>(count));
     for (int round = 0; round < 3; ++round)
         RunParallel(count, [&](int i) { runs[size_t(i)].fetchAndAddRelaxed(1); });
     for (int i = 0; i < count; ++i)
