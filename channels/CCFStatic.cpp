@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include "channels/EqPlotMaps.h"
@@ -282,50 +283,79 @@ bool CCFStatic::RefreshOtherCurve(int channel)
     return true;
 }
 
-// The other shown channels' curves, clipped and antialiased. They are kept drawn in a
-// layer, redrawn only when one of them or the set of shown channels changed, so that a drag
-// on a channel alone in its group copies them instead of stroking them again.
+// The other shown channels' curves brought up to date and, with the caches on, every layer
+// drawn again that changed: each other curve, and the current one when laid over the
+// picture it blends as stroking it there would. A drag on a channel alone in its group then
+// strokes only its own curve, one on linked channels strokes the changed curves side by
+// side, and a repaint with nothing changed strokes none.
+void CCFStatic::UpdateCurveLayers(bool currentLayered)
+{
+    for (int i = 0; i < kOutputCount; ++i) {
+        m_othersShown[i] = g_ChannelLineShown[i] && i != m_channel;
+        if (m_othersShown[i])
+            RefreshOtherCurve(i);
+    }
+    RefreshCurrentCurve();
+    if (!m_cachesOn)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    m_layers.SetGeometry((QSizeF(size()) * ratio).toSize(), ratio, m_clip);
+    for (int i = 0; i < kOutputCount; ++i)
+        m_layers.SetCurve(i, m_othersShown[i] ? &m_others[i].stroke : nullptr, ChannelColor(i));
+    // Alone, a changed current curve is stroked straight onto the picture, which costs less
+    // than a layer to clear and lay over; beside other changed curves it takes a thread.
+    const QColor colour = ChannelColor(m_channel);
+    const bool useLayer = currentLayered
+        && (m_layers.AnyDirty() || m_layers.Holds(kCurrentLayer, m_curveStroke, colour));
+    m_layers.SetCurve(kCurrentLayer, useLayer ? &m_curveStroke : nullptr, colour);
+    m_layers.Update();
+}
+
+// A layer over the painter's device blends as a stroke onto it when the device is a raster
+// image of 32-bit pixels, painted unscaled.
+bool CCFStatic::LayersBlendAsDrawn(QPainter& painter)
+{
+    if (painter.deviceTransform().type() > QTransform::TxTranslate)
+        return false;
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return false;
+    const QImage::Format format = static_cast<const QImage*>(engine->paintDevice())->format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+void CCFStatic::DrawLayer(QPainter& painter, const QImage& layer)
+{
+    const qreal ratio = layer.devicePixelRatio();
+    painter.drawImage(m_clip, layer, QRectF(QPointF(m_clip.topLeft()) * ratio, QSizeF(m_clip.size()) * ratio));
+}
+
 void CCFStatic::DrawOtherCurves(QPainter& painter)
 {
-    bool changed = !m_cachesOn;
-    for (int i = 0; i < kOutputCount; ++i) {
-        const bool shown = g_ChannelLineShown[i] && i != m_channel;
-        changed |= shown != m_othersShown[i];
-        m_othersShown[i] = shown;
-        if (shown && RefreshOtherCurve(i))
-            changed = true;
-    }
-    auto stroke = [this](QPainter& p) {
-        p.setBrush(Qt::NoBrush);
-        for (int i = 0; i < kOutputCount; ++i) {
-            if (!m_othersShown[i])
-                continue;
-            p.setPen(QPen(ChannelColor(i), 2));
-            p.drawPath(m_others[i].stroke);
-        }
-    };
-    if (!m_cachesOn) {
-        stroke(painter);
+    if (m_cachesOn) {
+        DrawLayer(painter, m_layers.Combined());
         return;
     }
-    const qreal ratio = devicePixelRatioF();
-    const QSize size = (QSizeF(this->size()) * ratio).toSize();
-    if (m_othersLayer.size() != size) {
-        m_othersLayer = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        m_othersLayer.setDevicePixelRatio(ratio);
-        m_othersLayer.fill(Qt::transparent);
-        changed = true;
+    painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < kOutputCount; ++i) {
+        if (!m_othersShown[i])
+            continue;
+        painter.setPen(QPen(ChannelColor(i), 2));
+        painter.drawPath(m_others[i].stroke);
     }
-    if (changed) {
-        QPainter layer(&m_othersLayer);
-        layer.setCompositionMode(QPainter::CompositionMode_Source);
-        layer.fillRect(m_clip, Qt::transparent);
-        layer.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        layer.setClipRect(m_clip);
-        layer.setRenderHint(QPainter::Antialiasing);
-        stroke(layer);
+}
+
+void CCFStatic::DrawCurrentCurve(QPainter& painter, const QColor& colour)
+{
+    const QImage layer = m_layers.Image(kCurrentLayer);
+    if (m_cachesOn && !layer.isNull()) {
+        DrawLayer(painter, layer);
+        return;
     }
-    painter.drawImage(m_clip, m_othersLayer, QRectF(QPointF(m_clip.topLeft()) * ratio, QSizeF(m_clip.size()) * ratio));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(colour, 2));
+    painter.drawPath(m_curveStroke);
 }
 
 // A curve's segments that can touch the plot: a segment whose ends both lie more than the
@@ -352,19 +382,19 @@ QPainterPath CCFStatic::PlotPart(const QPainterPath& path) const
     return part;
 }
 
-const QPainterPath& CCFStatic::CurrentCurveStroke()
+void CCFStatic::RefreshCurrentCurve()
 {
-    if (!m_cachesOn || m_curvePathFrom != m_main->Curve()) {
-        m_curvePathFrom = m_main->Curve();
-        m_curvePath = SplineCurveHelper(m_curvePathFrom, 0.5, 2, false);
-        m_curveStroke = m_cachesOn ? PlotPart(m_curvePath) : m_curvePath;
-    }
-    return m_curveStroke;
+    if (m_cachesOn && m_curvePathFrom == m_main->Curve())
+        return;
+    m_curvePathFrom = m_main->Curve();
+    m_curvePath = SplineCurveHelper(m_curvePathFrom, 0.5, 2, false);
+    m_curveStroke = m_cachesOn ? PlotPart(m_curvePath) : m_curvePath;
 }
 
 void CCFStatic::DrawCurves(QPainter& painter)
 {
     const QColor colour = ChannelColor(m_channel);
+    UpdateCurveLayers(LayersBlendAsDrawn(painter));
     painter.save();
     painter.setClipRect(m_clip);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -379,9 +409,7 @@ void CCFStatic::DrawCurves(QPainter& painter)
         PlaceRing(QRect(), m_ringText);
 
     DrawOtherCurves(painter);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(colour, 2));
-    painter.drawPath(CurrentCurveStroke());
+    DrawCurrentCurve(painter, colour);
 
     painter.setClipping(false);
     painter.setFont(m_discFont);

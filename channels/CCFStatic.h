@@ -15,6 +15,7 @@
 #include <QString>
 #include <memory>
 
+#include "channels/CurveLayers.h"
 #include "channels/EQFilter.h"
 #include "model/ParameterModel.h"
 
@@ -97,8 +98,12 @@ private:
     QRectF TextRect(const QRectF& box, const QString& text) const;
     const QPixmap& ScaledLogo();
     bool RefreshOtherCurve(int channel);
+    void RefreshCurrentCurve();
+    void UpdateCurveLayers(bool currentLayered);
+    static bool LayersBlendAsDrawn(QPainter& painter);
+    void DrawLayer(QPainter& painter, const QImage& layer);
     void DrawOtherCurves(QPainter& painter);
-    const QPainterPath& CurrentCurveStroke();
+    void DrawCurrentCurve(QPainter& painter, const QColor& colour);
     QPainterPath PlotPart(const QPainterPath& path) const;
     int SourceBytes(int channel, uint8_t* out) const;
     void PlaceRing(const QRect& rect, const QString& text);
@@ -135,8 +140,10 @@ private:
     QPainterPath m_curveStroke;
     QPolygonF m_curvePathFrom;
     OtherCurve m_others[kOutputCount];
-    // The other curves as last drawn, and the channels they are.
-    QImage m_othersLayer;
+    // The other curves as last drawn (layers 0..5, the current channel's hidden) and the
+    // current curve (layer 6); the channels shown besides the current one.
+    static constexpr int kCurrentLayer = kOutputCount;
+    CurveLayers m_layers{kOutputCount, 1};
     bool m_othersShown[kOutputCount] = {};
     bool m_cachesOn = true;
     EQFilter* m_main = nullptr;

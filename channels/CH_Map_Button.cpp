@@ -119,7 +119,12 @@ void CH_Map_Button::UpdateText()
         shownType = TypeByte(channel);
     }
     const QString name = g_SpeakerTypeNames.value(shownType);
-    setStyleSheet(FontSizeStyle());
+    // A style sheet costs a restyle of the button: the fit is kept while nothing it depends
+    // on changed.
+    const Fit fit{name, FontSizeStyle(), width(), parentWidget() ? parentWidget()->font() : QFont(), QString()};
+    if (fit.SameAs(m_fit) && styleSheet() == m_fit.style && text() == name)
+        return;
+    setStyleSheet(fit.base);
     setText(name);
     // A name wider than the button (long translations at some scales) is drawn a pixel
     // or two smaller rather than cut.
@@ -128,6 +133,8 @@ void CH_Map_Button::UpdateText()
         setStyleSheet(QStringLiteral("font-size:%1px").arg(px));
         ensurePolished();
     }
+    m_fit = fit;
+    m_fit.style = styleSheet();
 }
 
 bool CH_Map_Button::NameFits(const QString& name) const

@@ -3,6 +3,7 @@
 // left click, pops a menu up (through the presenter) from which the user assigns a
 // type. A choice stores the type with its default crossover and mix levels and emits
 // eqChanged(); the strip applies the rest. GUI thread only.
+#include <QFont>
 #include <QPushButton>
 #include <QString>
 
@@ -54,6 +55,19 @@ private:
     static constexpr int kTextMargin = 2;
     static constexpr int kSmallestFontPx = 6;
 
+    // What the name's font size was fitted to, and the style sheet it gave.
+    struct Fit {
+        QString name;
+        QString base;
+        int width = -1;
+        QFont inherited;
+        QString style;
+        bool SameAs(const Fit& o) const
+        {
+            return name == o.name && base == o.base && width == o.width && inherited == o.inherited;
+        }
+    };
+
     QString FontSizeStyle() const;
     bool NameFits(const QString& name) const;
     void AddTypes(QMenu* menu, std::initializer_list<int> types, const QString* texts);
@@ -71,4 +85,5 @@ private:
     QString m_bandNames[6];
     QString m_leftText;
     QString m_rightText;
+    Fit m_fit;
 };

@@ -4,6 +4,9 @@
 // its group (the other curves come from the cache) and all six linked (every curve changes
 // each frame). The same runs with the caches off measure the work of recomputing every
 // other curve and rescaling the logo on each paint. Build Release; runs offscreen.
+// graph_bench [text] runs only the cases whose row contains the text, for example
+// "linked" or "1050x450": a profiler then sees one case. A second argument sets the number
+// of frames (600 by default), shorter runs for callgrind.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -23,7 +26,7 @@
 
 namespace {
 
-constexpr int kSteps = 600;
+int kSteps = 600;
 constexpr int kWarmUp = 30;
 constexpr int kBand = 17;
 constexpr double kDisplayHz = 60.0;
@@ -155,9 +158,21 @@ int main(int argc, char** argv)
     std::printf("wall: as a 60 Hz display sees it; cpu: the GUI thread's processor time per frame\n");
     std::printf("%-13s %-22s %-6s | %9s %7s %9s %7s | %9s %7s %9s %7s\n", "size", "case", "caches", "wall fps",
                 "x60Hz", "worst ms", "/16.7", "cpu fps", "x60Hz", "worst ms", "/16.7");
+    const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (argc > 2)
+        kSteps = std::max(10, atoi(argv[2]));
     for (const Size& s : sizes) {
         for (bool linked : {false, true}) {
             for (bool caches : {true, false}) {
+                const QByteArray row = QStringLiteral("%1x%2@%3 %4 caches %5")
+                                           .arg(s.w)
+                                           .arg(s.h)
+                                           .arg(double(s.scale), 0, 'f', 1)
+                                           .arg(linked ? "all six linked" : "current channel alone")
+                                           .arg(caches ? "on" : "off")
+                                           .toLatin1();
+                if (!row.contains(only))
+                    continue;
                 const Run2 r = Run(s.w, s.h, s.scale, linked, caches);
                 std::printf("%4dx%-4d@%.1f %-22s %-6s | %9.1f %7.2f %9.2f %7.2f | %9.1f %7.2f %9.2f %7.2f\n", s.w,
                             s.h, double(s.scale), linked ? "all six linked" : "current channel alone",

@@ -62,6 +62,15 @@ QImage Image(CCFStatic& graph)
     return Render(&graph);
 }
 
+// The rendering as painted, premultiplied, so that no faint pixel is rounded away.
+QImage Exact(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
 int Count(const QImage& image, const QColor& colour, int tolerance = 10)
 {
     return CountNear(image, image.rect(), colour, tolerance);
@@ -102,6 +111,8 @@ private slots:
     void changedBytesShowAtTheNextRepaint();
     void dragOnAnUnlinkedChannelKeepsTheOthers();
     void resizeRebuildsTheCurves();
+    void everyChangeShowsAsFreshlyDrawn_data();
+    void everyChangeShowsAsFreshlyDrawn();
     void badBytesAreDrawnClampedAndKept();
 };
 
@@ -608,6 +619,89 @@ void GraphTest::resizeRebuildsTheCurves()
     graph->resize(700, 300);
     graph->Setup(graph->rect(), EQFilter::kOutputKind, 0);
     QCOMPARE(Image(*graph), Image(*MakeGraph(700, 300)));
+}
+
+enum class Change { CurrentBand, OtherBand, LinkedDrag, PartlyLinkedDrag, Selection, Hidden, Shown, Larger, Smaller };
+Q_DECLARE_METATYPE(Change)
+
+void GraphTest::everyChangeShowsAsFreshlyDrawn_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::newRow("a band of the current channel") << Change::CurrentBand;
+    QTest::newRow("a band of another shown channel") << Change::OtherBand;
+    QTest::newRow("a drag on six linked channels") << Change::LinkedDrag;
+    QTest::newRow("a drag with two unlinked") << Change::PartlyLinkedDrag;
+    QTest::newRow("a channel selection") << Change::Selection;
+    QTest::newRow("a channel hidden") << Change::Hidden;
+    QTest::newRow("a channel shown") << Change::Shown;
+    QTest::newRow("a larger graph") << Change::Larger;
+    QTest::newRow("a smaller graph") << Change::Smaller;
+}
+
+// The curves are kept drawn between paints: after each kind of change the graph shows the
+// change, pixel for pixel as a graph made for the new state draws it.
+void GraphTest::everyChangeShowsAsFreshlyDrawn()
+{
+    QFETCH(Change, change);
+    ShapedModel();
+    for (int ch = 0; ch < kOutputCount; ++ch) {
+        g_ChannelLineShown[ch] = 1;
+        g_LinkGroup[ch] = 0;
+    }
+    g_ChannelLineShown[4] = change != Change::Shown;
+    auto graph = MakeGraph();
+    const QImage before = Exact(*graph);
+    QSize size(700, 300);
+    int channel = 0;
+    auto drag = [&graph] {
+        const QPoint p = Centre(graph->Engine().HandleRect(12));
+        Hover(graph.get(), p);
+        Press(graph.get(), p);
+        for (int step = 1; step <= 3; ++step) {
+            DragTo(graph.get(), p + QPoint(7 * step, -9 * step));
+            Exact(*graph);
+        }
+        Release(graph.get(), p + QPoint(21, -27));
+    };
+    switch (change) {
+    case Change::CurrentBand:
+        WriteS16(BandBytes(g_LiveProgram, 0, 20) + kBandGain, 700);
+        break;
+    case Change::OtherBand:
+        WriteS16(BandBytes(g_LiveProgram, 3, 20) + kBandGain, 700);
+        break;
+    case Change::LinkedDrag:
+        drag();
+        break;
+    case Change::PartlyLinkedDrag:
+        g_LinkGroup[2] = 2;
+        g_LinkGroup[5] = 5;
+        drag();
+        break;
+    case Change::Selection:
+        channel = g_CurrentChannel = 3;
+        graph->Setup(graph->rect(), EQFilter::kOutputKind, channel);
+        break;
+    case Change::Hidden:
+        g_ChannelLineShown[4] = 0;
+        break;
+    case Change::Shown:
+        g_ChannelLineShown[4] = 1;
+        break;
+    case Change::Larger:
+    case Change::Smaller:
+        size = change == Change::Larger ? QSize(1050, 450) : QSize(600, 250);
+        graph->resize(size);
+        graph->Setup(graph->rect(), EQFilter::kOutputKind, 0);
+        break;
+    }
+    graph->UpdateCurve(-1);
+    const QImage after = Exact(*graph);
+    QVERIFY(after != before);
+    QCOMPARE(after, Exact(*MakeGraph(size.width(), size.height(), channel)));
+    // A second paint with nothing changed reuses what was drawn.
+    graph->update();
+    QCOMPARE(Exact(*graph), after);
 }
 
 // Bytes from the unit or a file outside the ranges are drawn as their nearest valid value;

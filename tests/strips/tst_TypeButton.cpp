@@ -100,6 +100,7 @@ private slots:
     void longNamesFitTheButton_data();
     void longNamesFitTheButton();
     void realMenuRunsAtTheLowerLeftCorner();
+    void restylesOnlyWhenTheFitChanges();
     void unusedOperations();
 };
 
@@ -402,6 +403,55 @@ void TestTypeButton::longNamesFitTheButton()
     g_Language = 2;
     SetLanguage::GetInstance()->ChangeLanguage(2);
     FillSpeakerTypeNames();
+}
+
+namespace {
+
+struct StyleChanges : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::StyleChange;
+        return false;
+    }
+};
+
+} // namespace
+
+// A refresh with nothing new keeps the style sheet (a restyle is costly); a new name, width
+// or a style set by someone else fits the name again.
+void TestTypeButton::restylesOnlyWhenTheFitChanges()
+{
+    SetSpeakerTypes({6, 0, 0, 0, 0, 0});
+    BoundButton b(0);
+    const QString style = b.button.styleSheet();
+    StyleChanges changes;
+    b.button.installEventFilter(&changes);
+    b.button.UpdateText();
+    QCOMPARE(changes.count, 0);
+    QCOMPARE(b.button.text(), g_SpeakerTypeNames.at(6));
+
+    b.button.resize(30, 22);
+    b.button.UpdateText();
+    QVERIFY(b.button.styleSheet() != style);
+    QVERIFY(b.button.fontMetrics().horizontalAdvance(b.button.text()) <= 30 - 4);
+    b.button.resize(81, 22);
+    b.button.UpdateText();
+    QCOMPARE(b.button.styleSheet(), style);
+
+    SetSpeakerTypes({1, 0, 0, 0, 0, 0});
+    b.button.UpdateText();
+    QCOMPARE(b.button.text(), g_SpeakerTypeNames.at(1));
+
+    b.button.SetHidden(true);
+    b.button.SetHidden(false);
+    b.button.UpdateText();
+    QCOMPARE(b.button.styleSheet(), style);
+    QCOMPARE(b.button.text(), g_SpeakerTypeNames.at(1));
+
+    b.button.setText(QStringLiteral("x"));
+    b.button.UpdateText();
+    QCOMPARE(b.button.text(), g_SpeakerTypeNames.at(1));
 }
 
 void TestTypeButton::realMenuRunsAtTheLowerLeftCorner()

@@ -1,0 +1,58 @@
+#pragma once
+// Curves stroked with a 2-pixel antialiased pen, each into a transparent image of its own
+// that is drawn again only when its path, colour or geometry changed; the first ones also combined in
+// order onto one transparent image. Changed curves are stroked on several threads at once
+// and the combination runs in strips of rows. A stroke onto transparent keeps the colour
+// times the coverage, so laying a layer over a picture (source-over, opaque colours) blends
+// each pixel as the stroke itself would have, and a pixel of the combination gets the blends
+// of one painter stroking every combined curve in order.
+#include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QRect>
+#include <QSize>
+#include <vector>
+
+class CurveLayers {
+public:
+    // Layers 0 .. combined - 1 go into the combination, the next separate ones stand alone.
+    CurveLayers(int combined, int separate);
+
+    // Image size in device pixels, their device pixel ratio, and the clip in logical pixels
+    // that every stroke keeps to. A change draws every curve again.
+    void SetGeometry(const QSize& size, qreal ratio, const QRect& clip);
+    // The curve's path and colour, or hidden (path null). A layer is drawn again when its
+    // path or colour differs from the one it holds, hidden meanwhile or not.
+    void SetCurve(int index, const QPainterPath* path, const QColor& colour);
+    // True when the layer holds this path in this colour, drawn.
+    bool Holds(int index, const QPainterPath& path, const QColor& colour) const;
+    // True when some shown layer waits to be drawn.
+    bool AnyDirty() const;
+    // Draws the changed curves and combines again if needed.
+    void Update();
+    // The shown combined curves, in order, as of the last Update.
+    const QImage& Combined() const { return m_combined; }
+    // One layer as of the last Update; null while hidden.
+    QImage Image(int index) const;
+
+private:
+    struct Layer {
+        QImage image;
+        QPainterPath path;
+        QColor colour;
+        bool shown = false;
+        bool dirty = true;
+    };
+
+    void Draw(Layer& layer) const;
+    void Combine();
+    QRect DeviceClip() const;
+
+    std::vector<Layer> m_layers;
+    int m_combinedCount = 0;
+    QImage m_combined;
+    QSize m_size;
+    qreal m_ratio = 1.0;
+    QRect m_clip;
+    bool m_combine = true;
+};
