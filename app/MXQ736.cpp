@@ -122,6 +122,7 @@ Panel* PlacePanel(QWidget* placeholder, bool tight = false)
 MXQ736::MXQ736(QWidget* parent) : QDialog(parent), ui(new Ui::MXQ736)
 {
     ui->setupUi(this);
+    ScaleFormLimits(this);
     InitDialog();
     // Again once the window has its final size.
     QTimer::singleShot(kGraphSetupDelayMs, this, &MXQ736::SLOT_Init_EQMap);
@@ -221,7 +222,7 @@ void MXQ736::StartDeviceMonitor()
 
 void MXQ736::InitMenuButtons()
 {
-    const int width = IsJapanese() ? 80 : 60;
+    const int width = ScaleTrunc(IsJapanese() ? 80 : 60);
     ui->QB_File_Menu->setMinimumWidth(width);
     ui->QB_Option_Menu->setMinimumWidth(width);
 }
@@ -482,9 +483,10 @@ void MXQ736::ScaleChildren()
     ScaleDescendants(this);
     for (QWidget* panel : {ui->QCH_GainPhase_Widget, ui->QDelayFrom_Widget, ui->QCH_HLP_Widget})
         panel->setMaximumHeight(ScaleTrunc(170));
-    if (g_UiScale > 1.0f) {
+    if (g_UiScale != 1.0f) {
         ui->QCH_Speaker_Widget->setFixedSize(ScaleTrunc(250), ScaleTrunc(278));
         ui->widget_Speaker->setFixedSize(ScaleTrunc(210), ScaleTrunc(276));
+        m_SpeakerForm->resize(ui->widget_Speaker->size());
     }
     ui->QB_Reset_map->setFixedSize(ScaleTrunc(70), ScaleTrunc(24));
     for (QWidget* button : {static_cast<QWidget*>(ui->btnMenu_Min), static_cast<QWidget*>(ui->btnMenu_Max),
@@ -492,7 +494,10 @@ void MXQ736::ScaleChildren()
         button->setFixedSize(ScaleTrunc(20), ScaleTrunc(20));
     ui->QCH_TypeRoute_Widget->setMinimumWidth(ScaleTrunc(250));
     SetUpResponseGraph(ui->QOutputEQ_Map->geometry());
-    setMinimumSize(ScaleTrunc(width()), ScaleTrunc(height()));
+    const QSize scaled(ScaleTrunc(width()), ScaleTrunc(height()));
+    setMinimumSize(scaled);
+    // Below 1.0 the minimum alone would leave the form's larger size.
+    resize(scaled);
     QTimer::singleShot(kCentreDelayMs, this, [this] { m_Frame.CentreOnAvailable(); });
 }
 
