@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include "app/BandTitleAligner.h"
 #include "app/LoadDisplayDlg.h"
 #include "app/OptionsMenuBtn.h"
 #include "app/SetLanguage.h"
@@ -254,6 +255,15 @@ void MXQ736::InitBandRows()
         layout->addWidget(row);
         m_BandRows.append(row);
     }
+    const OutEQControls* first = m_BandRows.first();
+    const auto control = [first](const char* name) { return first->findChild<QWidget*>(QLatin1String(name)); };
+    new BandTitleAligner(ui->verticalLayout_2,
+                         {{ui->EQ_Number_Title, control("QLabel_EQ_Number")},
+                          {ui->EQ_Freq_Title, control("QSpin_Freq")},
+                          {ui->EQ_Q_Title, control("QSpin_EQBW")},
+                          {ui->EQ_dB_Title, control("QSpin_EQDB")},
+                          {ui->EQ_Bypass_Title, control("QB_ByPass")}},
+                         this);
 }
 
 void MXQ736::InitCrossoverPanel() { m_Crossover = PlacePanel<HLP_Dlg>(ui->QCH_HLP_Widget); }
@@ -435,12 +445,21 @@ void MXQ736::ApplyLanguageSizes()
 }
 
 // The band column titles keep their form minimum but grow to a longer translation.
+namespace {
+constexpr int kBandTitleIndent = 6;
+} // namespace
+
 void MXQ736::FitBandTitles()
 {
-    for (QLabel* title : {ui->EQ_Freq_Title, ui->EQ_Q_Title, ui->EQ_dB_Title}) {
+    for (QLabel* title : {ui->EQ_Number_Title, ui->EQ_Freq_Title, ui->EQ_Q_Title, ui->EQ_dB_Title, ui->EQ_Bypass_Title}) {
+        // Measured in the font the skin gives it.
+        title->ensurePolished();
         if (!title->property("formMinimumWidth").isValid())
             title->setProperty("formMinimumWidth", title->minimumWidth());
-        const QMargins m = title->contentsMargins();
+        // Right-aligned, the longest text keeps this far off the panel's left edge.
+        QMargins m = title->contentsMargins();
+        m.setLeft(ScaleTrunc(kBandTitleIndent));
+        title->setContentsMargins(m);
         const int need = title->fontMetrics().horizontalAdvance(title->text()) + m.left() + m.right()
             + 2 * title->margin();
         title->setMinimumWidth(qMax(title->property("formMinimumWidth").toInt(), need));

@@ -16,6 +16,7 @@
 #include "app/LoadDisplayDlg.h"
 #include "app/MsgBoxPresenter.h"
 #include "app/QMsgBox.h"
+#include "channels/OutEQControls.h"
 #include "channels/Msg_LinkCH_Dlg.h"
 #include "delay/DelayDlg.h"
 #include "input/AdvDlg.h"
@@ -140,6 +141,51 @@ private slots:
         for (const QString& entry : outside)
             qWarning("%s", qPrintable(entry));
         QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("%1 controls outside").arg(outside.size())));
+    }
+
+    void bandCaptions_data()
+    {
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<int>("lang");
+        for (float scale : kScales)
+            for (int lang : kLanguages)
+                QTest::addRow("%.2f %s", double(scale), LanguageName(lang)) << scale << lang;
+    }
+
+    // The captions left of the band rows stand in line with the rows' controls, and their
+    // texts keep off the panel's left edge.
+    void bandCaptions()
+    {
+        QFETCH(float, scale);
+        QFETCH(int, lang);
+        MXQ736& main = WindowAt(scale, lang);
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTest::qWait(MXQ736::kGraphSetupDelayMs * 2);
+        const QWidget* panel = Find(main, "QMainEQ_Widget");
+        const QWidget* row = Find(main, "QMainEQ_Child")->findChild<OutEQControls*>();
+        QVERIFY(panel && row);
+        const struct {
+            const char* caption;
+            const char* control;
+        } pairs[] = {{"EQ_Number_Title", "QLabel_EQ_Number"},
+                     {"EQ_Freq_Title", "QSpin_Freq"},
+                     {"EQ_Q_Title", "QSpin_EQBW"},
+                     {"EQ_dB_Title", "QSpin_EQDB"},
+                     {"EQ_Bypass_Title", "QB_ByPass"}};
+        const int tolerance = qMax(2, ScaleTrunc(2));
+        for (const auto& pair : pairs) {
+            const auto* caption = Find<QLabel>(main, pair.caption);
+            const QWidget* control = Find(*row, pair.control);
+            QVERIFY(caption && control);
+            const int captionMiddle = caption->mapTo(panel, caption->rect().center()).y();
+            const int controlMiddle = control->mapTo(panel, control->rect().center()).y();
+            QVERIFY2(qAbs(captionMiddle - controlMiddle) <= tolerance,
+                     qPrintable(QStringLiteral("%1 at %2, its row at %3").arg(pair.caption).arg(captionMiddle).arg(controlMiddle)));
+            const int textWidth = caption->fontMetrics().horizontalAdvance(caption->text());
+            const QRect contents = caption->contentsRect();
+            const int textLeft = caption->mapTo(panel, QPoint(contents.x() + contents.width() - textWidth, 0)).x();
+            QVERIFY2(textLeft >= ScaleTrunc(6), qPrintable(QStringLiteral("%1 text at x %2").arg(pair.caption).arg(textLeft)));
+        }
     }
 
     void menuIcons_data()
