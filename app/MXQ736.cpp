@@ -444,11 +444,11 @@ void MXQ736::ApplyLanguageSizes()
     ui->QBtn_EQ_Bypass->SetTextLeftMargin(margin);
 }
 
-// The band column titles keep their form minimum but grow to a longer translation.
 namespace {
 constexpr int kBandTitleIndent = 6;
 } // namespace
 
+// The band column titles keep their form minimum but grow to a longer translation.
 void MXQ736::FitBandTitles()
 {
     for (QLabel* title : {ui->EQ_Number_Title, ui->EQ_Freq_Title, ui->EQ_Q_Title, ui->EQ_dB_Title, ui->EQ_Bypass_Title}) {
