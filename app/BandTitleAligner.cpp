@@ -8,7 +8,7 @@ BandTitleAligner::BandTitleAligner(QVBoxLayout* column, const QList<QPair<QLabel
                                    QObject* parent)
     : QObject(parent), m_Column(column), m_Pairs(pairs)
 {
-    m_Column->setSpacing(0);
+    m_FormSpacing = qMax(0, m_Column->spacing());
     m_Column->addStretch();
     for (const auto& pair : m_Pairs) {
         pair.first->setAlignment((pair.first->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
@@ -17,7 +17,8 @@ BandTitleAligner::BandTitleAligner(QVBoxLayout* column, const QList<QPair<QLabel
 }
 
 // Caption i covers the column from halfway between control i-1 and control i to halfway
-// to control i+1, with its margins leaving just the control's own height for the text.
+// to control i+1, less the column's spacing, with its margins leaving just the control's
+// own height for the text.
 void BandTitleAligner::Align()
 {
     if (m_Pairs.isEmpty())
@@ -31,14 +32,16 @@ void BandTitleAligner::Align()
         tops.append(top);
         bottoms.append(top + control->height());
     }
+    const int spacing = m_FormSpacing;
     int from = qMin(m_Column->geometry().top(), tops.first());
     for (int i = 0; i < m_Pairs.size(); ++i) {
-        const int to = i + 1 < m_Pairs.size() ? qMax(bottoms[i], (bottoms[i] + tops[i + 1]) / 2) : bottoms[i];
+        const int below = i + 1 < m_Pairs.size() ? (tops[i + 1] - bottoms[i] - spacing) / 2 : 0;
+        const int to = bottoms[i] + qMax(0, below);
         QLabel* caption = m_Pairs[i].first;
         const QMargins m = caption->contentsMargins();
-        caption->setContentsMargins(m.left(), qMax(0, tops[i] - from), m.right(), qMax(0, to - bottoms[i]));
+        caption->setContentsMargins(m.left(), qMax(0, tops[i] - from), m.right(), to - bottoms[i]);
         caption->setFixedHeight(qMax(1, to - from));
-        from = to;
+        from = to + spacing;
     }
 }
 

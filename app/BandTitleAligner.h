@@ -25,4 +25,5 @@ protected:
 private:
     QVBoxLayout* m_Column;
     QList<QPair<QLabel*, QWidget*>> m_Pairs;
+    int m_FormSpacing = 0;
 };

@@ -223,7 +223,7 @@ void MXQ736::StartDeviceMonitor()
 
 void MXQ736::InitMenuButtons()
 {
-    const int width = ScaleTrunc(IsJapanese() ? 80 : 60);
+    const int width = IsJapanese() ? 80 : 60;
     ui->QB_File_Menu->setMinimumWidth(width);
     ui->QB_Option_Menu->setMinimumWidth(width);
 }
