@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include "app/BandTitleAligner.h"
 #include "app/LoadDisplayDlg.h"
 #include "app/OptionsMenuBtn.h"
 #include "app/SetLanguage.h"
@@ -122,6 +123,7 @@ Panel* PlacePanel(QWidget* placeholder, bool tight = false)
 MXQ736::MXQ736(QWidget* parent) : QDialog(parent), ui(new Ui::MXQ736)
 {
     ui->setupUi(this);
+    ScaleFormLimits(this);
     InitDialog();
     // Again once the window has its final size.
     QTimer::singleShot(kGraphSetupDelayMs, this, &MXQ736::SLOT_Init_EQMap);
@@ -253,6 +255,15 @@ void MXQ736::InitBandRows()
         layout->addWidget(row);
         m_BandRows.append(row);
     }
+    const OutEQControls* first = m_BandRows.first();
+    const auto control = [first](const char* name) { return first->findChild<QWidget*>(QLatin1String(name)); };
+    new BandTitleAligner(ui->verticalLayout_2,
+                         {{ui->EQ_Number_Title, control("QLabel_EQ_Number")},
+                          {ui->EQ_Freq_Title, control("QSpin_Freq")},
+                          {ui->EQ_Q_Title, control("QSpin_EQBW")},
+                          {ui->EQ_dB_Title, control("QSpin_EQDB")},
+                          {ui->EQ_Bypass_Title, control("QB_ByPass")}},
+                         this);
 }
 
 void MXQ736::InitCrossoverPanel() { m_Crossover = PlacePanel<HLP_Dlg>(ui->QCH_HLP_Widget); }
@@ -433,13 +444,22 @@ void MXQ736::ApplyLanguageSizes()
     ui->QBtn_EQ_Bypass->SetTextLeftMargin(margin);
 }
 
+namespace {
+constexpr int kBandTitleIndent = 6;
+} // namespace
+
 // The band column titles keep their form minimum but grow to a longer translation.
 void MXQ736::FitBandTitles()
 {
-    for (QLabel* title : {ui->EQ_Freq_Title, ui->EQ_Q_Title, ui->EQ_dB_Title}) {
+    for (QLabel* title : {ui->EQ_Number_Title, ui->EQ_Freq_Title, ui->EQ_Q_Title, ui->EQ_dB_Title, ui->EQ_Bypass_Title}) {
+        // Measured in the font the skin gives it.
+        title->ensurePolished();
         if (!title->property("formMinimumWidth").isValid())
             title->setProperty("formMinimumWidth", title->minimumWidth());
-        const QMargins m = title->contentsMargins();
+        // Right-aligned, the longest text keeps this far off the panel's left edge.
+        QMargins m = title->contentsMargins();
+        m.setLeft(ScaleTrunc(kBandTitleIndent));
+        title->setContentsMargins(m);
         const int need = title->fontMetrics().horizontalAdvance(title->text()) + m.left() + m.right()
             + 2 * title->margin();
         title->setMinimumWidth(qMax(title->property("formMinimumWidth").toInt(), need));
@@ -482,9 +502,10 @@ void MXQ736::ScaleChildren()
     ScaleDescendants(this);
     for (QWidget* panel : {ui->QCH_GainPhase_Widget, ui->QDelayFrom_Widget, ui->QCH_HLP_Widget})
         panel->setMaximumHeight(ScaleTrunc(170));
-    if (g_UiScale > 1.0f) {
+    if (g_UiScale != 1.0f) {
         ui->QCH_Speaker_Widget->setFixedSize(ScaleTrunc(250), ScaleTrunc(278));
         ui->widget_Speaker->setFixedSize(ScaleTrunc(210), ScaleTrunc(276));
+        m_SpeakerForm->resize(ui->widget_Speaker->size());
     }
     ui->QB_Reset_map->setFixedSize(ScaleTrunc(70), ScaleTrunc(24));
     for (QWidget* button : {static_cast<QWidget*>(ui->btnMenu_Min), static_cast<QWidget*>(ui->btnMenu_Max),
@@ -492,7 +513,10 @@ void MXQ736::ScaleChildren()
         button->setFixedSize(ScaleTrunc(20), ScaleTrunc(20));
     ui->QCH_TypeRoute_Widget->setMinimumWidth(ScaleTrunc(250));
     SetUpResponseGraph(ui->QOutputEQ_Map->geometry());
-    setMinimumSize(ScaleTrunc(width()), ScaleTrunc(height()));
+    const QSize scaled(ScaleTrunc(width()), ScaleTrunc(height()));
+    setMinimumSize(scaled);
+    // Below 1.0 the minimum alone would leave the form's larger size.
+    resize(scaled);
     QTimer::singleShot(kCentreDelayMs, this, [this] { m_Frame.CentreOnAvailable(); });
 }
 

@@ -3,15 +3,34 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
+#include <QScreen>
 
 #include "app/QMsgBox.h"
 #include "controls/TransientOwner.h"
+#include "model/UiScale.h"
 
 namespace {
 
 const QFileDialog::Options kChooserOptions = QFileDialog::DontUseNativeDialog;
 
+// At scale 1.0: wide enough for the detail view's name, size, type and date columns
+// beside the side entries.
+const QSize kChooserDesignSize(800, 540);
+
 QWidget* ChooserParent(QWidget* parent) { return parent ? parent : TransientOwner::OwnerFor(nullptr); }
+
+QString RunChooser(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                   QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(ChooserParent(parent), caption, dir, filter);
+    dialog.setOptions(kChooserOptions);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    SizeFileChooser(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
 
 } // namespace
 
@@ -40,13 +59,22 @@ QAction* MsgBoxPresenter::execMenu(QMenu* menu, const QPoint& globalPos)
 QString MsgBoxPresenter::openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                       const QString& filter)
 {
-    return QFileDialog::getOpenFileName(ChooserParent(parent), caption, dir, filter, nullptr, kChooserOptions);
+    return RunChooser(parent, caption, dir, filter, QFileDialog::AcceptOpen);
 }
 
 QString MsgBoxPresenter::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                       const QString& filter)
 {
-    return QFileDialog::getSaveFileName(ChooserParent(parent), caption, dir, filter, nullptr, kChooserOptions);
+    return RunChooser(parent, caption, dir, filter, QFileDialog::AcceptSave);
+}
+
+void SizeFileChooser(QFileDialog* dialog)
+{
+    QSize size(ScaleTrunc(kChooserDesignSize.width()), ScaleTrunc(kChooserDesignSize.height()));
+    size = size.expandedTo(dialog->minimumSizeHint());
+    if (const QScreen* screen = dialog->screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    dialog->resize(size);
 }
 
 void MsgBoxPresenter::Install()

@@ -3,6 +3,8 @@
 // through QMenu::exec and file choosers through QFileDialog.
 #include "controls/MessagePresenter.h"
 
+class QFileDialog;
+
 class MsgBoxPresenter : public MessagePresenter {
 public:
     int showMessage(const QString& text, int kind, int mode, int autoCloseMs) override;
@@ -17,3 +19,7 @@ public:
     // Makes the one program-wide instance the presenter in force.
     static void Install();
 };
+
+// Qt's chooser at the size it opens at on a 96-dpi screen times g_UiScale, or as large as
+// its contents need, within the free area of its screen.
+void SizeFileChooser(QFileDialog* dialog);

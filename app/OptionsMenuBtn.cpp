@@ -10,6 +10,7 @@
 #include "app/SetLanguage.h"
 #include "app/Startup.h"
 #include "controls/MessagePresenter.h"
+#include "controls/ScaledIconStyle.h"
 #include "device/hid/DeviceGlobals.h"
 #include "device/firmware/UpgradeGlobals.h"
 #include "input/DelayOFFDlg.h"
@@ -23,7 +24,7 @@ constexpr int kLanguageJapanese = 3;
 
 QIcon MenuIcon(const QString& name)
 {
-    return QIcon(g_ThemeFolders.value(ThemeRoot) + QStringLiteral("Menu_ico/") + name);
+    return ScaledIcon(g_ThemeFolders.value(ThemeRoot) + QStringLiteral("Menu_ico/") + name);
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QSplashScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "app/DefaultDeviceBackend.h"
@@ -84,10 +85,27 @@ bool FitsAtScale(float scale, const QSize& available)
     return scaled(g_MainWindowDesignSize.width()) <= available.width()
            && scaled(g_MainWindowDesignSize.height()) <= available.height();
 }
+
+// The largest scale below 1.0, in hundredths, at which the design size fits the area.
+float ShrunkScale(const QSize& available)
+{
+    const double ratio = std::min(double(available.width()) / g_MainWindowDesignSize.width(),
+                                  double(available.height()) / g_MainWindowDesignSize.height());
+    for (int hundredths = int(std::floor(ratio * 100.0)); hundredths > 0; --hundredths) {
+        const float candidate = float(hundredths) / 100.0f;
+        if (FitsAtScale(candidate, available))
+            return candidate;
+    }
+    return 1.0f;
+}
 } // namespace
 
 float UiScaleForScreen(double logicalDpi, double devicePixelRatio, const QSize& available)
 {
+    if (available.width() <= 0 || available.height() <= 0)
+        return 1.0f;
+    if (!FitsAtScale(1.0f, available))
+        return ShrunkScale(available);
     const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const long dpi = std::lround(logicalDpi / ratio);
     const float own = UiScaleForDpi(double(dpi));

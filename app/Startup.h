@@ -39,8 +39,9 @@ extern const QSize g_MainWindowDesignSize;
 // The scale for a screen: the DPI is taken without the device pixel ratio Qt applies
 // itself (QT_SCALE_FACTOR, its own high-DPI scaling), so nothing is scaled twice. Of the
 // scales UiScaleForDpi gives for that whole DPI and every smaller one, not above the
-// screen's own, the largest whose scaled design size fits the available size; 1.0 when
-// none does.
+// screen's own, the largest whose scaled design size fits the available size. When not
+// even 1.0 fits (a panel, or Qt's own factor, leaves less room), the largest hundredth
+// below 1.0 that fits; 1.0 when the area is empty.
 float UiScaleForScreen(double logicalDpi, double devicePixelRatio, const QSize& available);
 // g_UiScale from the primary screen, where the main window opens.
 void InitUiScale();

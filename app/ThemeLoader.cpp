@@ -1,11 +1,16 @@
 #include "app/ThemeLoader.h"
 
+#include "controls/ScaledIconStyle.h"
+#include "model/TextHelpers.h"
 #include "model/UiScale.h"
 #include "resources/SkinResources.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QPixmap>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 int g_ThemeId = 0;
 
@@ -45,7 +50,7 @@ QString ReadStyleSheet(const QString& path, bool* found)
 
 QString ScaleStyleSheetPx(const QString& text)
 {
-    if (!(g_UiScale > 1.0f))
+    if (g_UiScale == 1.0f)
         return text;
     static const QRegularExpression px(QStringLiteral("\\d+px"), QRegularExpression::CaseInsensitiveOption);
     QString out = text;
@@ -65,6 +70,40 @@ QString ScaleStyleSheetPx(const QString& text)
     return out;
 }
 
+QString ScaledImageFolder()
+{
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/zrv-k720m-skin-XXXXXX"));
+    return folder.isValid() ? folder.path() : QString();
+}
+
+QString ScaleStyleSheetImages(const QString& text)
+{
+    const QString folder = ScaledImageFolder();
+    if (g_UiScale == 1.0f || folder.isEmpty())
+        return text;
+    // "image:" itself, not "border-image:" or "background-image:", which stretch anyway.
+    static const QRegularExpression image(QStringLiteral("(?<![-\\w])image\\s*:\\s*url\\(\\s*([^)\\s]+)\\s*\\)"));
+    QString out;
+    int from = 0;
+    QRegularExpressionMatchIterator it = image.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString source = m.captured(1);
+        const QString copy = QStringLiteral("%1/%2-%3.png")
+                                 .arg(folder)
+                                 .arg(qHash(source))
+                                 .arg(qRound(double(g_UiScale) * 1000));
+        const QPixmap picture = ScaledPixmap(source);
+        if (picture.isNull() || (!QFile::exists(copy) && !picture.save(copy, "PNG")))
+            continue;
+        out += text.midRef(from, m.capturedStart(1) - from);
+        out += copy;
+        from = m.capturedEnd(1);
+    }
+    out += text.midRef(from);
+    return out;
+}
+
 void ThemeLoader(int themeId)
 {
     InitSkinResources();
@@ -75,8 +114,9 @@ void ThemeLoader(int themeId)
     bool found = false;
     const QString sheet = ReadStyleSheet(root + QStringLiteral("MainStyle.qss"), &found);
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ScaledIconStyle::Install();
     if (found && app)
-        app->setStyleSheet(ScaleStyleSheetPx(sheet));
+        app->setStyleSheet(ScaleStyleSheetImages(ScaleStyleSheetPx(sheet)));
     g_ThemeFolders = QStringList{root, root + QStringLiteral("Public/"), root + QStringLiteral("Output/"),
                       root + QStringLiteral("InputMusic/"), root + QStringLiteral("Button/")};
 }

@@ -17,5 +17,12 @@ extern QList<QStringList> g_ThemeTable;
 void ThemeLoader(int themeId);
 
 // Every "<digits>px" of the text with the digits multiplied by g_UiScale and rounded;
-// the text is unchanged when the scale is not above 1.0.
+// the text is unchanged at scale 1.0.
 QString ScaleStyleSheetPx(const QString& text);
+// Every "image: url(...)" of the text pointed at a copy of its picture scaled by
+// g_UiScale (a sub-control's picture is never drawn larger than it is); the copies lie in
+// a folder that lasts as long as the program. Unchanged at scale 1.0, and where a picture
+// does not load.
+QString ScaleStyleSheetImages(const QString& text);
+// The folder of those copies; empty when none could be made.
+QString ScaledImageFolder();

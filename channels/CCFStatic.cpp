@@ -208,13 +208,12 @@ void CCFStatic::DrawGrid(QPainter& painter)
         painter.drawLine(m_plot.left(), y, m_plot.right(), y);
     }
 
-    // Axis texts stay left of the plot and inside the widget however large the font.
     painter.setPen(m_textColor);
     painter.setFont(font());
     const QFontMetrics metrics(font());
     for (int i = 0; i <= 8; ++i) {
-        const int x = qMin(15, m_plot.left() - 2 - metrics.horizontalAdvance(m_dbTexts[i]));
-        painter.drawText(QPoint(x, m_plot.top() + ph * i / 8 + 5), m_dbTexts[i]);
+        const QRect r = DbTextRect(i);
+        painter.drawText(QPoint(r.x(), m_plot.top() + ph * i / 8 + 5), m_dbTexts[i]);
     }
     const int y = m_plot.bottom() - m_plot.top() + 26;
     for (const FreqLabel& label : kFreqLabels) {
@@ -223,6 +222,27 @@ void CCFStatic::DrawGrid(QPainter& painter)
         painter.drawText(QPoint(x, y), text);
     }
     painter.restore();
+}
+
+// Axis texts stay left of the plot and inside the widget however large the font; one
+// beside a crossover marker at the plot's left edge moves left of it, as far as the
+// widget's edge.
+QRect CCFStatic::DbTextRect(int i) const
+{
+    if (i < 0 || i > 8)
+        return QRect();
+    const QFontMetrics metrics(font());
+    const int w = metrics.horizontalAdvance(m_dbTexts[i]);
+    const int base = m_plot.top() + m_plot.height() * i / 8 + 5;
+    QRect r(qMin(15, m_plot.left() - 2 - w), base - metrics.ascent(), w, metrics.height());
+    if (m_hideCrossoverDiscs || g_DataLocked)
+        return r;
+    for (int point : {m_hpIndex, m_lpIndex}) {
+        const QRect marker = m_main->HandleRect(point).toAlignedRect();
+        if (!marker.isEmpty() && marker.intersects(r))
+            r.moveRight(qMax(w - 1, marker.left() - 3));
+    }
+    return r;
 }
 
 void CCFStatic::DrawLocked(QPainter& painter)

@@ -54,6 +54,10 @@ public:
     const EQFilter& Engine() const { return *m_main; }
     const QPainterPath& CurvePath() const { return m_curvePath; }
     Circlewidget* Ring() const { return m_ring; }
+    const QFont& DiscFont() const { return m_discFont; }
+    // Where the gain axis text i (0 "+12" .. 8 "-12") is drawn: left of the plot and clear
+    // of the crossover markers beside it.
+    QRect DbTextRect(int i) const;
 
     // Off: every paint recomputes and strokes each other curve and rescales the logo, for
     // measuring what the caches save.

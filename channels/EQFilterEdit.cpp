@@ -5,6 +5,7 @@
 #include "channels/EqPlotMaps.h"
 #include "model/ByteOrder.h"
 #include "model/SpeakerRules.h"
+#include "model/UiScale.h"
 
 namespace {
 
@@ -31,6 +32,10 @@ bool IsLinked(int a, int b)
     return a != b && g_LinkGroup[a] == g_LinkGroup[b];
 }
 
+// Half the side of a round marker less its middle pixel: 8 of 17 at scale 1.0.
+int MarkerHalf() { return qMax(1, ScaleTrunc(8)); }
+int MarkerSide() { return 2 * MarkerHalf() + 1; }
+
 } // namespace
 
 QPoint EQFilter::HandleCentre(int point) const
@@ -51,14 +56,15 @@ void EQFilter::LayoutBandHandles(int band)
         return;
     const int x = FreqToX(m_bandFreq[band], m_w);
     const int y = GainToY(RawGainToDb(m_bandGain[band]), m_h);
-    int top = qMax(y - 8, 0);
-    int bottom = top + 16;
+    const int half = MarkerHalf();
+    int top = qMax(y - half, 0);
+    int bottom = top + 2 * half;
     if (bottom > m_h) {
-        top = m_h - 16;
+        top = m_h - 2 * half;
         bottom = m_h;
     }
-    const int left = qMax(x - 8, -8);
-    m_handle[band] = QRectF(left + kPlotLeft, top + kPlotTop, 17, 17);
+    const int left = qMax(x - half, -half);
+    m_handle[band] = QRectF(left + kPlotLeft, top + kPlotTop, MarkerSide(), MarkerSide());
 
     int y1 = top + 40, y2 = bottom + 40;
     if (bottom + 10 >= m_h - 15) {
@@ -83,8 +89,10 @@ void EQFilter::LayoutQHandles(int band)
         return;
     const double f = m_bandFreq[band];
     const double half = (0.01 * m_bandWidth[band] + 0.05) / 2;
-    double cy = m_handle[band].y() + 8.5;
-    cy += RawGainToDb(m_bandGain[band]) >= 0 ? 18 : -18;
+    // 9.5 px beyond the marker's edge, above or below it.
+    const double apart = m_handle[band].height() / 2 + 9.5;
+    double cy = m_handle[band].y() + m_handle[band].height() / 2;
+    cy += RawGainToDb(m_bandGain[band]) >= 0 ? apart : -apart;
     const int yTop = int(cy - 3);
     const int yBottom = int(cy + 3);
     const int xr = FreqToX(int(f * std::pow(2.0, half)), m_w) + 47;
@@ -101,14 +109,15 @@ void EQFilter::LayoutCrossoverHandles()
     const int yH = GainToY(-6, m_h);
     const int xL = FreqToX(m_lpFreq, m_w);
     const int yL = GainToY(-9, m_h);
-    int hl = qMax(xH - 8, -8);
-    if (hl + 16 > m_w + 8)
-        hl = m_w - 8;
-    int ll = xL - 8;
-    if (xL + 8 > m_w + 8)
-        ll = m_w - 8;
-    m_handle[m_hpIndex] = QRectF(hl + kPlotLeft, yH + kPlotTop, 17, 17);
-    m_handle[m_lpIndex] = QRectF(ll + kPlotLeft, yL + kPlotTop, 17, 17);
+    const int half = MarkerHalf();
+    int hl = qMax(xH - half, -half);
+    if (hl + 2 * half > m_w + half)
+        hl = m_w - half;
+    int ll = xL - half;
+    if (xL + half > m_w + half)
+        ll = m_w - half;
+    m_handle[m_hpIndex] = QRectF(hl + kPlotLeft, yH + kPlotTop, MarkerSide(), MarkerSide());
+    m_handle[m_lpIndex] = QRectF(ll + kPlotLeft, yL + kPlotTop, MarkerSide(), MarkerSide());
 
     auto label = [this](const QRectF& handle, int y1, int y2) {
         if (m_w + 40 < handle.x() + 67)

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include "controls/ComBoxBtn.h"
+#include "controls/FormScaling.h"
 #include "controls/NumSpin.h"
 #include "controls/myPushButton.h"
 #include "model/ByteOrder.h"
@@ -48,6 +49,7 @@ void SetLP(int ch, int v) { WriteS16(Live(ch) + kOutLpFreq, v); }
 HLP_Dlg::HLP_Dlg(QWidget* parent) : QWidget(parent), form(new Ui::HLP_Dlg)
 {
     form->setupUi(this);
+    ScaleFormLimits(this);
     ScaleGroup(form->InputHigroupBox, {form->gridLayout_2, form->verticalLayout_8});
     ScaleGroup(form->InputLogroupBox, {form->gridLayout, form->verticalLayout_9});
     const QString pub = g_ThemeFolders.value(ThemePublic);

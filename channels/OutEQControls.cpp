@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "controls/FormScaling.h"
 #include "controls/NumLabel.h"
 #include "controls/NumSpin.h"
 #include "controls/myPushButton.h"
@@ -37,6 +38,11 @@ QString Colour(bool focused) { return focused ? kHighlightColour : kNormalColour
 OutEQControls::OutEQControls(QWidget* parent) : QWidget(parent), form(new Ui::OutEQControls)
 {
     form->setupUi(this);
+    ScaleFormLimits(this);
+    // 31 rows share the panel's width, which is less than the form's minimum widths allow:
+    // a spin is as wide as its row, not wider.
+    for (NumSpin* spin : {form->QSpin_Freq, form->QSpin_EQDB})
+        spin->setMinimumWidth(0);
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
 
     form->QSpin_Freq->SetKind(KindEqFreq, false);

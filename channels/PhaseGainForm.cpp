@@ -1,6 +1,7 @@
 #include "channels/PhaseGainForm.h"
 
 #include "channels/OutputHost.h"
+#include "controls/FormScaling.h"
 #include "model/ByteOrder.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
@@ -21,6 +22,7 @@ int Gain(int channel) { return ReadS16(Item31(channel) + kOutGain); }
 PhaseGainForm::PhaseGainForm(QWidget* parent) : QWidget(parent), ui(new Ui::PhaseGainForm)
 {
     ui->setupUi(this);
+    ScaleFormLimits(this);
     myPushButton* phase = ui->QBtn_Phase;
     phase->SetPixmaps(OutputPicture("Phase_Normal"), OutputPicture("Phase_Focus"), OutputPicture("Phase_Sel"),
                       OutputPicture("Phase_Sel"), QString(), QString());

@@ -42,8 +42,12 @@ void NumLabel::SetIcon(const QString& path)
         m_icon = new QLabel(this);
     const QPixmap picture = ScaledPixmap(path);
     m_icon->setPixmap(picture);
-    m_icon->resize(picture.size());
-    m_icon->move(0, ScaleTrunc(kIconTop));
+    // Fixed: a window that scales its children afterwards must not scale it once more.
+    m_icon->setFixedSize(picture.size());
+    // Not above the label's top edge, where it would be cut off; the label is at least as
+    // tall as the picture.
+    m_icon->move(0, qMax(0, ScaleTrunc(kIconTop)));
+    setMinimumHeight(qMax(minimumHeight(), picture.height()));
     m_icon->show();
 }
 

@@ -1,5 +1,6 @@
 #include "delay/DelayForm.h"
 
+#include "controls/FormScaling.h"
 #include "delay/DelayDlg.h"
 #include "delay/DelayLinkRule.h"
 #include "delay/DelayUnits.h"
@@ -11,6 +12,7 @@
 DelayForm::DelayForm(QWidget* parent) : QWidget(parent), m_Ui(new Ui::DelayForm)
 {
     m_Ui->setupUi(this);
+    ScaleFormLimits(this);
     const QString root = g_ThemeFolders.value(ThemeRoot);
     PixmapSlider* slider = m_Ui->QSlider_CH_Delay;
     slider->SetGroovePixmaps(root + QStringLiteral("Delay_Uint/Delay_SL_Focus"),

@@ -8,6 +8,7 @@
 #include <QShortcut>
 
 #include "controls/MessagePresenter.h"
+#include "controls/ScaledIconStyle.h"
 #include "device/hid/DeviceGlobals.h"
 #include "model/ChooserFolder.h"
 #include "model/GlobalConstants.h"
@@ -35,7 +36,7 @@ const QString& WholeFilter() { return g_PresetFileStrings[3]; }
 
 void Report(const QString& text, int kind) { PresentMessage(text, kind, kMessageModeNoButton, kMessageMs); }
 
-QIcon MenuIcon(const QString& name) { return QIcon(g_ThemeFolders[ThemeRoot] + QStringLiteral("Menu_ico/") + name); }
+QIcon MenuIcon(const QString& name) { return ScaledIcon(g_ThemeFolders[ThemeRoot] + QStringLiteral("Menu_ico/") + name); }
 
 } // namespace
 

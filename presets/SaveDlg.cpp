@@ -29,6 +29,8 @@ SaveDlg::SaveDlg(QWidget* parent) : QDialog(parent), ui(new Ui::SaveDlg)
     connect(returnKey, &QShortcut::activated, this, &SaveDlg::on_QB_next_clicked);
 
     ScaleDescendants(this);
+    // The name row keeps the height its style sheet asks for, rounded up at some scales.
+    ui->layoutWidget->resize(ui->layoutWidget->size().expandedTo(ui->layoutWidget->minimumSizeHint()));
     resize(ScaleTrunc(width()), ScaleTrunc(height()));
     const QSize buttonSize(ScaleTrunc(80), ScaleTrunc(28));
     ui->QB_next->setFixedSize(buttonSize);

@@ -29,7 +29,7 @@ UpgradeProcessDlg::UpgradeProcessDlg(QWidget* parent) : QDialog(parent)
 
     m_Text = new QLabel(this);
     m_Text->setObjectName(QStringLiteral("Qlabel_Upgrade_Text"));
-    m_Text->setGeometry(0, 196, 331, 21);
+    m_Text->setGeometry(0, 196, kDesignWidth, 21);
     m_Text->setAlignment(Qt::AlignCenter);
     m_Text->setWordWrap(true);
 

@@ -87,6 +87,8 @@ private slots:
 
     void geometry_data();
     void geometry();
+    void markersHoldTheirText_data();
+    void markersHoldTheirText();
     void splineOfTheCurve();
     void splineFollowsCatmullRom();
 
@@ -156,6 +158,46 @@ void GraphTest::geometry()
         const QPoint c = Centre(graph->Engine().HandleRect(point));
         QVERIFY2(CountNear(image, QRect(c - QPoint(6, 1), QSize(3, 3)), kDisc, 3) > 0, qPrintable(QString::number(point)));
     }
+}
+
+void GraphTest::markersHoldTheirText_data()
+{
+    QTest::addColumn<float>("scale");
+    for (float scale : {1.0f, 1.15f, 1.25f, 1.48f, 1.5f, 1.75f})
+        QTest::addRow("%.2f", double(scale)) << scale;
+}
+
+// Each round marker holds its number or letter in the disc font, and the gain axis texts
+// stay inside the graph, clear of the H marker at 20 Hz on the plot's left edge.
+void GraphTest::markersHoldTheirText()
+{
+    QFETCH(float, scale);
+    UseSkinAtScale(scale);
+    auto graph = MakeGraph(ScaleTrunc(700), ScaleTrunc(300));
+    graph->ensurePolished();
+    const EQFilter& engine = graph->Engine();
+    const QFontMetrics disc(graph->DiscFont());
+    for (int point = 0; point <= engine.LowPassIndex(); ++point) {
+        const QString caption = point == engine.HighPassIndex()  ? QStringLiteral("H")
+                                : point == engine.LowPassIndex() ? QStringLiteral("L")
+                                                                 : QString::number(point + 1);
+        const QRectF marker = engine.HandleRect(point);
+        QVERIFY2(disc.horizontalAdvance(caption) <= marker.width() && disc.height() <= marker.height(),
+                 qPrintable(QStringLiteral("%1: %2x%3 text in a %4x%5 marker")
+                                .arg(caption)
+                                .arg(disc.horizontalAdvance(caption))
+                                .arg(disc.height())
+                                .arg(marker.width())
+                                .arg(marker.height())));
+    }
+    const QRect h = engine.HandleRect(engine.HighPassIndex()).toAlignedRect();
+    QCOMPARE(engine.HandleCentre(engine.HighPassIndex()).x(), graph->PlotRect().left());
+    for (int i = 0; i <= 8; ++i) {
+        const QRect text = graph->DbTextRect(i);
+        QVERIFY2(!text.intersects(h), qPrintable(QString::number(i)));
+        QVERIFY2(text.left() >= 0 && text.right() < graph->PlotRect().left(), qPrintable(QString::number(i)));
+    }
+    UseSkinAtScale(1.0f);
 }
 
 void GraphTest::splineOfTheCurve()

@@ -337,7 +337,7 @@ private slots:
         QTest::newRow("130 dpi large screen") << 130.0 << 1.0 << QSize(3840, 2120) << step(130);
         QTest::newRow("130 dpi 1366x768") << 130.0 << 1.0 << QSize(1366, 768) << step(125);
         QTest::newRow("144 dpi 1366x768") << 143.74 << 1.0 << QSize(1366, 768) << step(125);
-        QTest::newRow("144 dpi 1366x728") << 144.0 << 1.0 << QSize(1366, 728) << 1.0f;
+        QTest::newRow("144 dpi 1366x728") << 144.0 << 1.0 << QSize(1366, 728) << 0.99f;
         QTest::newRow("144 dpi 1920x1080") << 144.0 << 1.0 << QSize(1920, 1080) << 1.25f;
         QTest::newRow("fits exactly at 1.25") << 144.0 << 1.0 << QSize(1600, 912) << 1.25f;
         QTest::newRow("one pixel short of 1.25") << 144.0 << 1.0 << QSize(1600, 911) << step(143);
@@ -345,11 +345,18 @@ private slots:
         QTest::newRow("192 dpi 1920x1040") << 191.47 << 1.0 << QSize(1920, 1040) << step(160);
         QTest::newRow("192 dpi 3840x2120") << 192.0 << 1.0 << QSize(3840, 2120) << 1.75f;
         // QT_SCALE_FACTOR=2: Qt doubles everything and reports half the available size.
-        QTest::newRow("QT_SCALE_FACTOR=2 at 96 dpi") << 96.1 << 2.0 << QSize(683, 384) << 1.0f;
+        QTest::newRow("QT_SCALE_FACTOR=2 at 96 dpi") << 96.1 << 2.0 << QSize(683, 384) << 0.52f;
         QTest::newRow("QT_SCALE_FACTOR=2 at 192 dpi") << 191.47 << 2.0 << QSize(1920, 1080) << 1.0f;
         QTest::newRow("QT_SCALE_FACTOR=2 at 384 dpi") << 384.0 << 2.0 << QSize(3840, 2160) << 1.75f;
         // Qt's own high-DPI scaling reports 96 dpi and a ratio of 2.
         QTest::newRow("Qt's scaling at 192 dpi") << 96.0 << 2.0 << QSize(1920, 1080) << 1.0f;
+        // Where even 1.0 does not fit, the largest hundredth below it that does.
+        QTest::newRow("1366x768 with a 44 px panel") << 96.0 << 1.0 << QSize(1366, 724) << 0.99f;
+        QTest::newRow("144 dpi 1366x768 with a 44 px panel") << 144.0 << 1.0 << QSize(1366, 724) << 0.99f;
+        QTest::newRow("QT_SCALE_FACTOR=1.5 on 1920x1080") << 96.0 << 1.5 << QSize(1280, 720) << 0.98f;
+        QTest::newRow("QT_SCALE_FACTOR=1.5 on 1920x1080 with a panel") << 96.0 << 1.5 << QSize(1280, 690) << 0.94f;
+        QTest::newRow("QT_SCALE_FACTOR=2 on 1920x1080") << 96.0 << 2.0 << QSize(960, 540) << 0.73f;
+        QTest::newRow("narrow before short") << 96.0 << 1.0 << QSize(1024, 768) << 0.8f;
         QTest::newRow("no ratio reported") << 144.0 << 0.0 << QSize(1920, 1080) << 1.25f;
         QTest::newRow("no screen area") << 144.0 << 1.0 << QSize() << 1.0f;
     }
@@ -361,7 +368,7 @@ private slots:
         QFETCH(QSize, available);
         QFETCH(float, scale);
         QCOMPARE(UiScaleForScreen(dpi, ratio, available), scale);
-        if (scale > 1.0f) {
+        if (scale != 1.0f) {
             QVERIFY(int(double(g_MainWindowDesignSize.width()) * double(scale)) <= available.width());
             QVERIFY(int(double(g_MainWindowDesignSize.height()) * double(scale)) <= available.height());
         }

@@ -288,6 +288,58 @@ private slots:
         }
     }
 
+    // The window fits the free area of its screen whatever Qt's own factor and the panel
+    // leave of it; where the design size fits, it keeps that size times the dpi's scale.
+    void fitsFreeArea_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<double>("qtFactor");
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<QSize>("keeps");
+        QTest::newRow("1366x768") << QSize(1366, 768) << 0 << 1.0 << 96.0 << QSize(1280, 730);
+        QTest::newRow("1366x768, 38 px panel") << QSize(1366, 768) << 38 << 1.0 << 96.0 << QSize(1280, 730);
+        QTest::newRow("1366x768, 44 px panel") << QSize(1366, 768) << 44 << 1.0 << 96.0 << QSize();
+        QTest::newRow("1366x768, 44 px panel, 144 dpi") << QSize(1366, 768) << 44 << 1.0 << 144.0 << QSize();
+        QTest::newRow("1920x1080, 144 dpi") << QSize(1920, 1080) << 40 << 1.0 << 144.0 << QSize(1600, 912);
+        QTest::newRow("1920x1080, 192 dpi") << QSize(1920, 1080) << 40 << 1.0 << 192.0 << QSize();
+        QTest::newRow("1920x1080, QT_SCALE_FACTOR 1.5") << QSize(1920, 1080) << 0 << 1.5 << 96.0 << QSize();
+        QTest::newRow("1920x1080, QT_SCALE_FACTOR 1.5, 48 px panel")
+            << QSize(1920, 1080) << 48 << 1.5 << 96.0 << QSize();
+        QTest::newRow("1920x1080, QT_SCALE_FACTOR 2") << QSize(1920, 1080) << 0 << 2.0 << 96.0 << QSize();
+        QTest::newRow("1920x1080, QT_SCALE_FACTOR 2, 44 px panel")
+            << QSize(1920, 1080) << 44 << 2.0 << 96.0 << QSize();
+        QTest::newRow("3840x2160, QT_SCALE_FACTOR 2, 192 dpi")
+            << QSize(3840, 2160) << 0 << 2.0 << 192.0 << QSize(1280, 730);
+    }
+
+    void fitsFreeArea()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, panel);
+        QFETCH(double, qtFactor);
+        QFETCH(double, dpi);
+        QFETCH(QSize, keeps);
+        // Qt reports the screen and its free area divided by its own factor.
+        const QRect area(0, 0, int(screen.width() / qtFactor), int((screen.height() - panel) / qtFactor));
+        UseScale(UiScaleForScreen(dpi, qtFactor, area.size()));
+        MXQ736 window;
+        window.Frame().SetAvailableGeometryOverride(area);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(MXQ736::kGraphSetupDelayMs * 2);
+        QVERIFY2(window.width() <= area.width() && window.height() <= area.height(),
+                 qPrintable(QStringLiteral("%1x%2 at scale %3 in %4x%5")
+                                .arg(window.width())
+                                .arg(window.height())
+                                .arg(double(g_UiScale))
+                                .arg(area.width())
+                                .arg(area.height())));
+        QTRY_VERIFY(area.contains(window.geometry()));
+        if (keeps.isValid())
+            QCOMPARE(window.size(), keeps);
+    }
+
     void centring_data()
     {
         QTest::addColumn<QRect>("area");

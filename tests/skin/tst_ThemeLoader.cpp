@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -64,6 +65,9 @@ private slots:
         QTest::newRow("1.5 no px") << 1.5f << "stop:0.5 #242424, 12 px, 80%" << "stop:0.5 #242424, 12 px, 80%";
         QTest::newRow("1.5 px at the end") << 1.5f << "a 8px" << "a 12px";
         QTest::newRow("1.5 empty") << 1.5f << "" << "";
+        // A window shrunk to fit its screen shrinks its skin with it.
+        QTest::newRow("0.74 12px") << 0.74f << "font-size:12px; height:6px" << "font-size:9px; height:4px";
+        QTest::newRow("0.99 1px stays") << 0.99f << "border: 1px solid" << "border: 1px solid";
     }
     void scalesPx()
     {
@@ -91,7 +95,55 @@ private slots:
         const QString sheet = qApp->styleSheet();
         QVERIFY(sheet.contains(QStringLiteral("* { font-family: Arial; font-size: 15px; }")));
         QVERIFY(sheet.contains(QStringLiteral("QScrollBar:horizontal { background: #2b2b2d; height: 8px;")));
-        QCOMPARE(sheet, ScaleStyleSheetPx(ResourceText(QStringLiteral(":/Theme/Default/MainStyle.qss"))));
+        QCOMPARE(sheet, ScaleStyleSheetImages(ScaleStyleSheetPx(ResourceText(QStringLiteral(":/Theme/Default/MainStyle.qss")))));
+    }
+
+    void scalesSheetPictures_data()
+    {
+        QTest::addColumn<float>("scale");
+        QTest::newRow("1.0") << 1.0f;
+        QTest::newRow("0.74") << 0.74f;
+        QTest::newRow("1.25") << 1.25f;
+        QTest::newRow("1.75") << 1.75f;
+    }
+
+    // A sub-control's picture ("image:") is drawn at most at its own size: the loaded sheet
+    // names copies scaled as the rest of the skin, in the order of the skin's own rules.
+    void scalesSheetPictures()
+    {
+        QFETCH(float, scale);
+        g_UiScale = scale;
+        const QString source = ResourceText(QStringLiteral(":/Theme/Default/MainStyle.qss"));
+        const QString sheet = ScaleStyleSheetImages(source);
+        const QRegularExpression image(QStringLiteral("(?<![-\\w])image\\s*:\\s*url\\(([^)]+)\\)"));
+        const auto urls = [&image](const QString& text) {
+            QStringList found;
+            for (auto it = image.globalMatch(text); it.hasNext();)
+                found.append(it.next().captured(1));
+            return found;
+        };
+        const QStringList from = urls(source);
+        const QStringList to = urls(sheet);
+        QVERIFY(from.size() >= 10);
+        QCOMPARE(to.size(), from.size());
+        for (int i = 0; i < from.size(); ++i) {
+            const QSize own = QPixmap(from[i]).size();
+            QVERIFY2(!own.isEmpty(), qPrintable(from[i]));
+            if (scale == 1.0f) {
+                QCOMPARE(to[i], from[i]);
+                continue;
+            }
+            QVERIFY2(to[i].startsWith(ScaledImageFolder() + QLatin1Char('/')), qPrintable(to[i]));
+            // Each side truncated; the aspect ratio kept may take one more pixel off one side.
+            const QSize expected(int(own.width() * double(scale)), int(own.height() * double(scale)));
+            const QSize got = QPixmap(to[i]).size();
+            QVERIFY2(got.width() <= expected.width() && got.height() <= expected.height()
+                         && got.width() >= expected.width() - 1 && got.height() >= expected.height() - 1,
+                     qPrintable(QStringLiteral("%1: %2x%3").arg(from[i]).arg(got.width()).arg(got.height())));
+        }
+        // Everything else of the sheet stays as it was.
+        QCOMPARE(QString(sheet).replace(image, QStringLiteral("image: url()")),
+                 QString(source).replace(image, QStringLiteral("image: url()")));
     }
 
     void loadsSecondSkin()

@@ -78,9 +78,10 @@ private slots:
         QTest::addColumn<float>("scale");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("top");
-        QTest::newRow("1.0") << 1.0f << QSize(20, 10) << -3;
-        QTest::newRow("1.15") << 1.15f << QSize(22, 11) << -3;
-        QTest::newRow("1.5") << 1.5f << QSize(30, 15) << -4;
+        // At the label's top edge, not cut off above it.
+        QTest::newRow("1.0") << 1.0f << QSize(20, 10) << 0;
+        QTest::newRow("1.15") << 1.15f << QSize(22, 11) << 0;
+        QTest::newRow("1.5") << 1.5f << QSize(30, 15) << 0;
     }
     void iconIsScaledAndPlaced()
     {
@@ -101,6 +102,7 @@ private slots:
         QCOMPARE(label.findChildren<QLabel*>().size(), 1);
         QCOMPARE(label.Icon()->pixmap(Qt::ReturnByValue).size(), size);
         QCOMPARE(label.Icon()->pos(), QPoint(0, top));
+        QVERIFY(label.minimumHeight() >= size.height());
     }
 
     void fontSetters()

@@ -1,0 +1,271 @@
+// The main window and every dialog at the scales of 96 to 192 dpi: each control inside
+// the widget it sits on, menu icons and Qt's file chooser grown with the rest.
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/AboutDlg.h"
+#include "app/LoadDisplayDlg.h"
+#include "app/MsgBoxPresenter.h"
+#include "app/QMsgBox.h"
+#include "channels/OutEQControls.h"
+#include "channels/Msg_LinkCH_Dlg.h"
+#include "delay/DelayDlg.h"
+#include "input/AdvDlg.h"
+#include "input/AudioMix.h"
+#include "input/AudioSetDlg.h"
+#include "input/InputSourceDlg.h"
+#include "input/DefaultSourceDlg.h"
+#include "input/DelayOFFDlg.h"
+#include "input/MixInputDlg.h"
+#include "presets/EncryPwd_Dlg.h"
+#include "presets/MCUPreset_Load_Save_Dlg.h"
+#include "presets/SaveDlg.h"
+#include "tests/shell/MainWindowCase.h"
+#include "tests/support/Screenshots.h"
+#include "tests/support/WidgetBounds.h"
+#include "upgrade/UpgradeDlg.h"
+#include "upgrade/UpgradeProcessDlg.h"
+
+namespace {
+
+const float kScales[] = {1.0f, 1.15f, 1.25f, 1.48f, 1.5f, 1.75f};
+const int kLanguages[] = {2, 1, 3};
+
+const char* LanguageName(int lang) { return lang == 2 ? "zh" : lang == 1 ? "en" : "ja"; }
+
+using Factory = std::function<QWidget*()>;
+
+const std::map<QString, Factory>& Dialogs()
+{
+    static const std::map<QString, Factory> dialogs = {
+        {"about box", [] { return new AboutDlg; }},
+        {"message", [] { return new QMsgBox(nullptr, QStringLiteral("?"), MsgInfo, 1, 0); }},
+        {"wait dialog", [] { return new LoadDisplayDlg; }},
+        {"time alignment", [] { return new DelayDlg; }},
+        {"link dialog", [] { return new Msg_LinkCH_Dlg; }},
+        {"advanced effects", [] { return new AdvDlg; }},
+        {"mixer", [] { return new AudioMix; }},
+        {"mix matrix", [] { return new AudioSetDlg; }},
+        {"start-up source", [] { return new DefaultSourceDlg; }},
+        {"power-off delay", [] { return new DelayOFFDlg; }},
+        {"mixer input", [] { return new MixInputDlg; }},
+        {"data lock", [] { return new EncryPwd_Dlg; }},
+        {"stored programs", [] { return new MCUPreset_Load_Save_Dlg; }},
+        {"preset name", [] { return new SaveDlg; }},
+        {"firmware", [] { return new UpgradeDlg; }},
+        {"firmware progress", [] { return new UpgradeProcessDlg; }},
+    };
+    return dialogs;
+}
+
+} // namespace
+
+class tst_ScaledWindows : public QObject, private MainWindowCase {
+    Q_OBJECT
+
+    // One main window per scale and language: the dialogs reach the program through it.
+    std::unique_ptr<MXQ736> window;
+    float windowScale = 0.0f;
+    int windowLanguage = 0;
+
+    MXQ736& WindowAt(float scale, int lang)
+    {
+        if (!window || windowScale != scale || windowLanguage != lang) {
+            window.reset();
+            UseScale(scale);
+            UseLanguage(lang);
+            window = std::make_unique<MXQ736>();
+            window->show();
+            windowScale = scale;
+            windowLanguage = lang;
+        }
+        return *window;
+    }
+
+private slots:
+    void initTestCase() { StartCase(); }
+    void init()
+    {
+        fixture->presenter.clear();
+        g_DataLocked = 0;
+        g_UsbLinked = false;
+    }
+    void cleanupTestCase()
+    {
+        window.reset();
+        EndCase();
+        g_UiScale = 1.0f;
+    }
+
+    void controlsInsideParents_data()
+    {
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<QString>("name");
+        for (float scale : kScales) {
+            for (int lang : kLanguages) {
+                QTest::addRow("%.2f %s main window", double(scale), LanguageName(lang)) << scale << lang << "";
+                for (const auto& dialog : Dialogs())
+                    QTest::addRow("%.2f %s %s", double(scale), LanguageName(lang), qPrintable(dialog.first))
+                        << scale << lang << dialog.first;
+            }
+        }
+    }
+
+    void controlsInsideParents()
+    {
+        QFETCH(float, scale);
+        QFETCH(int, lang);
+        QFETCH(QString, name);
+        MXQ736& main = WindowAt(scale, lang);
+        QWidget* shown = &main;
+        std::unique_ptr<QWidget> dialog;
+        if (!name.isEmpty()) {
+            dialog.reset(Dialogs().at(name)());
+            shown = dialog.get();
+            shown->show();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        // The graph is set up again once the window has its size.
+        QTest::qWait(MXQ736::kGraphSetupDelayMs * 2);
+        const QStringList outside = ControlsOutsideParents(shown);
+        for (const QString& entry : outside)
+            qWarning("%s", qPrintable(entry));
+        QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("%1 controls outside").arg(outside.size())));
+    }
+
+    void bandCaptions_data()
+    {
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<int>("lang");
+        for (float scale : kScales)
+            for (int lang : kLanguages)
+                QTest::addRow("%.2f %s", double(scale), LanguageName(lang)) << scale << lang;
+    }
+
+    // The captions left of the band rows stand in line with the rows' controls, and their
+    // texts keep off the panel's left edge.
+    void bandCaptions()
+    {
+        QFETCH(float, scale);
+        QFETCH(int, lang);
+        MXQ736& main = WindowAt(scale, lang);
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTest::qWait(MXQ736::kGraphSetupDelayMs * 2);
+        const QWidget* panel = Find(main, "QMainEQ_Widget");
+        const QWidget* row = Find(main, "QMainEQ_Child")->findChild<OutEQControls*>();
+        QVERIFY(panel && row);
+        const struct {
+            const char* caption;
+            const char* control;
+        } pairs[] = {{"EQ_Number_Title", "QLabel_EQ_Number"},
+                     {"EQ_Freq_Title", "QSpin_Freq"},
+                     {"EQ_Q_Title", "QSpin_EQBW"},
+                     {"EQ_dB_Title", "QSpin_EQDB"},
+                     {"EQ_Bypass_Title", "QB_ByPass"}};
+        const int tolerance = qMax(2, ScaleTrunc(2));
+        for (const auto& pair : pairs) {
+            const auto* caption = Find<QLabel>(main, pair.caption);
+            const QWidget* control = Find(*row, pair.control);
+            QVERIFY(caption && control);
+            const int captionMiddle = caption->mapTo(panel, caption->rect().center()).y();
+            const int controlMiddle = control->mapTo(panel, control->rect().center()).y();
+            QVERIFY2(qAbs(captionMiddle - controlMiddle) <= tolerance,
+                     qPrintable(QStringLiteral("%1 at %2, its row at %3").arg(pair.caption).arg(captionMiddle).arg(controlMiddle)));
+            const int textWidth = caption->fontMetrics().horizontalAdvance(caption->text());
+            const QRect contents = caption->contentsRect();
+            const int textLeft = caption->mapTo(panel, QPoint(contents.x() + contents.width() - textWidth, 0)).x();
+            QVERIFY2(textLeft >= ScaleTrunc(6), qPrintable(QStringLiteral("%1 text at x %2").arg(pair.caption).arg(textLeft)));
+        }
+    }
+
+    void menuIcons_data()
+    {
+        QTest::addColumn<float>("scale");
+        for (float scale : kScales)
+            QTest::addRow("%.2f", double(scale)) << scale;
+    }
+
+    // The icons of the File and Option menus, and the room the menus give them, are 16 px
+    // times the scale.
+    void menuIcons()
+    {
+        QFETCH(float, scale);
+        MXQ736& main = WindowAt(scale, 2);
+        const int side = ScaleTrunc(16);
+        int icons = 0;
+        for (const QMenu* menu : main.findChildren<QMenu*>()) {
+            QCOMPARE(menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu), side);
+            for (const QAction* action : menu->actions()) {
+                if (action->icon().isNull())
+                    continue;
+                ++icons;
+                QVERIFY2(action->icon().actualSize(QSize(side, side)) == QSize(side, side),
+                         qPrintable(action->text()));
+            }
+        }
+        QVERIFY(icons >= 6);
+    }
+
+    void fileChooser_data()
+    {
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<bool>("save");
+        for (float scale : kScales) {
+            QTest::addRow("%.2f open", double(scale)) << scale << false;
+            QTest::addRow("%.2f save", double(scale)) << scale << true;
+        }
+    }
+
+    // The program's presenter opens Qt's chooser 800 x 540 times the scale, within the
+    // screen, with its columns in view.
+    void fileChooser()
+    {
+        QFETCH(float, scale);
+        QFETCH(bool, save);
+        MXQ736& main = WindowAt(scale, 2);
+        QSize seen;
+        QStringList outside;
+        int columnsWidth = 0;
+        int viewWidth = 0;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!chooser || !chooser->isVisible())
+                return;
+            poll.stop();
+            seen = chooser->size();
+            outside = ControlsOutsideParents(chooser);
+            if (auto* view = chooser->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+                columnsWidth = view->header()->length();
+                viewWidth = view->viewport()->width();
+            }
+            chooser->reject();
+        });
+        poll.start();
+        MsgBoxPresenter presenter;
+        const QString dir = QDir::tempPath();
+        const QString filter = QStringLiteral("Config Files (*.jssh)");
+        const QString chosen = save ? presenter.saveFileName(&main, QStringLiteral("?"), dir, filter)
+                                    : presenter.openFileName(&main, QStringLiteral("?"), dir, filter);
+        QVERIFY(chosen.isEmpty());
+        const QSize area = main.screen()->availableGeometry().size();
+        QCOMPARE(seen, QSize(ScaleTrunc(800), ScaleTrunc(540)).boundedTo(area));
+        VERIFY_NONE(outside);
+        if (seen.width() == ScaleTrunc(800))
+            QVERIFY2(columnsWidth <= viewWidth, qPrintable(QStringLiteral("%1 > %2").arg(columnsWidth).arg(viewWidth)));
+    }
+};
+
+QTEST_MAIN(tst_ScaledWindows)
+#include "tst_ScaledWindows.moc"
