@@ -250,8 +250,6 @@ private slots:
         QVERIFY(!g_UsbLinked);
         QCOMPARE(ChannelsApart(unit), QList<int>{});
         QCOMPARE(shell->presenter.messages.size(), messages);
-        QVERIFY(overlaySeen > 0);
-        QVERIFY(!window->WaitDialog()->isVisible());
         if (work == QLatin1String("save")) {
             QVERIFY(QFileInfo(file).isFile());
             QVERIFY(PresetJsonFile().CheckFile(file, false));
@@ -259,6 +257,8 @@ private slots:
             ProgramBlock copy;
             QCOMPARE(int(ReadS16(UnitOutput(unit, 0, copy) + kOutGain)), kEdited);
         }
+        QVERIFY(overlaySeen > 0);
+        QVERIFY(!window->WaitDialog()->isVisible());
     }
 
     // A unit that keeps answering, slowly, holds the close for the overall limit at most;
