@@ -20,7 +20,6 @@
 namespace {
 constexpr int kCloseDrainLimitMs = 30000;
 int s_CloseDrainLimitMs = kCloseDrainLimitMs;
-
 } // namespace
 
 void MXQ736::SetCloseDrainLimit(int ms) { s_CloseDrainLimitMs = ms > 0 ? ms : kCloseDrainLimitMs; }
