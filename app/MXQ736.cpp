@@ -730,6 +730,7 @@ void MXQ736::on_btnMenu_Close_clicked()
         SLOT_CloseWindows();
         return;
     }
+    m_ClosingClock.start();
     m_CloseFade = new QPropertyAnimation(this, "windowOpacity", this);
     m_CloseFade->setDuration(ms);
     m_CloseFade->setStartValue(1.0);
@@ -756,16 +757,16 @@ void MXQ736::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-// Nothing is shown from here on; the focused box applies its text, the link sends it,
-// and only then the link ends.
+// No message or dialog is shown from here on, only the wait overlay over a long drain;
+// the focused box applies its text, the link sends it, and only then the link ends.
 void MXQ736::ShutDown()
 {
     if (m_ShutDown)
         return;
     m_ShutDown = true;
+    if (!m_ClosingClock.isValid())
+        m_ClosingClock.start();
     MessagePresenter::setClosing(true);
-    if (m_WaitDlg)
-        m_WaitDlg->hide();
     ApplyFocusedText();
     EndLink();
     m_UsbTool.RemoveClaimedPath();

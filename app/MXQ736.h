@@ -2,6 +2,7 @@
 // The main window: a frameless dialog that holds every permanent page, implements the
 // hosts the pages call back into and ends the program through one shutdown routine.
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -128,6 +129,12 @@ public:
     // event loop left with 0.
     void ShutDown();
     bool IsShutDown() const { return m_ShutDown; }
+    // SIGINT, SIGTERM and SIGHUP: ShutDown, except during a firmware upgrade, which the
+    // signal does not cut off: the program then ends when the upgrade has ended.
+    void OnStopSignal(int signalNumber);
+    // At closing the link sends what the model still holds for the unit while the unit
+    // answers, for at most this long in all (30 s; tests shorten it).
+    static void SetCloseDrainLimit(int ms);
     // How the routine leaves the event loop (a queued QCoreApplication::exit by default;
     // tests record).
     static void SetExitHandler(std::function<void(int)> handler);
@@ -273,6 +280,17 @@ private:
     bool LoadFactoryData(const QString& path);
     void ReportFactoryFailure(const QString& path);
     void EndLink();
+    // Why the drain at closing stopped: nothing left, the unit fell silent, the overall
+    // limit, the link ended.
+    enum class DrainEnd { Done, Silent, TimeLimit, LinkEnded };
+    DrainEnd DrainLink();
+    bool LinkHasWork() const;
+    void ReportUnsent(DrainEnd why) const;
+    // The wait overlay over a drain that outlasts the closing fade.
+    void ShowDrainOverlay();
+    void AdvanceDrainOverlay();
+    // A stop signal held during the upgrade ends the program once it has ended.
+    bool EndHeldStop(bool upgradeFailed);
     void ApplyFocusedText();
     // Every sender the window knows lets go of it.
     void CutIncomingSignals();
@@ -337,6 +355,14 @@ private:
     FramelessWindowFrame m_Frame{this};
     QRect m_CurveRect;
     bool m_ShutDown = false;
+    // A stop signal arrived during a firmware upgrade.
+    bool m_StopHeld = false;
+    // Since the closing began (the close button's fade, or ShutDown).
+    QElapsedTimer m_ClosingClock;
+    // Drain overlay: shown, its maximum and the step shown.
+    bool m_DrainOverlay = false;
+    int m_DrainTotal = 0;
+    int m_DrainStep = 0;
     DataCommunication* m_Link = nullptr;
     int m_LinkGeneration = 0;
     LinkSettings m_LinkSettings;

@@ -2,10 +2,7 @@
 // replies, ending the link, hot-plug and the hand-over to a firmware upgrade.
 #include "app/MXQ736.h"
 
-#include <algorithm>
-
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QTimer>
 
@@ -281,7 +278,7 @@ MXQ736::UnlinkNotice MXQ736::EndLinkState(bool mShowDlg)
 // the link's state.
 void MXQ736::ShowUnlinkNotice(UnlinkNotice notice)
 {
-    if (m_ShutDown)
+    if (m_ShutDown || EndHeldStop(notice == UnlinkNotice::UpgradeFailed))
         return;
     if (notice == UnlinkNotice::UpgradeFailed)
         PresentMessage(tr("固件更新失败"), kMsgUpgradeFailed, kModeOk, 0);
@@ -334,27 +331,6 @@ void MXQ736::ResetLinks()
         m_DelayDlg->SelectChannel(g_CurrentChannel);
         m_DelayDlg->LinkForm->RefreshButtons();
     }
-}
-
-// Ending the program with a link: what the change detector still finds goes out first
-// (within "LinkDrainMs", less when the link ends meanwhile), then the worker is joined and
-// the device closed. The drain sleeps until the next event; before each sleep a precise
-// timer is set for the time left, so the drain ends at its limit even when nothing else
-// wakes it.
-void MXQ736::EndLink()
-{
-    if (m_Link && g_UsbLinked && !g_UpgradeMode) {
-        const QDeadlineTimer deadline(LinkDrainMs(), Qt::PreciseTimer);
-        QTimer wake;
-        wake.setSingleShot(true);
-        wake.setTimerType(Qt::PreciseTimer);
-        while (m_Link && g_UsbLinked && !m_Link->IsIdle() && !deadline.hasExpired()) {
-            wake.start(int(std::max<qint64>(1, deadline.remainingTime())));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-        }
-    }
-    StopCommunication();
-    m_UsbTool.CloseUSB();
 }
 
 void MXQ736::ShowUpgradeProcess()
@@ -501,6 +477,8 @@ void MXQ736::SLOT_Close_UpdateHex_Func()
     g_UpgradeMode = 0;
     g_UpgradeInProgress = 0;
     SLOT_USB_UnLink(false);
+    if (m_ShutDown)
+        return;
     PresentMessage(tr("固件更新完成"), kMsgUpgradeDone, kModeOk, 0);
     FinishUpgradeProcess();
 }

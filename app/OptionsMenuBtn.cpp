@@ -16,6 +16,7 @@
 #include "input/DelayOFFDlg.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
+#include "model/SettingsCommit.h"
 
 namespace {
 constexpr int kLanguageEnglish = 1;
@@ -151,6 +152,8 @@ void OptionsMenuBtn::ChooseLanguage(int lang)
 {
     g_Language = lang;
     SetLanguage::GetInstance()->ChangeLanguage(lang);
-    QSettings(g_SettingsOrganisation, g_SettingsAppSetting).setValue(g_SettingsKeyLang, g_Language);
+    QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+    settings.setValue(g_SettingsKeyLang, g_Language);
+    CommitSettings(settings);
     UpdateLanguageActions();
 }

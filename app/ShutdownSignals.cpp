@@ -11,7 +11,7 @@
 namespace {
 int g_SignalFds[2] = {-1, -1};
 ShutdownSignals* s_Instance = nullptr;
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void OnShutdownSignal(int number)
 {

@@ -1,7 +1,7 @@
 #pragma once
-// SIGINT and SIGTERM as a Qt signal in the GUI thread: the handler only writes a byte to
-// a socket pair, a notifier on the other end emits received(). InstallHandlers may run
-// before the application object exists; a signal caught then waits in the pair. One
+// SIGINT, SIGTERM and SIGHUP as a Qt signal in the GUI thread: the handler only writes a
+// byte to a socket pair, a notifier on the other end emits received(). InstallHandlers may
+// run before the application object exists; a signal caught then waits in the pair. One
 // instance at a time; the destructor puts the default handlers back.
 #include <QObject>
 
@@ -13,7 +13,7 @@ public:
     explicit ShutdownSignals(QObject* parent = nullptr);
     ~ShutdownSignals() override;
 
-    // Catches the two signals from now on (once; the constructor calls it too).
+    // Catches the three signals from now on (once; the constructor calls it too).
     static bool InstallHandlers();
 
     // False when the socket pair or the handlers could not be set up.

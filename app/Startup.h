@@ -19,8 +19,8 @@ class QSplashScreen;
 //                                     upgrade link
 // "FactoryLoadMs"       300    10000  from the confirmed factory restore to loading the
 //                                     factory data
-// "LinkDrainMs"        1000    10000  at shutdown, how long the link may still send changes
-//                                     not yet sent
+// "LinkDrainMs"        1000    10000  at shutdown, how long the unit may stay silent before
+//                                     the changes not yet sent are given up
 extern const QString g_SettingsKeySplashMs;
 extern const QString g_SettingsKeyAutoConnectMs;
 extern const QString g_SettingsKeyCloseFadeMs;

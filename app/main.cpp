@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
     }
     QSplashScreen* splash = RunStartupSteps();
     MXQ736 window;
-    QObject::connect(&stopSignals, &ShutdownSignals::received, &window, &MXQ736::ShutDown);
+    QObject::connect(&stopSignals, &ShutdownSignals::received, &window, &MXQ736::OnStopSignal);
     qApp->installEventFilter(&window);
     window.show();
     splash->finish(&window);

@@ -13,6 +13,7 @@
 #include "model/ChooserFolder.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
+#include "model/SettingsCommit.h"
 #include "model/TextHelpers.h"
 #include "presets/PresetHost.h"
 #include "presets/PresetNames.h"
@@ -107,6 +108,7 @@ void PresetFileBtn::RememberFolderOf(const QString& path)
     m_PresetFolder = QFileInfo(path).absolutePath();
     QSettings settings(g_SettingsOrganisation, g_SettingsAppPcFile);
     settings.setValue(m_SettingsKey, m_PresetFolder);
+    CommitSettings(settings);
 }
 
 // The chooser asked about the name as chosen; a suffix added to it names another file,
@@ -117,6 +119,17 @@ bool PresetFileBtn::MayReplace(const QString& chosen, const QString& path)
         return true;
     const QString question = tr("%1 已存在。\n要替换它吗？").arg(QFileInfo(path).fileName());
     return PresentClickOnlyQuestion(question, kMessageKindWarning, kMessageModeConfirmCancel) == 1;
+}
+
+// A folder of that name is not a file to replace: the save fails at once, with its own
+// message and without the question.
+bool PresetFileBtn::MaySaveAs(const QString& chosen, const QString& path, const QString& failure)
+{
+    if (QFileInfo(path).isDir()) {
+        Report(failure, kMessageKindError);
+        return false;
+    }
+    return MayReplace(chosen, path);
 }
 
 void PresetFileBtn::OnOpenSiglePreset()
@@ -167,11 +180,12 @@ void PresetFileBtn::OnSaveSiglePreset()
     CheckPresetFolder();
     const QString chosen = PresentSaveFileName(this, tr("另存为电脑上场景文件"), m_PresetFolder, SingleFilter());
     const QString path = WithSuffix(chosen, SingleSuffix());
-    if (path.isEmpty() || !MayReplace(chosen, path))
+    const QString failure = tr("另存为电脑上场景保存错误");
+    if (path.isEmpty() || !MaySaveAs(chosen, path, failure))
         return;
     RememberFolderOf(path);
     if (!m_PresetFile.SaveFile(path, true)) {
-        Report(tr("另存为电脑上场景保存错误"), kMessageKindError);
+        Report(failure, kMessageKindError);
         return;
     }
     ApplyProgramName(path, false);
@@ -184,12 +198,14 @@ void PresetFileBtn::OnSaveAllPreset()
     const QString chosen = PresentSaveFileName(this, tr("保存整机场景"), m_PresetFolder, WholeFilter());
     const QString path = WithSuffix(chosen, WholeSuffix());
     // Asked before the stored programs are read.
-    m_WholeUnitPath = MayReplace(chosen, path) ? path : QString();
+    m_WholeUnitPath = MaySaveAs(chosen, path, WholeUnitSaveFailure()) ? path : QString();
     if (m_WholeUnitPath.isEmpty())
         return;
     g_ReadAllProgramsPending = true;
     RememberFolderOf(path);
 }
+
+QString PresetFileBtn::WholeUnitSaveFailure() { return tr("保存整机场景错误"); }
 
 void PresetFileBtn::SaveAllPresetFile()
 {
@@ -198,7 +214,7 @@ void PresetFileBtn::SaveAllPresetFile()
     const QString path = m_WholeUnitPath;
     m_WholeUnitPath.clear();
     if (!m_PresetFile.SaveFile(path, false)) {
-        Report(tr("保存整机场景错误"), kMessageKindError);
+        Report(WholeUnitSaveFailure(), kMessageKindError);
         return;
     }
     ApplyProgramName(path, true);

@@ -23,6 +23,8 @@ public:
 
     QMenu* Menu() const { return m_Menu; }
     QString PresetFolder() const { return m_PresetFolder; }
+    // A whole-unit save waits for the stored programs to be read.
+    bool WholeUnitSavePending() const { return !m_WholeUnitPath.isEmpty(); }
 
 signals:
     // The live program got a new name.
@@ -42,6 +44,8 @@ private:
     void CheckPresetFolder();
     void RememberFolderOf(const QString& path);
     bool MayReplace(const QString& chosen, const QString& path);
+    bool MaySaveAs(const QString& chosen, const QString& path, const QString& failure);
+    static QString WholeUnitSaveFailure();
     void ApplyProgramName(const QString& path, bool wholeUnit);
 
     QString m_WholeUnitPath;

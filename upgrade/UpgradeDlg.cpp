@@ -15,6 +15,7 @@
 #include "device/firmware/UpgradeGlobals.h"
 #include "model/ChooserFolder.h"
 #include "model/GlobalConstants.h"
+#include "model/SettingsCommit.h"
 #include "model/UiScale.h"
 #include "ui_UpgradeDlg.h"
 #include "upgrade/FirmwareFile.h"
@@ -86,6 +87,7 @@ void UpgradeDlg::on_m_bBrowse_clicked()
     QSettings settings(g_SettingsOrganisation, g_SettingsAppPcFile);
     settings.setValue(g_SettingsKeyHexName, g_FirmwareFileName);
     settings.setValue(g_SettingsKeyHexPath, g_FirmwareDir);
+    CommitSettings(settings);
 }
 
 void UpgradeDlg::on_QButton_Upgrade_clicked()

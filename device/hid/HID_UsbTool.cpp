@@ -12,6 +12,7 @@
 #include "device/hid/DeviceGlobals.h"
 #include "device/hid/DeviceLog.h"
 #include "model/GlobalConstants.h"
+#include "model/SettingsCommit.h"
 
 namespace {
 
@@ -257,21 +258,26 @@ void HID_UsbTool::ResetClaimSettings()
     QSettings settings(g_SettingsOrganisation, g_SettingsAppUsb);
     settings.clear();
     settings.setValue(g_SettingsKeyName, g_ModelName);
+    CommitSettings(settings);
 }
 
 bool HID_UsbTool::StoreClaimedPath()
 {
     QSettings settings(g_SettingsOrganisation, g_SettingsAppUsb);
-    if (settings.status() == QSettings::NoError)
+    if (settings.status() == QSettings::NoError) {
         settings.setValue(g_SettingsKeyPath, g_DevicePath);
+        CommitSettings(settings);
+    }
     return true;
 }
 
 void HID_UsbTool::RemoveClaimedPath()
 {
     QSettings settings(g_SettingsOrganisation, g_SettingsAppUsb);
-    if (!settings.value(g_SettingsKeyPath).toString().isEmpty())
+    if (!settings.value(g_SettingsKeyPath).toString().isEmpty()) {
         settings.remove(g_SettingsKeyPath);
+        CommitSettings(settings);
+    }
 }
 
 ReportDevice* HID_UsbTool::Device()

@@ -93,6 +93,23 @@ bool BufDataProce::HasPendingChange() const
         || ProgramDiffers();
 }
 
+int BufDataProce::PendingItemCount()
+{
+    int n = 0;
+    for (bool flag : {g_CommandPending && (g_DownloadSinglePending || g_DownloadAllPending),
+                      g_CommandPending && g_WriteUnitPresetPending, g_CommandPending && g_ReadUnitPresetPending,
+                      bool(g_ReadAllProgramsPending), g_DeleteProgramId != 0, bool(g_SendNamePending)})
+        n += flag;
+    for (const SystemRange& r : kSystemRanges)
+        n += Differs(g_SystemRecords + r.offset, g_SentSystemRecords + r.offset, kItemSize);
+    for (int item = 0; item < kMusicItemCount; ++item)
+        n += Differs(LiveMusic(item), SentMusic(item), kItemSize);
+    for (int ch = 0; ch < kOutputCount; ++ch)
+        for (int item = 0; item < kOutputItemCount; ++item)
+            n += Differs(LiveItem(ch, item), SentItem(ch, item), kItemSize);
+    return n;
+}
+
 bool BufDataProce::checkGate()
 {
     if (g_DownloadSinglePending || g_DownloadAllPending) {

@@ -14,6 +14,9 @@ public:
     int checkForChanges();
     // True when the next pass would emit something other than a status poll.
     bool HasPendingChange() const;
+    // Requests the model still holds for the unit: pending commands and flags, and the
+    // 8-byte items that differ from their last-sent copies.
+    static int PendingItemCount();
 
 signals:
     void sendSYSData(int);

@@ -40,6 +40,12 @@ bool ReadsEditedRecords(int cls, int id, int sub, int group)
     return false;
 }
 
+bool IsStatusPoll(const QueuedRequest& r)
+{
+    FrameHeader h;
+    return ReadFrameHeader(r.frame, h) && h.kind == kKindRead && h.cls == kClassSystem && h.id == kSysIdStatus;
+}
+
 } // namespace
 
 // Collects the frames a slot queues and appends them as one block when the outermost
@@ -167,14 +173,13 @@ QList<QueuedRequest> DataCommunication::QueuedRequests() const
 
 bool DataCommunication::IsIdle() const
 {
-    if (m_detector->HasPendingChange())
-        return false;
-    for (const QueuedRequest& r : m_session->snapshot()) {
-        FrameHeader h;
-        if (!ReadFrameHeader(r.frame, h) || h.kind != kKindRead || h.cls != kClassSystem || h.id != kSysIdStatus)
-            return false;
-    }
-    return true;
+    return !m_detector->HasPendingChange() && QueuedRequestCount() == 0;
+}
+
+int DataCommunication::QueuedRequestCount() const
+{
+    const QList<QueuedRequest> queued = m_session->snapshot();
+    return int(std::count_if(queued.begin(), queued.end(), [](const QueuedRequest& r) { return !IsStatusPoll(r); }));
 }
 
 void DataCommunication::commitBlock()
@@ -392,18 +397,12 @@ void DataCommunication::onLinkNotify()
 void DataCommunication::answerAsk()
 {
     // One detector pass per request, as many as fit the look-ahead; a status poll is only
-    // queued when nothing else is, so polls never pile up.
+    // queued when nothing else is, so polls never pile up. Edits wait in the live records
+    // while a read-back is queued, also one queued by a pass of this loop, so they go out
+    // as changes over the unit's values and no write is overtaken by a reply.
     const std::shared_ptr<LinkSession> session = m_session;
-    if (m_readBacks > 0) {
-        // Edits wait in the live records until the unit's values have been read back, so
-        // they go out as changes over those values and no write is overtaken by a reply.
-        if (session->size() == 0)
-            SendSYSID(kSysIdStatus);
-        session->answered();
-        return;
-    }
     const int lookahead = std::max(1, m_settings.lookahead);
-    while (session->size() < lookahead) {
+    while (m_readBacks == 0 && session->size() < lookahead) {
         const bool change = m_detector->HasPendingChange();
         if (!change && session->size() > 0)
             break;
@@ -411,6 +410,8 @@ void DataCommunication::answerAsk()
         if (!change)
             break;
     }
+    if (session->size() == 0)
+        SendSYSID(kSysIdStatus);
     session->answered();
 }
 
@@ -447,6 +448,7 @@ void DataCommunication::handleEvent(const LinkEvent& event)
     case LinkEvent::Reply:
         break;
     }
+    ++m_answers;
     if (event.readBack && m_readBacks > 0)
         --m_readBacks;
     if (event.progress > 0)

@@ -57,6 +57,10 @@ public:
     bool IsIdle() const;
     // Requests not yet answered, head first.
     QList<QueuedRequest> QueuedRequests() const;
+    // Of those, the ones other than status polls.
+    int QueuedRequestCount() const;
+    // Replies of the unit handled so far in this object's life, of any kind.
+    int AnswerCount() const { return m_answers; }
     BufDataProce* ChangeDetector() const { return m_detector; }
     LinkSettings& Settings() { return m_settings; }
 
@@ -112,6 +116,7 @@ private:
     std::vector<QueuedRequest> m_block;  // frames of the slot now running
     int m_blockDepth = 0;
     int m_progress = 0;
+    int m_answers = 0;
     int m_readBacks = 0;  // read-backs queued and not yet handled here; edits wait meanwhile
     bool m_readAllRunning = false;
     bool m_closedReported = false;

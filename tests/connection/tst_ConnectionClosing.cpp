@@ -4,10 +4,12 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -24,6 +26,8 @@
 #include "device/virtual/VirtualUnit.h"
 #include "model/ByteOrder.h"
 #include "model/ParameterModel.h"
+#include "model/presetfile/PresetJsonFile.h"
+#include "presets/PresetFileBtn.h"
 #include "tests/connection/ConnectionCase.h"
 #include "tests/connection/LinkedWindow.h"
 
@@ -45,6 +49,49 @@ const uint8_t* UnitOutput(VirtualUnit* unit, int channel, ProgramBlock& copy)
 {
     copy = unit->liveProgram();
     return copy.outputs[channel].bytes;
+}
+
+// Output channels on which the unit's live program and the window's differ.
+QList<int> ChannelsApart(VirtualUnit* unit)
+{
+    const ProgramBlock held = unit->liveProgram();
+    QList<int> apart;
+    for (int ch = 0; ch < kOutputCount; ++ch)
+        if (std::memcmp(held.outputs[ch].bytes, g_LiveProgram.outputs[ch].bytes, sizeof(OutputChannelRecord)) != 0)
+            apart << ch;
+    return apart;
+}
+
+// Every band gain of every output away from its flat value, differently per band.
+void MarkBands(ProgramBlock& program)
+{
+    for (int ch = 0; ch < kOutputCount; ++ch)
+        for (int band = 0; band < kOutputBandCount; ++band)
+            WriteS16(program.outputs[ch].bytes + kItemSize * band + kBandGain, 560 + (ch + band) % 30);
+}
+
+// The unit answers every read of the given group's channels late, within the silence limit.
+void SlowReads(VirtualUnit* unit, int group, int delayMs)
+{
+    for (int ch = 0; ch < kOutputCount; ++ch) {
+        FaultSpec slow;
+        slow.kind = UnitFault::Delay;
+        slow.value = delayMs;
+        slow.onClass = kClassOutput;
+        slow.onId = ch;
+        slow.onGroup = group;
+        unit->addFault(slow);
+    }
+}
+
+bool Received(VirtualUnit* unit, int mark, int kind, int cls, int id, int group)
+{
+    for (const QByteArray& frame : unit->requestLog().since(mark)) {
+        FrameHeader h;
+        if (ReadFrameHeader(frame, h) && h.kind == kind && h.cls == cls && h.id == id && h.group == group)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -135,6 +182,112 @@ private slots:
         w.reset();
     }
 
+    // Closing right after work that takes the unit seconds: the drain goes on while the
+    // unit answers, with the wait overlay over the window, and finishes it.
+    void closingFinishesWhatTheUnitAnswers_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::newRow("reset EQ on six linked outputs") << "reset";
+        QTest::newRow("whole-unit save in its read") << "save";
+        QTest::newRow("edit held behind a recall") << "recall";
+    }
+    void closingFinishesWhatTheUnitAnswers()
+    {
+        QFETCH(QString, work);
+        constexpr int kPlace = 4;
+        constexpr int kEdited = 345;
+        VirtualBackend backend(1);
+        VirtualUnit* unit = backend.unit(0);
+        ProgramBlock marked = unit->liveProgram();
+        MarkBands(marked);
+        unit->setLiveProgram(marked);
+        ProgramBlock stored = unit->storedProgram(kPlace);
+        WriteS16(stored.outputs[0].bytes + kOutGain, 222);
+        std::memcpy(stored.name, "Four\0", 5);
+        unit->setStoredProgram(kPlace, stored);
+        LinkedWindow w(&backend);
+        MXQ736* window = w.window.get();
+        window->ConnectUSB(false);
+        QVERIFY(w.waitLinkedAndRead());
+        QVERIFY(w.waitIdle());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->WaitDialog()->isVisible(), 8000);
+        QTemporaryDir files;
+        const QString file = files.filePath(QStringLiteral("Unit.jsah"));
+        const int mark = unit->requestCount();
+        if (work == QLatin1String("reset")) {
+            // 186 band writes, each followed by the program name.
+            for (int ch = 0; ch < kOutputCount; ++ch)
+                g_LinkGroup[ch] = g_LinkGroup[0];
+            shell->presenter.messageAnswers << 1;
+            QVERIFY(QMetaObject::invokeMethod(window, "on_QBtn_EQ_Reset_clicked"));
+            QCOMPARE(ChannelsApart(unit).size(), kOutputCount);
+        } else if (work == QLatin1String("save")) {
+            // 36 reads of the stored programs, more than a second in all.
+            for (int g = 1; g <= kUserProgramCount; ++g)
+                SlowReads(unit, g, 50);
+            shell->presenter.fileAnswers << files.filePath(QStringLiteral("Unit"));
+            window->findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu"))->OnSaveAllPreset();
+            QVERIFY(QTest::qWaitFor([&] { return Received(unit, mark, kKindRead, kClassOutput, 0, 1); }, 10000));
+        } else {
+            // The recall's six reads take the unit about two seconds; the gain of channel 0 is
+            // edited once its read has come back, so the edit waits for the rest.
+            SlowReads(unit, kPlace, 350);
+            std::memcpy(g_LiveProgram.name, stored.name, 16);
+            g_McuPresetSlot = kPlace;
+            g_SystemRecords[kSysProgramNumber] = g_SentSystemRecords[kSysProgramNumber] = kPlace;
+            g_ReadUnitPresetPending = g_CommandPending = true;
+            QVERIFY(QTest::qWaitFor([&] { return ReadS16(g_LiveProgram.outputs[0].bytes + kOutGain) == 222; }, 10000));
+            WriteS16(g_LiveProgram.outputs[0].bytes + kOutGain, kEdited);
+        }
+        const int messages = shell->presenter.messages.size();
+        // The drain runs timers: this one looks at the overlay while it goes on.
+        int overlaySeen = 0;
+        QTimer look;
+        connect(&look, &QTimer::timeout, [&] { overlaySeen += window->WaitDialog()->isVisible(); });
+        look.start(20);
+        window->ShutDown();
+        look.stop();
+        QVERIFY(!g_UsbLinked);
+        QCOMPARE(ChannelsApart(unit), QList<int>{});
+        QCOMPARE(shell->presenter.messages.size(), messages);
+        if (work == QLatin1String("save")) {
+            QVERIFY(QFileInfo(file).isFile());
+            QVERIFY(PresetJsonFile().CheckFile(file, false));
+        } else if (work == QLatin1String("recall")) {
+            ProgramBlock copy;
+            QCOMPARE(int(ReadS16(UnitOutput(unit, 0, copy) + kOutGain)), kEdited);
+        }
+        QVERIFY(overlaySeen > 0);
+        QVERIFY(!window->WaitDialog()->isVisible());
+    }
+
+    // A unit that keeps answering, slowly, holds the close for the overall limit at most;
+    // what is left is named on the terminal.
+    void closingEndsAtTheOverallLimit()
+    {
+        VirtualBackend backend(1);
+        LinkedWindow w(&backend);
+        w.window->ConnectUSB(false);
+        QVERIFY(w.waitLinkedAndRead());
+        QVERIFY(w.waitIdle());
+        VirtualUnit* unit = backend.unit(0);
+        unit->setReportTime(std::chrono::milliseconds(30));
+        MarkBands(g_LiveProgram);
+        MXQ736::SetCloseDrainLimit(1500);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Closing: the time limit for closing was reached; not "
+                                                               "sent to the unit: \\d+ queued requests, [1-9]\\d* "
+                                                               "changed items$")));
+        QElapsedTimer clock;
+        clock.start();
+        w.window->ShutDown();
+        const qint64 took = clock.elapsed();
+        MXQ736::SetCloseDrainLimit(0);
+        QVERIFY(!g_UsbLinked);
+        QVERIFY(!ChannelsApart(unit).isEmpty());
+        QVERIFY2(took >= 1450 && took < 10000, qPrintable(QString::number(took)));
+    }
+
     // The drain at closing sleeps between the link's events instead of spinning.
     void closingDrainWaitsForEvents()
     {
@@ -197,6 +350,9 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         std::this_thread::sleep_for(std::chrono::milliseconds((phase - clock.msecsSinceReference() % 1000 + 1000) % 1000));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Closing: the unit stopped answering; not sent to the "
+                                                               "unit: [1-9]\\d* queued requests, \\d+ changed items$")));
         clock.start();
         w.window->ShutDown();
         const qint64 took = clock.elapsed();
@@ -217,7 +373,10 @@ private slots:
     void closingShowsNothing()
     {
         QFETCH(QString, during);
-        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).setValue(g_SettingsKeyLinkDrainMs, 10000);
+        QSettings settings(g_SettingsOrganisation, g_SettingsAppSetting);
+        settings.setValue(g_SettingsKeyLinkDrainMs, 10000);
+        // A drain shorter than the closing fade shows no overlay either.
+        settings.setValue(g_SettingsKeyCloseFadeMs, 10000);
         VirtualBackend backend(1);
         LinkedWindow w(&backend);
         w.window->ConnectUSB(false);
@@ -237,7 +396,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         w.window->ShutDown();
-        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).remove(g_SettingsKeyLinkDrainMs);
+        settings.remove(g_SettingsKeyLinkDrainMs);
+        settings.setValue(g_SettingsKeyCloseFadeMs, 0);
         QVERIFY(!g_UsbLinked);
         QVERIFY(shell->presenter.messages.isEmpty());
         QVERIFY(shell->presenter.dialogs.isEmpty());

@@ -89,6 +89,8 @@ private slots:
     void cancelledSavesChangeNothing();
     void replacingAFileIsAsked_data();
     void replacingAFileIsAsked();
+    void savingOverAFolderFailsAtOnce_data();
+    void savingOverAFolderFailsAtOnce();
     void saveIntoAFolderThatCannotBeWritten();
     void saveCutShortKeepsTheOlderFile_data();
     void saveCutShortKeepsTheOlderFile();
@@ -406,6 +408,49 @@ void TestPresetFileBtn::replacingAFileIsAsked()
     QVERIFY(bytes != old);
     QVERIFY(PresetJsonFile().CheckFile(path, !whole));
     QCOMPARE(CharBufferToString(g_LiveProgram.name, 16), QStringLiteral("MyTune"));
+}
+
+void TestPresetFileBtn::savingOverAFolderFailsAtOnce_data()
+{
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("chosen");
+    for (bool whole : {false, true}) {
+        const char* kind = whole ? "whole unit, " : "program, ";
+        QTest::addRow("%sname without the suffix", kind) << whole << "MyTune";
+        QTest::addRow("%sname with the suffix", kind) << whole << (whole ? "MyTune.jsah" : "MyTune.jssh");
+    }
+}
+
+// A folder has the name the save would write: the save's error at once, no question
+// about replacing it, no read of the stored programs, and nothing changed.
+void TestPresetFileBtn::savingOverAFolderFailsAtOnce()
+{
+    QFETCH(bool, whole);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(whole ? QStringLiteral("MyTune.jsah") : QStringLiteral("MyTune.jssh"));
+    QVERIFY(QDir().mkpath(folder));
+    StringToGbkBuffer(g_LiveProgram.name, 16, QStringLiteral("Before"));
+    const ModelSnapshot before = ModelSnapshot::Take();
+
+    ScriptedPresenter presenter;
+    presenter.fileAnswers << dir.filePath(chosen);
+    presenter.messageAnswers << 1;  // "replace", were it asked
+    PresetFileBtn button;
+    if (whole) {
+        button.OnSaveAllPreset();
+        QCOMPARE(PendingFlags(), QStringList{});
+        button.SaveAllPresetFile();
+    } else {
+        button.OnSaveSiglePreset();
+    }
+    const QString error = whole ? QStringLiteral("保存整机场景错误") : QStringLiteral("另存为电脑上场景保存错误");
+    QCOMPARE(presenter.messageTexts(), QStringList{error});
+    QCOMPARE(presenter.messages[0].kind, 3);
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+    QVERIFY(ModelSnapshot::Take() == before);
+    QVERIFY(PresetPathSetting().isEmpty());
 }
 
 void TestPresetFileBtn::saveIntoAFolderThatCannotBeWritten()

@@ -50,6 +50,8 @@ private slots:
     void editsDuringTheReadAllAreKept();
     void editDuringASlowReadBack_data();
     void editDuringASlowReadBack();
+    void editAndRecallInOneTurn_data();
+    void editAndRecallInOneTurn();
     void storeRecallAndDelete();
     void downloads_data();
     void downloads();
@@ -247,6 +249,46 @@ void TestLinkEndToEnd::editDuringASlowReadBack()
     QVERIFY2(f.unitEqualsModel(&why), qPrintable(why));
     QCOMPARE(UnitGain(g_LiveProgram, kChannel), expected);
     QCOMPARE(UnitGain(f.unit->liveProgram(), kChannel), expected);
+}
+
+void TestLinkEndToEnd::editAndRecallInOneTurn_data()
+{
+    QTest::addColumn<int>("offset");  // in output channel 3
+    QTest::addColumn<int>("stored");  // the value in the recalled program
+    QTest::addColumn<int>("edited");
+    QTest::newRow("gain") << int(kOutGain) << kUnitGain << kEditedGain;
+    QTest::newRow("band gain") << 4 * kItemSize + kBandGain << 650 << 520;
+}
+
+// An edit and a recall requested in the same GUI turn: the recall's read-back is queued
+// first and the edit's write is not queued behind it, so the unit ends up holding what
+// the window shows.
+void TestLinkEndToEnd::editAndRecallInOneTurn()
+{
+    QFETCH(int, offset);
+    QFETCH(int, stored);
+    QFETCH(int, edited);
+    constexpr int kChannel = 3;
+    constexpr int kPlace = 2;
+    LinkFixture f;
+    ProgramBlock program = f.unit->storedProgram(kPlace);
+    WriteS16(program.outputs[kChannel].bytes + offset, stored);
+    std::memcpy(program.name, "Two\0", 4);
+    f.unit->setStoredProgram(kPlace, program);
+    QVERIFY(f.connectUnit());
+    QVERIFY(f.waitIdle());
+    const int before = f.channelsRead;
+    WriteS16(g_LiveProgram.outputs[kChannel].bytes + offset, edited);
+    std::memcpy(g_LiveProgram.name, program.name, 16);
+    g_McuPresetSlot = kPlace;
+    g_SystemRecords[kSysProgramNumber] = g_SentSystemRecords[kSysProgramNumber] = kPlace;
+    g_ReadUnitPresetPending = g_CommandPending = true;
+    QVERIFY(QTest::qWaitFor([&] { return f.channelsRead > before || f.closed > 0; }, LinkFixture::kReadAllMs));
+    QVERIFY(f.waitIdle());
+    QCOMPARE(f.closed, 0);
+    QString why;
+    QVERIFY2(f.unitEqualsModel(&why), qPrintable(why));
+    QCOMPARE(int(ReadS16(g_LiveProgram.outputs[kChannel].bytes + offset)), stored);
 }
 
 void TestLinkEndToEnd::storeRecallAndDelete()

@@ -1,4 +1,4 @@
-// The built program ends on SIGINT and SIGTERM with 0 and gives its claim on the unit up.
+// The built program ends on SIGINT, SIGTERM and SIGHUP with 0 and gives its claim on the unit up.
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -12,7 +12,7 @@
 
 namespace {
 
-// True once the process catches both SIGINT and SIGTERM (its "SigCgt" mask in /proc).
+// True once the process catches SIGINT, SIGTERM and SIGHUP (its "SigCgt" mask in /proc).
 bool CatchesStopSignals(qint64 pid)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -24,7 +24,7 @@ bool CatchesStopSignals(qint64 pid)
             continue;
         bool ok = false;
         const qulonglong mask = line.mid(key.size()).trimmed().toULongLong(&ok, 16);
-        const qulonglong wanted = (1ULL << (SIGINT - 1)) | (1ULL << (SIGTERM - 1));
+        const qulonglong wanted = (1ULL << (SIGINT - 1)) | (1ULL << (SIGTERM - 1)) | (1ULL << (SIGHUP - 1));
         return ok && (mask & wanted) == wanted;
     }
     return false;
@@ -44,6 +44,7 @@ private slots:
         QTest::addColumn<bool>("linked");
         QTest::newRow("SIGTERM") << int(SIGTERM) << 2000 << 0 << false;
         QTest::newRow("SIGINT") << int(SIGINT) << 2000 << 0 << false;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << 2000 << 0 << false;
         QTest::newRow("SIGTERM while the splash is up") << int(SIGTERM) << 2000 << 5000 << false;
         // A link that fails (wrong version, no answer within the 5 s reply limit) gives
         // its claim up; one still held 6.5 s after it was taken is a link the unit keeps

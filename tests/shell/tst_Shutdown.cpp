@@ -1,5 +1,5 @@
 // Every way out of the program runs the one shutdown routine, once; an upgrade link keeps
-// the window open except on SIGINT and SIGTERM.
+// the window open on every way, and a stop signal then waits for the upgrade's end.
 #include <QEventLoop>
 #include <QPushButton>
 #include <QtTest>
@@ -15,7 +15,7 @@
 
 namespace {
 
-enum Path { CloseButton, CloseButtonFaded, WindowManagerClose, Escape, AboutToQuit, SigTerm, SigInt };
+enum Path { CloseButton, CloseButtonFaded, WindowManagerClose, Escape, AboutToQuit, SigTerm, SigInt, SigHup };
 
 void Take(MXQ736& window, Path path)
 {
@@ -38,6 +38,9 @@ void Take(MXQ736& window, Path path)
         break;
     case SigInt:
         ::raise(SIGINT);
+        break;
+    case SigHup:
+        ::raise(SIGHUP);
         break;
     }
 }
@@ -95,7 +98,8 @@ private slots:
             Path path;
         } paths[] = {{"close button", CloseButton},   {"close button after the fade", CloseButtonFaded},
                      {"window manager", WindowManagerClose}, {"Escape", Escape},
-                     {"aboutToQuit", AboutToQuit},    {"SIGTERM", SigTerm}, {"SIGINT", SigInt}};
+                     {"aboutToQuit", AboutToQuit},    {"SIGTERM", SigTerm}, {"SIGINT", SigInt},
+                     {"SIGHUP", SigHup}};
         for (const auto& p : paths)
             for (const char* state : {"idle", "message open", "wait dialog shown"})
                 QTest::addRow("%s, %s", p.name, state) << int(p.path) << QString::fromLatin1(state);
@@ -114,7 +118,7 @@ private slots:
         qApp->installEventFilter(&window);
         ShutdownSignals stopSignals;
         QVERIFY(stopSignals.IsActive());
-        connect(&stopSignals, &ShutdownSignals::received, &window, &MXQ736::ShutDown);
+        connect(&stopSignals, &ShutdownSignals::received, &window, &MXQ736::OnStopSignal);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         std::unique_ptr<QMsgBox> message;
@@ -143,31 +147,39 @@ private slots:
     void upgradeKeepsWindowOpen_data()
     {
         QTest::addColumn<int>("path");
-        QTest::addColumn<bool>("shutsDown");
-        QTest::newRow("close button") << int(CloseButton) << false;
-        QTest::newRow("window manager") << int(WindowManagerClose) << false;
-        QTest::newRow("Escape") << int(Escape) << false;
-        QTest::newRow("SIGTERM") << int(SigTerm) << true;
-        QTest::newRow("SIGINT") << int(SigInt) << true;
+        QTest::newRow("close button") << int(CloseButton);
+        QTest::newRow("window manager") << int(WindowManagerClose);
+        QTest::newRow("Escape") << int(Escape);
+        QTest::newRow("SIGTERM") << int(SigTerm);
+        QTest::newRow("SIGINT") << int(SigInt);
+        QTest::newRow("SIGHUP") << int(SigHup);
     }
 
     void upgradeKeepsWindowOpen()
     {
         QFETCH(int, path);
-        QFETCH(bool, shutsDown);
         g_ReturnKeyEnabled = false;
         MXQ736 window;
         ShutdownSignals stopSignals;
-        connect(&stopSignals, &ShutdownSignals::received, &window, &MXQ736::ShutDown);
+        connect(&stopSignals, &ShutdownSignals::received, &window, &MXQ736::OnStopSignal);
+        int received = 0;
+        connect(&stopSignals, &ShutdownSignals::received, &window, [&received] { ++received; });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         g_UpgradeMode = 1;
-        RunPath(window, Path(path), shutsDown ? 5000 : 300);
+        // A stop signal is held, and says so.
+        const bool signal = path == SigTerm || path == SigInt || path == SigHup;
+        if (signal)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                                   "^Signal \\d+ during the firmware upgrade: the program ends when "
+                                                   "the upgrade has ended$")));
+        RunPath(window, Path(path), 300);
+        if (signal)
+            QVERIFY(QTest::qWaitFor([&received] { return received > 0; }, 5000));
         g_UpgradeMode = 0;
-        QCOMPARE(fixture->exitCodes, shutsDown ? QList<int>{0} : QList<int>{});
-        QCOMPARE(window.IsShutDown(), shutsDown);
-        if (!shutsDown)
-            QVERIFY(window.isVisible());
+        QCOMPARE(fixture->exitCodes, QList<int>{});
+        QVERIFY(!window.IsShutDown());
+        QVERIFY(window.isVisible());
     }
 
     void escapeSwallowedWhileReturnKeyEnabled()

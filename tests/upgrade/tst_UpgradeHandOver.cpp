@@ -9,10 +9,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 
 #include "app/OptionsMenuBtn.h"
+#include "app/ShutdownSignals.h"
 #include "app/Startup.h"
 #include "app/StatusHold.h"
 #include "device/hid/DeviceClaim.h"
@@ -332,6 +334,75 @@ private slots:
         QVERIFY(removals[0].linked);
         QVERIFY(!removals[0].open);
         QVERIFY(removals[0].link);
+    }
+
+    // A stop signal during the transfer waits for the upgrade: the unit takes the whole
+    // image and leaves its loader, and only then the program ends; a second signal waits
+    // the same way.
+    void stopSignalWaitsForTheUpgrade_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<int>("times");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 1;
+        QTest::newRow("SIGINT") << int(SIGINT) << 1;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << 1;
+        QTest::newRow("SIGTERM twice") << int(SIGTERM) << 2;
+    }
+    void stopSignalWaitsForTheUpgrade()
+    {
+        QFETCH(int, signalNumber);
+        QFETCH(int, times);
+        VirtualBackend backend(1);
+        VirtualUnit* unit = backend.unit(0);
+        FastLoader(unit);
+        LinkedWindow w(&backend);
+        QVERIFY(LinkAndRead(w));
+        // Reply limits long enough for the late chunks below (a chunk's is 1.5 s).
+        w.window->LinkSettingsForLinks().upgradeTimeScale = 0.3;
+        ShutdownSignals stopSignals;
+        QVERIFY(stopSignals.IsActive());
+        connect(&stopSignals, &ShutdownSignals::received, w.window.get(), &MXQ736::OnStopSignal);
+        int received = 0;
+        connect(&stopSignals, &ShutdownSignals::received, this, [&received] { ++received; });
+        QList<int> exits;
+        bool finishedAtExit = false;
+        MXQ736::SetExitHandler([&](int code) {
+            exits << code;
+            finishedAtExit = unit->upgradeFinished();
+        });
+        for (int i = 0; i < times; ++i)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                                   "^Signal %1 during the firmware upgrade: the program ends when the "
+                                                   "upgrade has ended$").arg(signalNumber)));
+        UpgradeRun run;
+        run.file = mcuFile;
+        run.inGap = [&] {
+            // The second and third chunks ('6' '7' '8' '8' '8' '9') are answered late, so the
+            // transfer is surely on when the signal comes after the first chunk.
+            const int requestsBeforeOpen = unit->requestCount();
+            for (int request : {4, 5})
+                unit->addFault(FaultAt(UnitFault::Delay, requestsBeforeOpen + request, 400));
+            if (!QTest::qWaitFor([&] { return unit->upgradeCommands().contains('8'); }, 20000))
+                return;
+            for (int i = 0; i < times; ++i) {
+                ::raise(signalNumber);
+                QTest::qWaitFor([&] { return received > i; }, 5000);
+            }
+        };
+        UpgradeFromOptionsMenu(w.window.get(), presenter(), run);
+        MXQ736::SetExitHandler([this](int code) { shell->exitCodes.append(code); });
+        QCOMPARE(received, times);
+        QVERIFY(run.progressEnded);
+        QCOMPARE(QString::fromLatin1(unit->upgradeCommands()), QStringLiteral("678889"));
+        QVERIFY(unit->upgradeFinished());
+        QCOMPARE(exits, QList<int>{0});
+        QVERIFY(finishedAtExit);
+        QVERIFY(w.window->IsShutDown());
+        QCOMPARE(g_UpgradeMode, 0);
+        QCOMPARE(g_UpgradeInProgress, 0);
+        QVERIFY(!g_UsbLinked);
+        // Closing shows nothing, not even the end of the upgrade.
+        QCOMPARE(presenter().messageTexts(), QStringList{});
     }
 
     // A second unit with the unit's ids that never answered the version read in this run:
