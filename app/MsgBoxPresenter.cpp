@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
-#include <QScreen>
 
 #include "app/QMsgBox.h"
 #include "controls/TransientOwner.h"
@@ -72,8 +71,10 @@ void SizeFileChooser(QFileDialog* dialog)
 {
     QSize size(ScaleTrunc(kChooserDesignSize.width()), ScaleTrunc(kChooserDesignSize.height()));
     size = size.expandedTo(dialog->minimumSizeHint());
-    if (const QScreen* screen = dialog->screen())
-        size = size.boundedTo(screen->availableGeometry().size());
+    const QWidget* owner = dialog->parentWidget();
+    const QRect area = TransientOwner::FreeAreaOf(owner ? owner->window() : nullptr);
+    if (!area.isEmpty())
+        size = size.boundedTo(area.size());
     dialog->resize(size);
 }
 

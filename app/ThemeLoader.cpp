@@ -93,9 +93,12 @@ QString ScaleStyleSheetImages(const QString& text)
                                  .arg(folder)
                                  .arg(qHash(source))
                                  .arg(qRound(double(g_UiScale) * 1000));
-        const QPixmap picture = ScaledPixmap(source);
-        if (picture.isNull() || (!QFile::exists(copy) && !picture.save(copy, "PNG")))
-            continue;
+        // A copy made by an earlier load is used as it is.
+        if (!QFile::exists(copy)) {
+            const QPixmap picture = ScaledPixmap(source);
+            if (picture.isNull() || !picture.save(copy, "PNG"))
+                continue;
+        }
         out += text.midRef(from, m.capturedStart(1) - from);
         out += copy;
         from = m.capturedEnd(1);

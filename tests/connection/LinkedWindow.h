@@ -42,6 +42,12 @@ struct LinkedWindow {
         DataCommunication* link = window->Link();
         return g_UsbLinked && link && link->IsIdle() && !window->findChild<QLabel*>("QLabel_CurEffName")->text().isEmpty();
     }
+    // Linked, read and with nothing left to send.
+    bool linkAndSettle()
+    {
+        window->ConnectUSB(false);
+        return waitLinkedAndRead() && waitIdle();
+    }
     bool waitIdle(int ms = 20000)
     {
         auto idle = [this] { return !window->Link() || window->Link()->IsIdle(); };

@@ -472,9 +472,7 @@ private slots:
         unit->setStoredProgram(5, five);
         LinkedWindow w(&backend);
         w.window->LinkSettingsForLinks().replyTimeoutMs = 5000;
-        w.window->ConnectUSB(false);
-        QVERIFY(w.waitLinkedAndRead());
-        QVERIFY(w.waitIdle());
+        QVERIFY(w.linkAndSettle());
         FaultSpec slow;
         slow.kind = UnitFault::Delay;
         slow.value = 2500;

@@ -267,9 +267,7 @@ private slots:
     {
         VirtualBackend backend(1);
         LinkedWindow w(&backend);
-        w.window->ConnectUSB(false);
-        QVERIFY(w.waitLinkedAndRead());
-        QVERIFY(w.waitIdle());
+        QVERIFY(w.linkAndSettle());
         VirtualUnit* unit = backend.unit(0);
         unit->setReportTime(std::chrono::milliseconds(30));
         MarkBands(g_LiveProgram);
@@ -294,9 +292,7 @@ private slots:
         VirtualBackend backend(1);
         LinkedWindow w(&backend);
         w.window->LinkSettingsForLinks().replyTimeoutMs = 3000;
-        w.window->ConnectUSB(false);
-        QVERIFY(w.waitLinkedAndRead());
-        QVERIFY(w.waitIdle());
+        QVERIFY(w.linkAndSettle());
         VirtualUnit* unit = backend.unit(0);
         FaultSpec slow;
         slow.kind = UnitFault::Delay;
@@ -326,9 +322,7 @@ private slots:
         VirtualBackend backend(1);
         LinkedWindow w(&backend);
         w.window->LinkSettingsForLinks().replyTimeoutMs = 5000;
-        w.window->ConnectUSB(false);
-        QVERIFY(w.waitLinkedAndRead());
-        QVERIFY(w.waitIdle());
+        QVERIFY(w.linkAndSettle());
         VirtualUnit* unit = backend.unit(0);
         FaultSpec silent;
         silent.kind = UnitFault::Silence;
@@ -379,9 +373,7 @@ private slots:
         settings.setValue(g_SettingsKeyCloseFadeMs, 10000);
         VirtualBackend backend(1);
         LinkedWindow w(&backend);
-        w.window->ConnectUSB(false);
-        QVERIFY(w.waitLinkedAndRead());
-        QVERIFY(w.waitIdle());
+        QVERIFY(w.linkAndSettle());
         VirtualUnit* unit = backend.unit(0);
         ShowCounter overlay(w.window->WaitDialog());
         shell->presenter.clear();

@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <QtTest>
 #include <functional>
+#include <utility>
 
 #include "app/MsgBoxPresenter.h"
 #include "app/OptionsMenuBtn.h"
@@ -121,6 +122,30 @@ struct FreeArea {
     ~FreeArea() { TransientOwner::SetFreeAreaOverride(QRect()); }
 };
 
+// Opens the main window's dialog or window of that class the way its button or menu does;
+// false for a class it has no opener for.
+bool OpenFromMainWindow(MXQ736& window, OptionsMenuBtn* options, const QString& className)
+{
+    const std::pair<const char*, std::function<void()>> openers[] = {
+        {"AboutDlg", [&] { options->ShowAboutDlg(); }},
+        {"DelayOFFDlg", [&] { options->On_Open_DefaultSource_Dlg(); }},
+        {"MixInputDlg", [&] { window.SLOT_Show_MixIput_Dlg(); }},
+        {"AdvDlg", [&] { window.OpenAdvancedDlg(); }},
+        {"UpgradeDlg", [&] { options->On_Open_Upgrade_Dlg(); }},
+        {"EncryPwd_Dlg", [&] { window.on_QBtn_Encry_clicked(); }},
+        {"Msg_LinkCH_Dlg", [&] { window.on_QBtn_RL_Link_clicked(); }},
+        {"DelayDlg", [&] { window.SLOT_ShowDelayDlg(0); }},
+        {"AudioMix", [&] { window.SLOT_OpenMixerDlg(); }},
+    };
+    for (const auto& opener : openers) {
+        if (className == QLatin1String(opener.first)) {
+            opener.second();
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class tst_WindowOwner : public QObject {
@@ -149,20 +174,18 @@ private slots:
     // Modal dialogs run through the presenter.
     void dialogsOfTheMainWindow_data()
     {
-        QTest::addColumn<int>("which");
         QTest::addColumn<QString>("className");
-        QTest::newRow("about") << 0 << "AboutDlg";
-        QTest::newRow("power-off delay") << 1 << "DelayOFFDlg";
-        QTest::newRow("mix input") << 2 << "MixInputDlg";
-        QTest::newRow("advanced") << 3 << "AdvDlg";
-        QTest::newRow("firmware upgrade") << 4 << "UpgradeDlg";
-        QTest::newRow("data lock") << 5 << "EncryPwd_Dlg";
-        QTest::newRow("left and right link") << 6 << "Msg_LinkCH_Dlg";
+        QTest::newRow("about") << "AboutDlg";
+        QTest::newRow("power-off delay") << "DelayOFFDlg";
+        QTest::newRow("mix input") << "MixInputDlg";
+        QTest::newRow("advanced") << "AdvDlg";
+        QTest::newRow("firmware upgrade") << "UpgradeDlg";
+        QTest::newRow("data lock") << "EncryPwd_Dlg";
+        QTest::newRow("left and right link") << "Msg_LinkCH_Dlg";
     }
 
     void dialogsOfTheMainWindow()
     {
-        QFETCH(int, which);
         QFETCH(QString, className);
         MXQ736 window;
         window.show();
@@ -177,15 +200,7 @@ private slots:
             type = dialog->windowType();
             return ScriptedPresenter::kNoResult;
         };
-        switch (which) {
-        case 0: options->ShowAboutDlg(); break;
-        case 1: options->On_Open_DefaultSource_Dlg(); break;
-        case 2: window.SLOT_Show_MixIput_Dlg(); break;
-        case 3: window.OpenAdvancedDlg(); break;
-        case 4: options->On_Open_Upgrade_Dlg(); break;
-        case 5: window.on_QBtn_Encry_clicked(); break;
-        case 6: window.on_QBtn_RL_Link_clicked(); break;
-        }
+        QVERIFY(OpenFromMainWindow(window, options, className));
         QCOMPARE(opened, className);
         QVERIFY(window.windowHandle());
         QCOMPARE(owner, window.windowHandle());
@@ -336,14 +351,6 @@ private slots:
             };
             const char* buttons[] = {"QBtn_InputSource", "QB_Read_MCUPreset"};
             switch (which) {
-            case 0: options->ShowAboutDlg(); break;
-            case 1: options->On_Open_DefaultSource_Dlg(); break;
-            case 2: window.OpenAdvancedDlg(); break;
-            case 3: options->On_Open_Upgrade_Dlg(); break;
-            case 4: window.on_QBtn_Encry_clicked(); break;
-            case 5: window.SLOT_Show_MixIput_Dlg(); break;
-            case 6: window.SLOT_ShowDelayDlg(0); break;
-            case 7: window.SLOT_OpenMixerDlg(); break;
             case 8:
             case 9: {
                 auto* button = window.findChild<QPushButton*>(QLatin1String(buttons[which - 8]));
@@ -359,6 +366,7 @@ private slots:
                 QVERIFY(!rescued);
                 break;
             }
+            default: QVERIFY(OpenFromMainWindow(window, options, className)); break;
             }
             if (which >= 6 && which <= 9) {
                 QWidget* shown = TopLevelOf(name.constData());
