@@ -28,7 +28,7 @@ void BandTitleAligner::Align()
     QList<int> bottoms;
     for (const auto& pair : m_Pairs) {
         const QWidget* control = pair.second;
-        const int top = control->mapTo(panel, QPoint(0, 0)).y();
+        const int top = panel->mapFromGlobal(control->mapToGlobal(QPoint(0, 0))).y();
         tops.append(top);
         bottoms.append(top + control->height());
     }

@@ -255,6 +255,7 @@ void MXQ736::InitBandRows()
         layout->addWidget(row);
         m_BandRows.append(row);
     }
+    HoldBandTitles();
     const OutEQControls* first = m_BandRows.first();
     const auto control = [first](const char* name) { return first->findChild<QWidget*>(QLatin1String(name)); };
     new BandTitleAligner(ui->verticalLayout_2,
@@ -264,6 +265,21 @@ void MXQ736::InitBandRows()
                           {ui->EQ_dB_Title, control("QSpin_EQDB")},
                           {ui->EQ_Bypass_Title, control("QB_ByPass")}},
                          this);
+}
+
+// The captions' column in a widget of its own that asks for no height: the captions follow
+// the rows' places and must not hold the rows apart when the window lays them out again.
+void MXQ736::HoldBandTitles()
+{
+    const int index = ui->horizontalLayout->indexOf(ui->verticalLayout_2);
+    ui->horizontalLayout->removeItem(ui->verticalLayout_2);
+    ui->verticalLayout_2->setParent(nullptr);
+    auto* holder = new QWidget(ui->QMainEQ_Widget);
+    holder->setObjectName(QStringLiteral("EQ_Title_Holder"));
+    holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    holder->setMinimumHeight(1);
+    holder->setLayout(ui->verticalLayout_2);
+    ui->horizontalLayout->insertWidget(index, holder);
 }
 
 void MXQ736::InitCrossoverPanel() { m_Crossover = PlacePanel<HLP_Dlg>(ui->QCH_HLP_Widget); }

@@ -249,6 +249,7 @@ private:
     void InitMaximiseButton();
     // The maximise button's checked state and tool tip from the frame.
     void ShowMaximisedState();
+    void HoldBandTitles();
     void InitInputSourcePanel();
     void InitMasterGainPanel();
     void InitStoredProgramPanel();

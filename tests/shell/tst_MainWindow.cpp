@@ -42,11 +42,13 @@ private slots:
         row("QMainEQ_Widget", "QWidget", "MXQ736", "minimumHeight", 0);
         row("QEQLine_Widget", "QWidget", "QMainEQ_Widget", "minimumHeight", 0);
         row("QOutputEQ_Map", "CCFStatic", "QMainEQ_Widget", "mouseTracking", true);
-        row("EQ_Number_Title", "QLabel", "QMainEQ_Widget", "maximumHeight", 20);
-        row("EQ_Freq_Title", "QLabel", "QMainEQ_Widget", "layoutDirection", int(Qt::RightToLeft));
-        row("EQ_Q_Title", "QLabel", "QMainEQ_Widget", "minimumHeight", 22);
-        row("EQ_dB_Title", "QLabel", "QMainEQ_Widget", "minimumWidth", 40);
-        row("EQ_Bypass_Title", "QLabel", "QMainEQ_Widget", "text", QStringLiteral("直通"));
+        row("EQ_Number_Title", "QLabel", "EQ_Title_Holder", "maximumHeight", 20);
+        row("EQ_Freq_Title", "QLabel", "EQ_Title_Holder", "layoutDirection", int(Qt::RightToLeft));
+        row("EQ_Q_Title", "QLabel", "EQ_Title_Holder", "minimumHeight", 22);
+        row("EQ_dB_Title", "QLabel", "EQ_Title_Holder", "minimumWidth", 40);
+        row("EQ_Bypass_Title", "QLabel", "EQ_Title_Holder", "text", QStringLiteral("直通"));
+        // The captions' column asks for no height, so the captions never hold the rows apart.
+        row("EQ_Title_Holder", "QWidget", "QMainEQ_Widget", "minimumHeight", 1);
         row("QMainEQ_Child", "QWidget", "QMainEQ_Widget", "minimumHeight", 0);
         row("QBtn_EQ_Reset", "myPushButton", "QMainEQ_Widget", "focusPolicy", int(Qt::NoFocus));
         row("QBtn_EQ_Bypass", "myPushButton", "QMainEQ_Widget", "text", QStringLiteral("恢复"));
@@ -92,7 +94,8 @@ private slots:
         auto* eqGrid = Find(window, "QMainEQ_Widget")->layout();
         QCOMPARE(Stretches(eqGrid->findChild<QBoxLayout*>(QStringLiteral("verticalLayout_3"))), (QList<int>{1, 15, 1, 1}));
         QCOMPARE(Stretches(eqGrid->findChild<QBoxLayout*>(QStringLiteral("horizontalLayout"))), (QList<int>{0, 9}));
-        QCOMPARE(eqGrid->findChild<QBoxLayout*>(QStringLiteral("verticalLayout_2"))->spacing(), 5);
+        QCOMPARE(Find(window, "EQ_Title_Holder")->layout()->objectName(), QStringLiteral("verticalLayout_2"));
+        QCOMPARE(Find(window, "EQ_Title_Holder")->layout()->spacing(), 5);
         auto* routeGrid = qobject_cast<QGridLayout*>(Find(window, "QCH_Route_Widget")->layout());
         QCOMPARE(routeGrid->contentsMargins(), QMargins(0, 6, 0, 8));
         QCOMPARE(routeGrid->horizontalSpacing(), 0);

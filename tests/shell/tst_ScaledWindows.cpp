@@ -188,6 +188,45 @@ private slots:
         }
     }
 
+    // The graph and the band rows keep their place through what lays the window out again:
+    // a language switch, and a maximise and restore.
+    void layoutHoldsThroughRelayouts_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("language switch") << "language";
+        QTest::newRow("maximise and restore") << "maximise";
+    }
+
+    void layoutHoldsThroughRelayouts()
+    {
+        QFETCH(QString, change);
+        window.reset();
+        windowScale = 0.0f;
+        UseScale(1.0f);
+        UseLanguage(1);
+        MXQ736 main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTest::qWait(MXQ736::kGraphSetupDelayMs * 2);
+        const QWidget* graph = Find(main, "QOutputEQ_Map");
+        const QWidget* row = Find(main, "QMainEQ_Child")->findChild<OutEQControls*>();
+        QVERIFY(graph && row);
+        const QRect graphBefore = graph->geometry();
+        const int rowHeight = row->height();
+        if (change == QLatin1String("language")) {
+            for (int lang : {2, 3, 1})
+                UseLanguage(lang);
+        } else {
+            main.showMaximized();
+            QTRY_VERIFY_WITH_TIMEOUT(main.isMaximized(), 10000);
+            QTest::qWait(MXQ736::kGraphSetupDelayMs * 2);
+            main.showNormal();
+            QTRY_VERIFY_WITH_TIMEOUT(!main.isMaximized(), 10000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(graph->geometry(), graphBefore, 10000);
+        QCOMPARE(row->height(), rowHeight);
+    }
+
     void menuIcons_data()
     {
         QTest::addColumn<float>("scale");
