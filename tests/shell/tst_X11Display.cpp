@@ -5,53 +5,7 @@
 #include <QtTest>
 #include <memory>
 
-namespace {
-
-// An Xvfb server on a free display number (Xvfb picks it), optionally with openbox.
-struct XServer {
-    QProcess server;
-    QProcess windowManager;
-    QString display;
-
-    ~XServer()
-    {
-        for (QProcess* p : {&windowManager, &server}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->terminate();
-                if (!p->waitForFinished(5000))
-                    p->kill();
-                p->waitForFinished(5000);
-            }
-        }
-    }
-
-    bool Start(bool withWindowManager)
-    {
-        server.setProgram(QStringLiteral("/bin/sh"));
-        server.setArguments({QStringLiteral("-c"),
-                             QStringLiteral("exec Xvfb -displayfd 1 -nolisten tcp -screen 0 1280x1024x24")});
-        server.start();
-        if (!server.waitForStarted(10000))
-            return false;
-        QByteArray number;
-        const bool told = QTest::qWaitFor([&] {
-            number += server.readAllStandardOutput();
-            return number.contains('\n') || server.state() == QProcess::NotRunning;
-        }, 20000);
-        if (!told || !number.contains('\n'))
-            return false;
-        display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
-        if (!withWindowManager)
-            return true;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        windowManager.setProcessEnvironment(env);
-        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        return windowManager.waitForStarted(10000);
-    }
-};
-
-} // namespace
+#include "tests/support/XServer.h"
 
 class tst_X11Display : public QObject {
     Q_OBJECT
