@@ -263,8 +263,8 @@ private:
     void InitOutputStrips();
     void InitGainPhaseForm();
     void SetLinkedStripsSelected(int channel, bool selected);
-    // The graphic/parametric switch once m_GraphicMode holds the new mode.
-    void SwitchEqMode();
+    // Asks, then switches the current channel and its link group to the mode.
+    void SwitchEqMode(bool graphic);
     void InitTimeAlignment();
     void RefreshBandRows();
     void ConnectEqualiserPanels();

@@ -1,6 +1,8 @@
 // The equaliser actions of the main page: reset all bands, bypass or restore all bands and
 // the graphic/parametric switch. Each asks first; reset and bypass hold the unit's status
-// replies off for a second so that they cannot overwrite what was just set.
+// replies off for a second so that they cannot overwrite what was just set. Reset, restore
+// and the switch replace the live bands, so only a click answers them; a bypass keeps the
+// gains for the restore, so Return answers it.
 #include "app/MXQ736.h"
 
 #include "channels/CCFStatic.h"
@@ -18,13 +20,11 @@ constexpr int kModeYesNo = 1;
 constexpr int kEqActionHoldMs = 1000;
 constexpr int kFlatGain = 600;
 
-bool Confirm(const QString& question) { return PresentMessage(question, kMsgQuestion, kModeYesNo, 0) == 1; }
-
 } // namespace
 
 void MXQ736::on_QBtn_EQ_Reset_clicked()
 {
-    if (!Confirm(tr("确定重置所有均衡？")))
+    if (PresentClickOnlyQuestion(tr("确定重置所有均衡？"), kMsgQuestion, kModeYesNo) != 1)
         return;
     HoldStatusUpdate(kEqActionHoldMs);
     ui->QOutputEQ_Map->ResetEQ();
@@ -39,7 +39,10 @@ void MXQ736::on_QBtn_EQ_Bypass_clicked()
     if (!m_BypassEnabled)
         return;
     const bool checked = ui->QBtn_EQ_Bypass->IsChecked();
-    if (!Confirm(checked ? tr("确定直通所有均衡?") : tr("确定恢复所有均衡?")))
+    // The restore writes the kept gains over the live ones of the channel and its link group.
+    const int answer = checked ? PresentMessage(tr("确定直通所有均衡?"), kMsgQuestion, kModeYesNo, 0)
+                               : PresentClickOnlyQuestion(tr("确定恢复所有均衡?"), kMsgQuestion, kModeYesNo);
+    if (answer != 1)
         return;
     HoldStatusUpdate(kEqActionHoldMs);
     ui->QOutputEQ_Map->SetBypass(!checked);
@@ -49,33 +52,24 @@ void MXQ736::on_QBtn_EQ_Bypass_clicked()
     ui->QBtn_EQ_Bypass->SetChecked(!checked);
 }
 
-void MXQ736::on_QRB_GEQ_clicked()
-{
-    if (m_GraphicMode)
-        return;
-    m_GraphicMode = true;
-    SwitchEqMode();
-}
+void MXQ736::on_QRB_GEQ_clicked() { SwitchEqMode(true); }
 
-void MXQ736::on_QRB_PEQ_clicked()
-{
-    if (!m_GraphicMode)
-        return;
-    m_GraphicMode = false;
-    SwitchEqMode();
-}
+void MXQ736::on_QRB_PEQ_clicked() { SwitchEqMode(false); }
 
-// A "no" puts the old mode and its button back; a "yes" stores the mode for the current
-// channel and its link group, whose bands return to the factory values.
-void MXQ736::SwitchEqMode()
+// The radio buttons show the mode in force while the question is open and after a "no";
+// a "yes" stores the mode for the current channel and its link group, whose bands return
+// to the factory values.
+void MXQ736::SwitchEqMode(bool graphic)
 {
-    const QString question = m_GraphicMode ? tr("确定参量均衡转为图示均衡？\n（所有设置将会丢失）")
-                                           : tr("确定图示均衡转为参量均衡？\n（所有设置将会丢失）");
-    if (!Confirm(question)) {
-        m_GraphicMode = !m_GraphicMode;
-        (m_GraphicMode ? ui->QRB_GEQ : ui->QRB_PEQ)->setChecked(true);
+    (m_GraphicMode ? ui->QRB_GEQ : ui->QRB_PEQ)->setChecked(true);
+    if (graphic == m_GraphicMode)
         return;
-    }
+    const QString question = graphic ? tr("确定参量均衡转为图示均衡？\n（所有设置将会丢失）")
+                                     : tr("确定图示均衡转为参量均衡？\n（所有设置将会丢失）");
+    if (PresentClickOnlyQuestion(question, kMsgQuestion, kModeYesNo) != 1)
+        return;
+    m_GraphicMode = graphic;
+    (m_GraphicMode ? ui->QRB_GEQ : ui->QRB_PEQ)->setChecked(true);
     const int c = g_CurrentChannel;
     const uint8_t mode = m_GraphicMode ? 1 : 0;
     OutputBytes(g_LiveProgram, c)[kOutEqMode] = mode;

@@ -33,6 +33,7 @@
 
 namespace {
 
+constexpr int kMsgWarning = 1;
 constexpr int kMsgNotConnected = 2;
 constexpr int kMsgError = 3;
 constexpr int kMsgUpgradeFailed = 4;
@@ -362,7 +363,7 @@ void MXQ736::FinishUpgradeProcess()
 }
 
 // A device other than the one that answered the version read is upgraded only when the
-// user confirms it by name and USB location.
+// user confirms it by name and USB location, with a click: a firmware write is not undone.
 bool MXQ736::ConfirmUpgradeDevice(const QString& path)
 {
     const QString location = HID_UsbTool::KnownDevice(path).usbLocation;
@@ -372,7 +373,9 @@ bool MXQ736::ConfirmUpgradeDevice(const QString& path)
     if (verified)
         return true;
     const QString where = location.isEmpty() ? path : path + QStringLiteral(", USB ") + location;
-    return PresentMessage(tr("此设备尚未确认为 ZRV-K720M（%1）。\n仍要更新其固件吗？").arg(where), 1, kModeYesNo, 0) == 1;
+    return PresentClickOnlyQuestion(tr("此设备尚未确认为 ZRV-K720M（%1）。\n仍要更新其固件吗？").arg(where), kMsgWarning,
+                                    kModeYesNo)
+        == 1;
 }
 
 void MXQ736::OpenUpdateHex_Usb_Connect()

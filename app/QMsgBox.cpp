@@ -163,12 +163,14 @@ void QMsgBox::SetupKeys()
     connect(ret, &QShortcut::activated, this, &QMsgBox::on_QB_next_clicked);
 }
 
-// No shortcut and no default button, so no key press can answer for the person.
+// No shortcut, no default button and no button with the focus (Space would press it), so
+// no key press can answer for the person.
 void QMsgBox::TakeNoKeys()
 {
     for (QPushButton* b : findChildren<QPushButton*>()) {
         b->setAutoDefault(false);
         b->setDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
     }
 }
 

@@ -381,7 +381,8 @@ private slots:
 
     // Yes: the mode byte of the channel and its group changes, their bands return to the
     // factory values and their band backups to 0 dB; the rows follow the mode. No: the
-    // old mode and its button come back and nothing changes.
+    // old mode and its button stay and nothing changes. While the question is open the
+    // buttons show the mode in force.
     void switchMode()
     {
         QFETCH(bool, toGraphic);
@@ -402,11 +403,17 @@ private slots:
         auto* peq = Find<QRadioButton>(window, "QRB_PEQ");
         QCOMPARE(geq->isChecked(), !toGraphic);
         const QByteArray before = ModelImage();
-        fixture->presenter.messageAnswers = {answer};
+        QList<bool> marksAsked; // GEQ, PEQ while the question is open
+        fixture->presenter.answerFor = [&](const QString&, int, int) {
+            marksAsked = {geq->isChecked(), peq->isChecked()};
+            return answer;
+        };
         (toGraphic ? geq : peq)->click();
+        fixture->presenter.answerFor = nullptr;
         QCOMPARE(fixture->presenter.messageTexts(), QStringList{toGraphic ? kToGraphic : kToParametric});
         QCOMPARE(fixture->presenter.messages[0].kind, 2);
         QCOMPARE(fixture->presenter.messages[0].mode, 1);
+        QCOMPARE(marksAsked, (QList<bool>{!toGraphic, toGraphic}));
         const QList<OutEQControls*> rows = Rows(window);
         if (!answer) {
             QCOMPARE(ModelImage(), before);

@@ -18,6 +18,7 @@ public:
         int kind;
         int mode;
         int autoCloseMs;
+        bool byClick = false; // asked as a question that only a click answers
     };
 
     ScriptedPresenter() { MessagePresenter::setInstance(this); }
@@ -31,11 +32,14 @@ public:
     int showMessage(const QString& text, int kind, int mode, int autoCloseMs) override
     {
         messages.append({text, kind, mode, autoCloseMs});
-        if (!messageAnswers.isEmpty())
-            return messageAnswers.takeFirst();
-        if (answerFor)
-            return answerFor(text, kind, mode);
-        return defaultAnswer;
+        return Answer(text, kind, mode);
+    }
+
+    // A question only a click answers: recorded and answered as any other message.
+    int askByClick(const QString& text, int kind, int mode) override
+    {
+        messages.append({text, kind, mode, 0, true});
+        return Answer(text, kind, mode);
     }
 
     // Dialogs: onDialog may work the dialog (it is fully built and may be shown); its
@@ -148,6 +152,15 @@ public:
     QStringList fileAnswers;
 
 private:
+    int Answer(const QString& text, int kind, int mode)
+    {
+        if (!messageAnswers.isEmpty())
+            return messageAnswers.takeFirst();
+        if (answerFor)
+            return answerFor(text, kind, mode);
+        return defaultAnswer;
+    }
+
     QAction* pickMenuAction(QMenu* menu, const QPoint& globalPos)
     {
         menuPositions.append(globalPos);
