@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QWheelEvent>
 
+#include "app/QMsgBox.h"
 #include "channels/HLP_Dlg.h"
 #include "channels/MainGain_Dlg.h"
 #include "channels/OutEQControls.h"
@@ -102,6 +103,9 @@ bool MXQ736::HandleKeyPress(QKeyEvent* event)
     if (event->key() == Qt::Key_Tab) {
         if (!IsProgramWindow(QApplication::activeWindow()))
             return false;
+        // An open question is about the channel shown when it was asked.
+        if (qobject_cast<QMsgBox*>(QApplication::activeModalWidget()))
+            return true;
         const int next = g_CurrentChannel + 1;
         SelectOutputChannel(next >= 0 && next < kOutputCount ? next : 0);
         return true;

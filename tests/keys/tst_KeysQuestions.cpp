@@ -522,6 +522,7 @@ private slots:
                             {"Enter", Qt::Key_Enter, Qt::NoModifier},
                             {"Escape", Qt::Key_Escape, Qt::NoModifier},
                             {"Space", Qt::Key_Space, Qt::NoModifier},
+                            {"Tab", Qt::Key_Tab, Qt::NoModifier},
                             {"the close button", 0, Qt::NoModifier}};
         for (const QuestionCase& c : Questions()) {
             for (const Key& k : keys) {
@@ -534,8 +535,8 @@ private slots:
     }
 
     // A click-only question stays open through the key and nothing is done; the click on
-    // yes does it. Return and Enter answer the others with yes. The close button answers
-    // every question with no.
+    // yes does it. Return and Enter answer the others with yes. Tab selects no other
+    // channel while a question is open. The close button answers every question with no.
     void everyQuestionTakesItsKeys()
     {
         QFETCH(QString, question);
@@ -553,9 +554,12 @@ private slots:
         const bool keyAnswers = !c->byClick && (key == Qt::Key_Return || key == Qt::Key_Enter);
         bool doneAfterKey = true;
         QString wrongWhileOpen;
+        const int channel = g_CurrentChannel;
+        int channelAfterKey = -1;
         const Asked asked = AskPressClick([&] { c->ask(walk); }, key, modifiers,
                                           [&] {
                                               doneAfterKey = c->done(walk);
+                                              channelAfterKey = g_CurrentChannel;
                                               if (c->whileOpen)
                                                   wrongWhileOpen = c->whileOpen(walk);
                                           },
@@ -566,6 +570,8 @@ private slots:
 
         QCOMPARE(presenter.questions.size(), 1);
         QCOMPARE(presenter.questions[0].text, walk.shown);
+        // The question is about the channel shown when it was asked.
+        QCOMPARE(channelAfterKey, channel);
         if (keyAnswers) {
             QVERIFY2(!asked.openAfterKey, "the key left the question open");
         } else {
