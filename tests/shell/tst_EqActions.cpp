@@ -294,6 +294,7 @@ private slots:
         QCOMPARE(fixture->presenter.messageTexts(), QStringList{kReset});
         QCOMPARE(fixture->presenter.messages[0].kind, 2);
         QCOMPARE(fixture->presenter.messages[0].mode, 1);
+        QVERIFY(fixture->presenter.messages[0].byClick);
         if (!answer) {
             QCOMPARE(ModelImage(), before);
             QVERIFY(!g_StatusUpdateHold);
@@ -339,6 +340,7 @@ private slots:
         fixture->presenter.messageAnswers = {answer};
         button->click();
         QCOMPARE(fixture->presenter.messageTexts(), QStringList{kBypass});
+        QVERIFY(!fixture->presenter.messages[0].byClick);
         if (!answer) {
             QCOMPARE(ModelImage(), before);
             QVERIFY(button->IsChecked());
@@ -359,6 +361,7 @@ private slots:
         fixture->presenter.messageAnswers = {1};
         button->click();
         QCOMPARE(fixture->presenter.messageTexts(), (QStringList{kBypass, kRestore}));
+        QVERIFY(fixture->presenter.messages[1].byClick);
         QCOMPARE(ChannelImage(g_LiveProgram, 1), detuned1);
         QCOMPARE(ChannelImage(g_LiveProgram, 3), detuned3);
         QVERIFY(button->IsChecked());
@@ -413,6 +416,7 @@ private slots:
         QCOMPARE(fixture->presenter.messageTexts(), QStringList{toGraphic ? kToGraphic : kToParametric});
         QCOMPARE(fixture->presenter.messages[0].kind, 2);
         QCOMPARE(fixture->presenter.messages[0].mode, 1);
+        QVERIFY(fixture->presenter.messages[0].byClick);
         QCOMPARE(marksAsked, (QList<bool>{!toGraphic, toGraphic}));
         const QList<OutEQControls*> rows = Rows(window);
         if (!answer) {
