@@ -1,6 +1,7 @@
 #include "model/TextHelpers.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTextCodec>
 
 #include "model/PictureCache.h"
@@ -100,4 +101,10 @@ QPixmap ScaledPixmap(const QString& path)
     if (pixmap.isNull())
         return pixmap;
     return CachedPictureInto(path, QSize(ScaleTrunc(pixmap.width()), ScaleTrunc(pixmap.height())));
+}
+
+QString SingleLineTitle(const QString& text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\\s*[\\r\\n\\x{2028}\\x{2029}]+\\s*"));
+    return QString(text).replace(lineBreak, QStringLiteral(" ")).trimmed();
 }
