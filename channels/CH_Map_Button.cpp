@@ -29,7 +29,7 @@ MyMenuItem* MakeTitle(const QString& text)
     auto* label = new QLabel(text);
     label->setObjectName(QStringLiteral("MyQMenuTitle"));
     layout->addWidget(label);
-    item->setMinimumHeight(28);
+    item->setMinimumHeight(ScaleTrunc(28));
     return item;
 }
 
