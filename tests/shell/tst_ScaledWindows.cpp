@@ -30,6 +30,7 @@
 #include "input/DefaultSourceDlg.h"
 #include "input/DelayOFFDlg.h"
 #include "input/MixInputDlg.h"
+#include "model/TextHelpers.h"
 #include "presets/EncryPwd_Dlg.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
 #include "presets/SaveDlg.h"
@@ -374,7 +375,7 @@ private slots:
         QVERIFY(presenter.openFileName(&main, text, dir.path(), QStringLiteral("files(*.bin)")).isEmpty());
         QVERIFY(!title.isEmpty());
         QVERIFY2(!title.contains(QLatin1Char('\n')) && !title.contains(QLatin1Char('\r')), qPrintable(title));
-        QCOMPARE(title, QString(text).replace(QRegularExpression(QStringLiteral("\\s*[\\r\\n]+\\s*")), QStringLiteral(" ")));
+        QCOMPARE(title, SingleLineTitle(text));
     }
 
     void noFractionalFontSizes_data()
