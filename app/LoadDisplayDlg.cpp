@@ -7,6 +7,7 @@
 #include "app/StatusHold.h"
 #include "app/WindowTranslucency.h"
 #include "controls/QCustomProgressbar.h"
+#include "model/TextHelpers.h"
 #include "model/UiScale.h"
 
 namespace {
@@ -29,7 +30,7 @@ LoadDisplayDlg::LoadDisplayDlg(QWidget* parent)
     m_Progress->setObjectName(QStringLiteral("QLoading_widget"));
     m_Progress->setGeometry(510, 180, 260, 260);
     m_Progress->setMinimumSize(260, 260);
-    setWindowTitle(tr("数据加载中"));
+    setWindowTitle(SingleLineTitle(tr("数据加载中")));
     setAttribute(Qt::WA_TranslucentBackground, m_Translucent);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);

@@ -2,10 +2,13 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMenu>
+#include <QTreeView>
 
 #include "app/QMsgBox.h"
 #include "controls/TransientOwner.h"
+#include "model/TextHelpers.h"
 #include "model/UiScale.h"
 
 namespace {
@@ -21,11 +24,13 @@ QWidget* ChooserParent(QWidget* parent) { return parent ? parent : TransientOwne
 QString RunChooser(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                    QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(ChooserParent(parent), caption, dir, filter);
+    // The caption is the chooser's window title: a two-line text is put on one line.
+    QFileDialog dialog(ChooserParent(parent), SingleLineTitle(caption), dir, filter);
     dialog.setOptions(kChooserOptions);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     SizeFileChooser(&dialog);
+    FitChooserColumns(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
@@ -76,6 +81,19 @@ void SizeFileChooser(QFileDialog* dialog)
     if (!area.isEmpty())
         size = size.boundedTo(area.size());
     dialog->resize(size);
+}
+
+void FitChooserColumns(QFileDialog* dialog)
+{
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    // The size, type and date columns as wide as what they show; the name column takes
+    // the rest of the view, with or without a vertical scroll bar.
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    for (int column = 0; column < header->count(); ++column)
+        header->setSectionResizeMode(column, column == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
 }
 
 void MsgBoxPresenter::Install()

@@ -23,3 +23,6 @@ public:
 // Qt's chooser at the size it opens at on a 96-dpi screen times g_UiScale, or as large as
 // its contents need, within the free area of its screen.
 void SizeFileChooser(QFileDialog* dialog);
+// The detail view's columns of Qt's chooser fitted to its view: the name column takes
+// what the others leave.
+void FitChooserColumns(QFileDialog* dialog);

@@ -72,7 +72,7 @@ void QMsgBox::ApplyKind()
     ui->QMsg_ICON->setPixmap(ScaledPixmap(g_ThemeFolders.value(ThemeRoot) + KindIcon(m_Kind)));
     const QString title = KindTitle(m_Kind);
     ui->QWidget_Title_Label->setText(title);
-    setWindowTitle(title);
+    setWindowTitle(SingleLineTitle(title));
 }
 
 void QMsgBox::ApplyMode()

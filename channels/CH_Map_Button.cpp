@@ -29,7 +29,7 @@ MyMenuItem* MakeTitle(const QString& text)
     auto* label = new QLabel(text);
     label->setObjectName(QStringLiteral("MyQMenuTitle"));
     layout->addWidget(label);
-    item->setMinimumHeight(28);
+    item->setMinimumHeight(ScaleTrunc(28));
     return item;
 }
 
@@ -39,8 +39,8 @@ CH_Map_Button::CH_Map_Button(QWidget* parent) : QPushButton(parent) { BuildMenu(
 
 QString CH_Map_Button::FontSizeStyle() const
 {
-    return QStringLiteral("font-size:") + QString::number(ScaleF(g_Language == 2 ? 12 : 9), 'g', 6)
-        + QStringLiteral("px");
+    // A pixel size that is not whole is ignored by Qt: round it.
+    return QStringLiteral("font-size:%1px").arg(ScaleRound(g_Language == 2 ? 12 : 9));
 }
 
 void CH_Map_Button::AddTitle(QMenu* menu, MyMenuItem* title)
@@ -196,7 +196,7 @@ void CH_Map_Button::SetHidden(bool value)
         setStyleSheet(QStringLiteral("QPushButton{border:1px solid #4b6272;background:#1c252c;color:#cdd6e1;font-size:%1px;}"
                                      "QPushButton:hover{border:1px solid #3599ff;color:#3caaff;}"
                                      "QPushButton:disabled{border:1px solid #2f3b42;color:#68829e;}")
-                          .arg(g_Language == 2 ? 12 : 9));
+                          .arg(ScaleRound(g_Language == 2 ? 12 : 9)));
     }
     update();
 }

@@ -7,6 +7,7 @@
 
 #include "channels/CH_Map_Button.h"
 #include "channels/OutputHost.h"
+#include "controls/FramePainting.h"
 #include "controls/NumLabel.h"
 #include "controls/myPushButton.h"
 #include "model/GlobalConstants.h"
@@ -185,7 +186,5 @@ void CH_OutRoute::paintEvent(QPaintEvent*)
     if (routeID != g_CurrentChannel)
         return;
     QPainter painter(this);
-    painter.setPen(QPen(QColor("#3798f2"), 1, Qt::SolidLine));
-    painter.setBrush(QColor("#19232e"));
-    painter.drawRect(QRect(0, 0, width() - 2, height() - 2));
+    DrawInnerFrame(painter, QRect(0, 0, width() - 1, height() - 1), QColor("#3798f2"), QColor("#19232e"));
 }

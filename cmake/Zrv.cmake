@@ -47,9 +47,10 @@ function(zrv_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt5::Test)
   zrv_apply_flags(${name})
   target_compile_definitions(${name} PRIVATE ZRV_SCREENSHOT_ROOT="${PROJECT_BINARY_DIR}/screenshots")
+  # The scaled skin pictures the tests make go to the build folder, not the user's cache.
   add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-cache;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp"
     TIMEOUT 300)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")

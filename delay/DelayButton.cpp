@@ -2,8 +2,10 @@
 
 #include <QPainter>
 
+#include "controls/FramePainting.h"
 #include "delay/DelayUnits.h"
 #include "model/ParameterModel.h"
+#include "model/UiScale.h"
 
 DelayButton::DelayButton(QWidget* parent) : QPushButton(parent)
 {
@@ -35,6 +37,13 @@ void DelayButton::RefreshText()
     update();
 }
 
+QFont DelayButton::textFont() const
+{
+    QFont font = this->font();
+    font.setPixelSize(qMax(1, ScaleRound(10)));
+    return font;
+}
+
 void DelayButton::CustomRightButtonClicked(QPoint mPos) { emit rightButtonClicked(mapToGlobal(mPos)); }
 
 void DelayButton::enterEvent(QEvent* event)
@@ -59,12 +68,8 @@ void DelayButton::paintEvent(QPaintEvent* event)
     const int w = width();
     const int h = height();
     QPainter painter(this);
-    painter.setPen(QColor(m_Hovered ? "#3599ff" : "#485e6e"));
-    painter.setBrush(QColor("#1e252d"));
-    painter.drawRect(0, 0, w - 1, h - 1);
-    QFont font = painter.font();
-    font.setPixelSize(10);
-    painter.setFont(font);
+    DrawInnerFrame(painter, rect(), QColor(m_Hovered ? "#3599ff" : "#485e6e"), QColor("#1e252d"));
+    painter.setFont(textFont());
     const bool locked = g_DataLocked != 0;
     const int unitWidth = locked ? 13 : m_UnitWidth;
     painter.setPen(QColor(isEnabled() ? "#cdd6e1" : "#5c6c7b"));

@@ -1,6 +1,7 @@
 #pragma once
 // Push button showing the delay of one output in the display unit g_DelayUnit (no page
 // places one). Shows "0.000 ms" while the data lock is set.
+#include <QFont>
 #include <QPoint>
 #include <QPushButton>
 #include <QString>
@@ -17,6 +18,8 @@ public:
     QString UnitText() const { return m_UnitText; }
     int UnitWidth() const { return m_UnitWidth; }
     int Channel() const { return m_Channel; }
+    // The font of the value and unit texts: 10 px times the scale.
+    QFont textFont() const;
 
 signals:
     void rightButtonClicked(QPoint globalPos);

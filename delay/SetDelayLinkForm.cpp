@@ -46,8 +46,8 @@ void SetDelayLinkForm::SetModeTexts()
 
 void SetDelayLinkForm::SetCaptionFontSize()
 {
-    const double size = ScaleF(g_Language == 3 ? 10 : 12);
-    m_Ui->label_SetDelayLink->setStyleSheet(QStringLiteral("font-size:%1px").arg(QString::number(size, 'g', 6)));
+    const int size = ScaleRound(g_Language == 3 ? 10 : 12);
+    m_Ui->label_SetDelayLink->setStyleSheet(QStringLiteral("font-size:%1px").arg(size));
 }
 
 void SetDelayLinkForm::RefreshButtons()

@@ -10,6 +10,7 @@
 #include "controls/ComBoxBtn.h"
 #include "controls/MuteButton.h"
 #include "controls/NumSpin.h"
+#include "model/TextHelpers.h"
 
 namespace {
 
@@ -254,7 +255,7 @@ void Ui_DelayDlg::setupUi(QDialog* dialog)
 
 void Ui_DelayDlg::retranslateUi(QDialog* dialog)
 {
-    dialog->setWindowTitle(QCoreApplication::translate("DelayDlg", "通道设置"));
+    dialog->setWindowTitle(SingleLineTitle(QCoreApplication::translate("DelayDlg", "通道设置")));
     QWidget_Title_Label->setText(QCoreApplication::translate("DelayDlg", "通道设置"));
     QB_minimize->setText(QString());
     QB_CloseDlg->setText(QString());

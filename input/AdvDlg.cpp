@@ -30,7 +30,7 @@ AdvDlg::AdvDlg(QWidget* parent) : QDialog(parent), ui(new Ui::AdvDlg)
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
     const QString title = tr("高级");
-    setWindowTitle(title);
+    setWindowTitle(SingleLineTitle(title));
     ui->QWidget_Title_Label->setText(title);
     ui->label_Noise->setText(tr("噪声门开关："));
     ui->label_Noise_2->setText(tr("RAVK动态增强："));

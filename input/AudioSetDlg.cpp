@@ -10,6 +10,7 @@
 #include "input/InputSourceDlg.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
+#include "model/TextHelpers.h"
 #include "model/UiScale.h"
 #include "ui_AudioSetDlg.h"
 
@@ -112,7 +113,7 @@ void AudioSetDlg::on_QB_minimize_clicked() { showMinimized(); }
 void AudioSetDlg::Retranslate()
 {
     const QString title = tr("主音源选择");
-    setWindowTitle(title);
+    setWindowTitle(SingleLineTitle(title));
     ui->QWidget_Title_Label->setText(title);
     ui->QB_minimize->setText(QString());
     ui->QB_CloseDlg->setText(QString());

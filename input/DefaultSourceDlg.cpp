@@ -6,6 +6,7 @@
 
 #include "controls/ComBoxBtn.h"
 #include "model/GlobalConstants.h"
+#include "model/TextHelpers.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void DefaultSourceDlg::BuildForm()
 {
     setObjectName(QStringLiteral("DefaultSourceDlg"));
     setFixedSize(kWidth, kHeight);
-    setWindowTitle(tr("开机默认音源"));
+    setWindowTitle(SingleLineTitle(tr("开机默认音源")));
 
     m_SourceBox = new ComBoxBtn(this);
     m_SourceBox->setObjectName(QStringLiteral("QCombo_DefSource"));

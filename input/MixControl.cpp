@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/CustomButton.h"
+#include "controls/FramePainting.h"
 #include "controls/NumSpin.h"
 #include "controls/PixmapSlider.h"
 #include "model/GlobalConstants.h"
@@ -115,7 +116,5 @@ void MixControl::paintEvent(QPaintEvent*)
         pen = QColor("#4791ec");
         brush = QColor("#263647");
     }
-    painter.setPen(QPen(pen, 1));
-    painter.setBrush(brush);
-    painter.drawRect(0, 0, width() - 2, height() - 2);
+    DrawInnerFrame(painter, QRect(0, 0, width() - 1, height() - 1), pen, brush);
 }

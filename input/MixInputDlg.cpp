@@ -11,6 +11,7 @@
 #include "input/SpinListKeys.h"
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
+#include "model/TextHelpers.h"
 #include "model/UiScale.h"
 #include "ui_MixInputDlg.h"
 
@@ -43,7 +44,7 @@ MixInputDlg::MixInputDlg(QWidget* parent) : QDialog(parent), ui(new Ui::MixInput
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
     const QString title = tr("合频设置");
-    setWindowTitle(title);
+    setWindowTitle(SingleLineTitle(title));
     ui->QWidget_Title_Label->setText(title);
     ui->QBtn_MixerType->setText(tr("被动输入"));
     ui->QBtn_MixerType_2->setText(tr("主动输入"));

@@ -1,6 +1,7 @@
 #include "model/TextHelpers.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTextCodec>
 
 #include "model/PictureCache.h"
@@ -100,4 +101,24 @@ QPixmap ScaledPixmap(const QString& path)
     if (pixmap.isNull())
         return pixmap;
     return CachedPictureInto(path, QSize(ScaleTrunc(pixmap.width()), ScaleTrunc(pixmap.height())));
+}
+
+QString SingleLineTitle(const QString& text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\\s*[\\r\\n\\x{2028}\\x{2029}]+\\s*"));
+    // Chinese and Japanese text has no blanks between words: a break between two of its
+    // characters is only taken out.
+    const auto wide = [](QChar c) { return c.unicode() >= 0x2E80; };
+    QString out;
+    int from = 0;
+    for (auto it = lineBreak.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.midRef(from, m.capturedStart() - from);
+        const bool atEnd = m.capturedStart() == 0 || m.capturedEnd() == text.size();
+        if (!atEnd && !(wide(text.at(m.capturedStart() - 1)) && wide(text.at(m.capturedEnd()))))
+            out += QLatin1Char(' ');
+        from = m.capturedEnd();
+    }
+    out += text.midRef(from);
+    return out;
 }

@@ -19,3 +19,7 @@ QString GbkToString(const QString& text);
 // First count GBK bytes of the text; a split double-byte character is dropped.
 QString TruncateToGbkBytes(const QString& text, int count);
 QPixmap ScaledPixmap(const QString& path);
+// The text on one line, as a window title must be: each line break (and the blanks
+// around it) becomes one blank, or nothing between two Chinese or Japanese characters
+// and at the text's ends.
+QString SingleLineTitle(const QString& text);

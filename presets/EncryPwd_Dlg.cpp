@@ -11,6 +11,7 @@
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
+#include "model/TextHelpers.h"
 #include "model/UiScale.h"
 #include "presets/PresetHost.h"
 #include "ui_EncryPwd_Dlg.h"
@@ -81,7 +82,7 @@ void EncryPwd_Dlg::InitDialog()
     connect(returnKey, &QShortcut::activated, this, &EncryPwd_Dlg::on_QB_next_clicked);
 
     ui->QWidget_Title_Label->setText(title);
-    setWindowTitle(title);
+    setWindowTitle(SingleLineTitle(title));
 }
 
 // A caption longer than the form's width ("Clear data") widens the button to the left, so

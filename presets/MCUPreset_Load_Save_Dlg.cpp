@@ -51,7 +51,7 @@ void MCUPreset_Load_Save_Dlg::SetMode(bool recall)
     m_RecallMode = recall;
     const QString title = recall ? tr("调用音效") : tr("保存音效");
     ui->QWidget_Title_Label->setText(title);
-    setWindowTitle(title);
+    setWindowTitle(SingleLineTitle(title));
 }
 
 QString MCUPreset_Load_Save_Dlg::EmptyCaption(int n) const { return m_SlotPrefix + QString::number(n); }

@@ -45,7 +45,7 @@ void SaveDlg::SetSlot(int n)
 {
     const QString place = tr("序号") + QString::number(n) + QStringLiteral("：");
     ui->QLabel_Name->setText(place);
-    setWindowTitle(place);
+    setWindowTitle(SingleLineTitle(place));
     if (n >= 1 && n <= kUserProgramCount)
         m_EditText = CharBufferToString(g_UserPrograms[n - 1].name, kNameFieldSize);
     ui->QEdit_Name->setText(m_EditText);

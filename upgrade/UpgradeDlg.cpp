@@ -16,6 +16,7 @@
 #include "model/ChooserFolder.h"
 #include "model/GlobalConstants.h"
 #include "model/SettingsCommit.h"
+#include "model/TextHelpers.h"
 #include "model/UiScale.h"
 #include "ui_UpgradeDlg.h"
 #include "upgrade/FirmwareFile.h"
@@ -39,7 +40,7 @@ UpgradeDlg::UpgradeDlg(QWidget* parent) : QDialog(parent), Ui(new Ui::UpgradeDlg
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
     const QString title = tr("固件更新");
-    setWindowTitle(title);
+    setWindowTitle(SingleLineTitle(title));
     Ui->QWidget_Title_Label->setText(title);
     Ui->Qlabel_UpgradeTie->setText(tr("请选择固件文件"));
     Ui->QButton_Cancle->setText(tr("取消"));

@@ -10,6 +10,7 @@
 
 #include "controls/FormScaling.h"
 #include "device/firmware/UpgradeGlobals.h"
+#include "model/TextHelpers.h"
 #include "model/UiScale.h"
 
 namespace {
@@ -39,7 +40,7 @@ UpgradeProcessDlg::UpgradeProcessDlg(QWidget* parent) : QDialog(parent)
     m_Bar->setValue(24);
     m_Bar->setTextVisible(false);
 
-    setWindowTitle(tr("固件升级中，请勿关闭"));
+    setWindowTitle(SingleLineTitle(tr("固件升级中，请勿关闭")));
     m_Text->setText(tr("固件升级中，请勿关闭！"));
     QMetaObject::connectSlotsByName(this);
     InitDialog();

@@ -742,10 +742,10 @@ void TestDelayPages::captionFontSize()
     g_UiScale = 1.15f;
     SetDelayLinkForm panel(nullptr);
     auto* caption = panel.findChild<QLabel*>("label_SetDelayLink");
-    QCOMPARE(caption->styleSheet(), QStringLiteral("font-size:13.8px"));
+    QCOMPARE(caption->styleSheet(), QStringLiteral("font-size:14px"));
     UseLanguage(3);
     panel.Retranslate();
-    QCOMPARE(caption->styleSheet(), QStringLiteral("font-size:11.5px"));
+    QCOMPARE(caption->styleSheet(), QStringLiteral("font-size:11px"));
     QCOMPARE(caption->text(), QStringLiteral("ディレイ\nグループ"));
 }
 

@@ -11,6 +11,27 @@ class TestTextHelpers : public QObject {
 private slots:
     void codec() { QVERIFY(GbkCodecAvailable()); }
 
+    void singleLineTitle_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("one line") << "Firmware update" << "Firmware update";
+        QTest::newRow("latin break") << "Please select\nthe firmware file" << "Please select the firmware file";
+        QTest::newRow("blanks around") << "a  \r\n  b" << "a b";
+        QTest::newRow("japanese") << QString::fromUtf8("ファームウェアファイルを\n選択してください")
+                                  << QString::fromUtf8("ファームウェアファイルを選択してください");
+        QTest::newRow("chinese and latin") << QString::fromUtf8("连接\nZRV-K720M") << QString::fromUtf8("连接 ZRV-K720M");
+        QTest::newRow("line separator") << QString::fromUtf8("a\u2028b\u2029c") << "a b c";
+        QTest::newRow("break at the ends") << "\nx\n" << "x";
+    }
+
+    void singleLineTitle()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QCOMPARE(SingleLineTitle(text), title);
+    }
+
     void gbkBuffer_data()
     {
         QTest::addColumn<QString>("text");

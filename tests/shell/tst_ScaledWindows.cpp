@@ -1,9 +1,13 @@
 // The main window and every dialog at the scales of 96 to 192 dpi: each control inside
 // the widget it sits on, menu icons and Qt's file chooser grown with the rest.
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
@@ -12,60 +16,17 @@
 #include <map>
 #include <memory>
 
-#include "app/AboutDlg.h"
-#include "app/LoadDisplayDlg.h"
 #include "app/MsgBoxPresenter.h"
-#include "app/QMsgBox.h"
 #include "channels/OutEQControls.h"
-#include "channels/Msg_LinkCH_Dlg.h"
-#include "delay/DelayDlg.h"
-#include "input/AdvDlg.h"
-#include "input/AudioMix.h"
-#include "input/AudioSetDlg.h"
-#include "input/InputSourceDlg.h"
-#include "input/DefaultSourceDlg.h"
-#include "input/DelayOFFDlg.h"
-#include "input/MixInputDlg.h"
-#include "presets/EncryPwd_Dlg.h"
-#include "presets/MCUPreset_Load_Save_Dlg.h"
-#include "presets/SaveDlg.h"
 #include "tests/shell/MainWindowCase.h"
+#include "tests/shell/ProgramWindows.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/WidgetBounds.h"
-#include "upgrade/UpgradeDlg.h"
-#include "upgrade/UpgradeProcessDlg.h"
 
 namespace {
 
 const float kScales[] = {1.0f, 1.15f, 1.25f, 1.48f, 1.5f, 1.75f};
-const int kLanguages[] = {2, 1, 3};
-
-const char* LanguageName(int lang) { return lang == 2 ? "zh" : lang == 1 ? "en" : "ja"; }
-
-using Factory = std::function<QWidget*()>;
-
-const std::map<QString, Factory>& Dialogs()
-{
-    static const std::map<QString, Factory> dialogs = {
-        {"about box", [] { return new AboutDlg; }},
-        {"message", [] { return new QMsgBox(nullptr, QStringLiteral("?"), MsgInfo, 1, 0); }},
-        {"wait dialog", [] { return new LoadDisplayDlg; }},
-        {"time alignment", [] { return new DelayDlg; }},
-        {"link dialog", [] { return new Msg_LinkCH_Dlg; }},
-        {"advanced effects", [] { return new AdvDlg; }},
-        {"mixer", [] { return new AudioMix; }},
-        {"mix matrix", [] { return new AudioSetDlg; }},
-        {"start-up source", [] { return new DefaultSourceDlg; }},
-        {"power-off delay", [] { return new DelayOFFDlg; }},
-        {"mixer input", [] { return new MixInputDlg; }},
-        {"data lock", [] { return new EncryPwd_Dlg; }},
-        {"stored programs", [] { return new MCUPreset_Load_Save_Dlg; }},
-        {"preset name", [] { return new SaveDlg; }},
-        {"firmware", [] { return new UpgradeDlg; }},
-        {"firmware progress", [] { return new UpgradeProcessDlg; }},
-    };
-    return dialogs;
-}
+using namespace programwindows;
 
 } // namespace
 
@@ -258,51 +219,97 @@ private slots:
     void fileChooser_data()
     {
         QTest::addColumn<float>("scale");
+        QTest::addColumn<int>("lang");
+        QTest::addColumn<int>("folders");
         QTest::addColumn<bool>("save");
         for (float scale : kScales) {
-            QTest::addRow("%.2f open", double(scale)) << scale << false;
-            QTest::addRow("%.2f save", double(scale)) << scale << true;
+            for (int lang : kLanguages) {
+                for (int folders : {0, 300}) {
+                    for (bool save : {false, true})
+                        QTest::addRow("%.2f %s %d folders %s", double(scale), LanguageName(lang), folders,
+                                      save ? "save" : "open")
+                            << scale << lang << folders << save;
+                }
+            }
         }
     }
 
     // The program's presenter opens Qt's chooser 800 x 540 times the scale, within the
-    // screen, with its columns in view.
+    // screen, with its columns in view whether the list needs a vertical scroll bar or not,
+    // and the size, type and date columns as wide as what they show. The folder shown is
+    // the test's own: a preset file alone, or with enough folders for a scroll bar.
     void fileChooser()
     {
         QFETCH(float, scale);
+        QFETCH(int, lang);
+        QFETCH(int, folders);
         QFETCH(bool, save);
-        MXQ736& main = WindowAt(scale, 2);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (int i = 0; i < folders; ++i)
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder%1").arg(i, 3, 10, QLatin1Char('0'))));
+        QFile preset(dir.filePath(QStringLiteral("preset.jssh")));
+        QVERIFY(preset.open(QIODevice::WriteOnly));
+        preset.close();
+        const int entries = folders + 1;
+        MXQ736& main = WindowAt(scale, lang);
         QSize seen;
         QStringList outside;
-        int columnsWidth = 0;
-        int viewWidth = 0;
+        QString layout;
+        QStringList cut;
+        bool settled = false;
+        QString before;
+        QElapsedTimer waited;
         QTimer poll;
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, [&] {
             auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!chooser || !chooser->isVisible())
+            auto* view = chooser ? chooser->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+            auto* model = chooser ? chooser->findChild<QFileSystemModel*>() : nullptr;
+            if (!chooser || !chooser->isVisible() || !view || !model)
+                return;
+            if (!waited.isValid())
+                waited.start();
+            // Loaded: every entry is in the list (the model's directoryLoaded may come
+            // before this can connect to it). Laid out: the scroll bar shows as the list
+            // needs, and the columns stayed as they were since the last look.
+            const int rows = model->rowCount(view->rootIndex());
+            const bool needsBar = view->verticalScrollBar()->maximum() > 0;
+            const QHeaderView* header = view->header();
+            layout = QStringLiteral("%1 rows, scroll bar %2, columns %3 wide in a view %4 wide")
+                         .arg(rows)
+                         .arg(view->verticalScrollBar()->isVisible())
+                         .arg(header->length())
+                         .arg(view->viewport()->width());
+            settled = rows == entries && view->verticalScrollBar()->isVisible() == needsBar
+                      && needsBar == (folders > 0) && layout == before;
+            before = layout;
+            if (!settled && waited.elapsed() < 20000)
                 return;
             poll.stop();
             seen = chooser->size();
             outside = ControlsOutsideParents(chooser);
-            if (auto* view = chooser->findChild<QTreeView*>(QStringLiteral("treeView"))) {
-                columnsWidth = view->header()->length();
-                viewWidth = view->viewport()->width();
+            if (header->length() > view->viewport()->width())
+                cut.append(layout);
+            for (int column = 1; column < header->count(); ++column) {
+                const auto* items = static_cast<const QAbstractItemView*>(view);
+                const int needs = qMax(items->sizeHintForColumn(column), header->sectionSizeHint(column));
+                if (header->sectionSize(column) < needs)
+                    cut.append(QStringLiteral("column %1: %2 of %3").arg(column).arg(header->sectionSize(column)).arg(needs));
             }
             chooser->reject();
         });
         poll.start();
         MsgBoxPresenter presenter;
-        const QString dir = QDir::tempPath();
         const QString filter = QStringLiteral("Config Files (*.jssh)");
-        const QString chosen = save ? presenter.saveFileName(&main, QStringLiteral("?"), dir, filter)
-                                    : presenter.openFileName(&main, QStringLiteral("?"), dir, filter);
+        const QString chosen = save ? presenter.saveFileName(&main, QStringLiteral("?"), dir.path(), filter)
+                                    : presenter.openFileName(&main, QStringLiteral("?"), dir.path(), filter);
         QVERIFY(chosen.isEmpty());
+        QVERIFY2(settled, qPrintable(layout));
         const QSize area = main.screen()->availableGeometry().size();
         QCOMPARE(seen, QSize(ScaleTrunc(800), ScaleTrunc(540)).boundedTo(area));
         VERIFY_NONE(outside);
-        if (seen.width() == ScaleTrunc(800))
-            QVERIFY2(columnsWidth <= viewWidth, qPrintable(QStringLiteral("%1 > %2").arg(columnsWidth).arg(viewWidth)));
+        VERIFY_NONE(cut);
     }
 };
 

@@ -1,4 +1,5 @@
-// Skin loading: px scaling of the style sheet, the skin table and the folder prefixes.
+// Skin loading: px scaling of the style sheet, its pictures, the skin table and the folder
+// prefixes.
 
 #include "app/ThemeLoader.h"
 #include "model/UiScale.h"
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -16,6 +19,25 @@ QString ResourceText(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+const QString kDefaultSheet = QStringLiteral(":/Theme/Default/MainStyle.qss");
+
+struct SheetPicture {
+    QString property;
+    QString source;
+};
+
+// Every "<property>: url(...)" of a style sheet, in order.
+QList<SheetPicture> SheetPictures(const QString& sheet)
+{
+    static const QRegularExpression url(QStringLiteral("([-\\w]+)\\s*:\\s*url\\(\\s*([^)\\s]+)\\s*\\)"));
+    QList<SheetPicture> found;
+    for (auto it = url.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        found.append({m.captured(1), m.captured(2)});
+    }
+    return found;
 }
 
 const QStringList kUnloadedFolders = {QStringLiteral(":/Theme/"), QString(), QString(), QString(), QString()};
@@ -101,49 +123,104 @@ private slots:
     void scalesSheetPictures_data()
     {
         QTest::addColumn<float>("scale");
-        QTest::newRow("1.0") << 1.0f;
-        QTest::newRow("0.74") << 0.74f;
-        QTest::newRow("1.25") << 1.25f;
-        QTest::newRow("1.75") << 1.75f;
+        QTest::addColumn<int>("index");
+        const QList<SheetPicture> pictures = SheetPictures(ResourceText(kDefaultSheet));
+        QVERIFY(pictures.size() >= 40);
+        for (float scale : {1.0f, 0.74f, 1.25f, 1.75f}) {
+            for (int i = 0; i < pictures.size(); ++i)
+                QTest::addRow("%.2f #%d %s %s", double(scale), i, qPrintable(pictures[i].property),
+                              qPrintable(QString(pictures[i].source).remove(QStringLiteral(":/Theme/Default/"))))
+                    << scale << i;
+        }
     }
 
-    // A sub-control's picture ("image:") is drawn at most at its own size: the loaded sheet
-    // names copies scaled as the rest of the skin, in the order of the skin's own rules.
+    // Every picture of the sheet follows the scale. One drawn at its own size ("image:",
+    // "background-image:") is named by the loaded sheet as a copy scaled as the rest of the
+    // skin; a border image is stretched over its widget, which is scaled, and stays as it is.
     void scalesSheetPictures()
     {
         QFETCH(float, scale);
+        QFETCH(int, index);
         g_UiScale = scale;
-        const QString source = ResourceText(QStringLiteral(":/Theme/Default/MainStyle.qss"));
-        const QString sheet = ScaleStyleSheetImages(source);
-        const QRegularExpression image(QStringLiteral("(?<![-\\w])image\\s*:\\s*url\\(([^)]+)\\)"));
-        const auto urls = [&image](const QString& text) {
-            QStringList found;
-            for (auto it = image.globalMatch(text); it.hasNext();)
-                found.append(it.next().captured(1));
-            return found;
-        };
-        const QStringList from = urls(source);
-        const QStringList to = urls(sheet);
-        QVERIFY(from.size() >= 10);
+        const QString source = ResourceText(kDefaultSheet);
+        const QList<SheetPicture> from = SheetPictures(source);
+        const QList<SheetPicture> to = SheetPictures(ScaleStyleSheetImages(source));
         QCOMPARE(to.size(), from.size());
-        for (int i = 0; i < from.size(); ++i) {
-            const QSize own = QPixmap(from[i]).size();
-            QVERIFY2(!own.isEmpty(), qPrintable(from[i]));
-            if (scale == 1.0f) {
-                QCOMPARE(to[i], from[i]);
-                continue;
-            }
-            QVERIFY2(to[i].startsWith(ScaledImageFolder() + QLatin1Char('/')), qPrintable(to[i]));
-            // Each side truncated; the aspect ratio kept may take one more pixel off one side.
-            const QSize expected(int(own.width() * double(scale)), int(own.height() * double(scale)));
-            const QSize got = QPixmap(to[i]).size();
-            QVERIFY2(got.width() <= expected.width() && got.height() <= expected.height()
-                         && got.width() >= expected.width() - 1 && got.height() >= expected.height() - 1,
-                     qPrintable(QStringLiteral("%1: %2x%3").arg(from[i]).arg(got.width()).arg(got.height())));
+        const SheetPicture& was = from.at(index);
+        const SheetPicture& is = to.at(index);
+        QCOMPARE(is.property, was.property);
+        const QSize own = QPixmap(was.source).size();
+        QVERIFY2(!own.isEmpty(), qPrintable(was.source));
+        if (was.property == QLatin1String("border-image") || scale == 1.0f) {
+            QCOMPARE(is.source, was.source);
+            return;
         }
-        // Everything else of the sheet stays as it was.
-        QCOMPARE(QString(sheet).replace(image, QStringLiteral("image: url()")),
-                 QString(source).replace(image, QStringLiteral("image: url()")));
+        QVERIFY2(was.property == QLatin1String("image") || was.property == QLatin1String("background-image"),
+                 qPrintable(QStringLiteral("a picture property the loader does not scale: ") + was.property));
+        QVERIFY2(is.source.startsWith(ScaledImageFolder() + QLatin1Char('/')), qPrintable(is.source));
+        // Each side truncated, within which the picture keeps its aspect ratio.
+        const QSize box(int(own.width() * double(scale)), int(own.height() * double(scale)));
+        QCOMPARE(QPixmap(is.source).size(), own.scaled(box, Qt::KeepAspectRatio));
+    }
+
+    void sheetOutsidePicturesUnchanged_data()
+    {
+        QTest::addColumn<float>("scale");
+        for (float scale : {1.0f, 0.74f, 1.25f, 1.75f})
+            QTest::addRow("%.2f", double(scale)) << scale;
+    }
+
+    void sheetOutsidePicturesUnchanged()
+    {
+        QFETCH(float, scale);
+        g_UiScale = scale;
+        const QString source = ResourceText(kDefaultSheet);
+        static const QRegularExpression url(QStringLiteral("url\\([^)]*\\)"));
+        QCOMPARE(ScaleStyleSheetImages(source).replace(url, QStringLiteral("url()")),
+                 QString(source).replace(url, QStringLiteral("url()")));
+    }
+
+    // The copies lie in one folder per scale in the user's cache folder: a second start
+    // (after a run that was killed, which leaves its folder as it is) uses the same folder
+    // and makes nothing in the temporary folder; a folder removed is made again.
+    void copiesKeptInOneFolderPerScale()
+    {
+        QTemporaryDir temp;
+        QTemporaryDir cache;
+        QVERIFY(temp.isValid() && cache.isValid());
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("TMPDIR", temp.path().toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+        const auto restore = qScopeGuard([&] {
+            qputenv("TMPDIR", oldTemp);
+            qputenv("XDG_CACHE_HOME", oldCache);
+        });
+        g_UiScale = 1.75f;
+        const QString source = ResourceText(kDefaultSheet);
+        const QDir folders(cache.path() + QStringLiteral("/zrv-k720m"));
+        const auto entries = [](const QDir& dir) {
+            return dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        };
+        const QString first = ScaleStyleSheetImages(source);
+        QCOMPARE(entries(folders), QStringList{QStringLiteral("skin-1750")});
+        const QDir copies(folders.filePath(QStringLiteral("skin-1750")));
+        const QStringList made = entries(copies);
+        QVERIFY(made.size() >= 10);
+        QCOMPARE(ScaleStyleSheetImages(source), first);
+        QCOMPARE(entries(folders), QStringList{QStringLiteral("skin-1750")});
+        QCOMPARE(entries(copies), made);
+        QCOMPARE(entries(QDir(temp.path())), QStringList());
+
+        QVERIFY(QDir(folders).removeRecursively());
+        const QString again = ScaleStyleSheetImages(source);
+        QCOMPARE(again, first);
+        QCOMPARE(entries(copies), made);
+        for (const SheetPicture& picture : SheetPictures(again)) {
+            if (picture.source.startsWith(copies.path()))
+                QVERIFY2(!QPixmap(picture.source).isNull(), qPrintable(picture.source));
+        }
+        QCOMPARE(entries(QDir(temp.path())), QStringList());
     }
 
     void loadsSecondSkin()

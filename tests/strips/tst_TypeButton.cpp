@@ -350,9 +350,12 @@ void TestTypeButton::fontSizeFollowsScaleAndLanguage_data()
     QTest::addColumn<QString>("style");
     QTest::newRow("Chinese 1.0") << 1.0f << 2 << "font-size:12px";
     QTest::newRow("English 1.0") << 1.0f << 1 << "font-size:9px";
-    QTest::newRow("Chinese 1.15") << 1.15f << 2 << "font-size:13.8px";
-    QTest::newRow("Japanese 1.15") << 1.15f << 3 << "font-size:10.35px";
+    QTest::newRow("Chinese 1.15") << 1.15f << 2 << "font-size:14px";
+    QTest::newRow("Japanese 1.15") << 1.15f << 3 << "font-size:10px";
     QTest::newRow("Chinese 1.5") << 1.5f << 2 << "font-size:18px";
+    // A pixel size that is not whole would be ignored: each is rounded.
+    QTest::newRow("English 0.98") << 0.98f << 1 << "font-size:9px";
+    QTest::newRow("English 1.75") << 1.75f << 1 << "font-size:16px";
 }
 
 void TestTypeButton::fontSizeFollowsScaleAndLanguage()
