@@ -1,7 +1,8 @@
 // Starts the main window as the program does, on the platform and display it is given
 // (-display counts), in the language of its first argument, and walks it through window
 // states and language switches. After each step it prints one line, "<step>: ok" or
-// "<step>: <fault>; <fault>", for what is wrong with the band captions.
+// "<step>: <fault>; <fault>", for what is wrong with the band captions, and one line of the
+// same form for each other kind of layout fault, "<step> / <kind>: ...".
 #include <QAbstractButton>
 #include <QApplication>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "tests/shell/BandCaptionFaults.h"
+#include "tests/shell/LayoutFaults.h"
 
 namespace {
 
@@ -54,6 +56,8 @@ void Step(const QString& name, MXQ736& window, const std::function<void()>& acti
     if (!reached)
         faults.prepend(QStringLiteral("window not %1 (%2x%3)").arg(maximised ? "maximised" : "restored").arg(window.width()).arg(window.height()));
     Report(name, faults);
+    for (const auto& kind : layoutfaults::MainWindowFaults(window))
+        Report(name + QStringLiteral(" / ") + kind.first, kind.second);
 }
 
 } // namespace

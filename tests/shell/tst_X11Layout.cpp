@@ -1,7 +1,8 @@
 // The main window on a real X server with a window manager, where a maximise moves the
-// window's parts in the order the server's events come in: the band captions stay inside
-// their holder and in line with their rows through maximise, restore and language
-// switches, in every language, at 96 and 144 dpi.
+// window's parts in the order the server's events come in and fonts follow the server's
+// dots per inch: through maximise, restore and language switches, in every language, at
+// 96, 144 and 192 dpi, the band captions stay inside their holder and in line with their
+// rows, panels fill their place, and combo box, button and spin box texts fit.
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,7 +20,9 @@ struct Screen {
     const char* size;
     int dpi;
 };
-const Screen kScreens[] = {{"96 dpi", "1920x1080x24", 96}, {"144 dpi", "2560x1440x24", 144}};
+const Screen kScreens[] = {{"96 dpi", "1920x1080x24", 96},
+                           {"144 dpi", "2560x1440x24", 144},
+                           {"192 dpi", "3840x2160x24", 192}};
 const int kLanguages[] = {2, 1, 3};
 const char* const kSteps[] = {"shown",
                               "maximised by its button",
@@ -28,6 +31,8 @@ const char* const kSteps[] = {"shown",
                               "language switched while maximised",
                               "restored by the window manager",
                               "language switched back while restored"};
+// What is checked after each step: the band captions, then the other kinds of layout fault.
+const char* const kChecks[] = {"", " / panels", " / combo boxes", " / fixed buttons", " / spin boxes"};
 
 const char* LanguageName(int lang) { return lang == 2 ? "zh" : lang == 1 ? "en" : "ja"; }
 
@@ -95,7 +100,7 @@ private slots:
 
     void cleanupTestCase() { servers.clear(); }
 
-    void bandCaptions_data()
+    void layoutHolds_data()
     {
         QTest::addColumn<int>("screen");
         QTest::addColumn<int>("lang");
@@ -103,11 +108,13 @@ private slots:
         for (int screen = 0; screen < int(std::size(kScreens)); ++screen)
             for (int lang : kLanguages)
                 for (const char* step : kSteps)
-                    QTest::addRow("%s %s %s", kScreens[screen].name, LanguageName(lang), step)
-                        << screen << lang << QString::fromLatin1(step);
+                    for (const char* check : kChecks)
+                        QTest::addRow("%s %s %s%s", kScreens[screen].name, LanguageName(lang), step,
+                                      *check ? check : " / band captions")
+                            << screen << lang << QString::fromLatin1(step) + QLatin1String(check);
     }
 
-    void bandCaptions()
+    void layoutHolds()
     {
         QFETCH(int, screen);
         QFETCH(int, lang);
