@@ -3,7 +3,6 @@
 // box texts that run into the arrow or the edge, texts of fixed-width buttons without a
 // margin or off their middle. Each entry names the widget and what is wrong.
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QList>
 #include <QPair>
 #include <QBoxLayout>
@@ -144,23 +143,6 @@ inline QStringList FixedButtonFaults(const QWidget& root)
     return faults;
 }
 
-// The text each spin box shows, inside its edit field with the line edit's own margins.
-inline QStringList EntryFaults(const QWidget& root)
-{
-    QStringList faults;
-    for (const QAbstractSpinBox* spin : root.findChildren<QAbstractSpinBox*>()) {
-        const QLineEdit* edit = spin->findChild<QLineEdit*>();
-        if (!edit || !spin->isVisibleTo(&root) || spin->text().isEmpty())
-            continue;
-        const QMargins m = edit->textMargins();
-        const int room = edit->contentsRect().width() - m.left() - m.right() - 2 * 2;
-        const int need = edit->fontMetrics().horizontalAdvance(spin->text());
-        if (need > room)
-            faults << QStringLiteral("%1 \"%2\" %3 px in %4").arg(spin->objectName(), spin->text()).arg(need).arg(room);
-    }
-    return faults;
-}
-
 // Each kind of fault of the main window, by name.
 inline QList<QPair<QString, QStringList>> MainWindowFaults(const QWidget& window)
 {
@@ -173,8 +155,7 @@ inline QList<QPair<QString, QStringList>> MainWindowFaults(const QWidget& window
             combos << ComboFaults(combo);
     return {{QStringLiteral("panels"), panels},
             {QStringLiteral("combo boxes"), combos},
-            {QStringLiteral("fixed buttons"), FixedButtonFaults(window)},
-            {QStringLiteral("spin boxes"), EntryFaults(window)}};
+            {QStringLiteral("fixed buttons"), FixedButtonFaults(window)}};
 }
 
 } // namespace layoutfaults

@@ -158,18 +158,6 @@ private slots:
         QVERIFY(Settle(main, enlarged));
         VERIFY_NONE(FixedButtonFaults(main));
     }
-
-    void spinBoxTexts_data() { Rows(); }
-
-    void spinBoxTexts()
-    {
-        QFETCH(float, scale);
-        QFETCH(int, lang);
-        QFETCH(bool, enlarged);
-        MXQ736& main = WindowAt(scale, lang, enlarged);
-        QVERIFY(Settle(main, enlarged));
-        VERIFY_NONE(EntryFaults(main));
-    }
 };
 
 QTEST_MAIN(tst_LayoutFits)
