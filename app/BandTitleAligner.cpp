@@ -12,7 +12,22 @@ BandTitleAligner::BandTitleAligner(QVBoxLayout* column, const QList<QPair<QLabel
     m_Column->addStretch();
     for (const auto& pair : m_Pairs) {
         pair.first->setAlignment((pair.first->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
-        pair.second->installEventFilter(this);
+        WatchUpToWindow(pair.first->parentWidget());
+        WatchUpToWindow(pair.second);
+    }
+}
+
+// A move or resize of the widget or of any widget it sits in may change where the control
+// stands beside its caption: the layouts move the captions' column and the rows in any order.
+void BandTitleAligner::WatchUpToWindow(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (!m_Watched.contains(w)) {
+            m_Watched.insert(w);
+            w->installEventFilter(this);
+        }
+        if (w->isWindow())
+            break;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 
 class QLabel;
 class QVBoxLayout;
@@ -23,7 +24,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void WatchUpToWindow(QWidget* widget);
+
     QVBoxLayout* m_Column;
+    QSet<QObject*> m_Watched;
     QList<QPair<QLabel*, QWidget*>> m_Pairs;
     int m_FormSpacing = 0;
 };

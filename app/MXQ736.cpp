@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QSettings>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include "app/BandTitleAligner.h"
@@ -60,6 +61,8 @@ MXQ736* g_MainDialog = nullptr;
 namespace {
 
 constexpr int kLanguageJapanese = 3;
+// Between a button's text and its edges, before scaling.
+constexpr int kButtonTextMargin = 4;
 
 // Source texts of the speaker-type names, index = speaker-type id.
 const char* const kSpeakerTypeNames[32] = {
@@ -458,6 +461,26 @@ void MXQ736::ApplyLanguageSizes()
     const int margin = IsJapanese() ? 13 : 10;
     ui->QBtn_EQ_Reset->SetTextLeftMargin(margin);
     ui->QBtn_EQ_Bypass->SetTextLeftMargin(margin);
+    // The skin's pictures of these buttons hold no icon: the text keeps the left margin
+    // on the right too and stands in the middle.
+    for (myPushButton* button : {ui->QBtn_RL_Link, ui->QBtn_EQ_Bypass, ui->QBtn_EQ_Reset, ui->QBtn_CHLock})
+        button->SetTextWidthCut(2 * button->TextLeftMargin());
+    FitResetButton();
+}
+
+// The reset button beside the strips: its form size, or wider where a translation needs
+// the room beside its icon.
+void MXQ736::FitResetButton()
+{
+    QPushButton* button = ui->QB_Reset_map;
+    button->ensurePolished();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    const int around = button->width() - contents.width();
+    const int need = around + button->fontMetrics().horizontalAdvance(button->text()) + 2 * ScaleTrunc(kButtonTextMargin);
+    button->setFixedSize(qMax(ScaleTrunc(70), need), ScaleTrunc(24));
 }
 
 namespace {
@@ -519,11 +542,13 @@ void MXQ736::ScaleChildren()
     for (QWidget* panel : {ui->QCH_GainPhase_Widget, ui->QDelayFrom_Widget, ui->QCH_HLP_Widget})
         panel->setMaximumHeight(ScaleTrunc(170));
     if (g_UiScale != 1.0f) {
-        ui->QCH_Speaker_Widget->setFixedSize(ScaleTrunc(250), ScaleTrunc(278));
+        // The panel keeps its height but fills its column when the window widens.
+        ui->QCH_Speaker_Widget->setFixedHeight(ScaleTrunc(278));
+        ui->QCH_Speaker_Widget->setMinimumWidth(ScaleTrunc(250));
         ui->widget_Speaker->setFixedSize(ScaleTrunc(210), ScaleTrunc(276));
         m_SpeakerForm->resize(ui->widget_Speaker->size());
     }
-    ui->QB_Reset_map->setFixedSize(ScaleTrunc(70), ScaleTrunc(24));
+    FitResetButton();
     for (QWidget* button : {static_cast<QWidget*>(ui->btnMenu_Min), static_cast<QWidget*>(ui->btnMenu_Max),
                             static_cast<QWidget*>(ui->btnMenu_Close)})
         button->setFixedSize(ScaleTrunc(20), ScaleTrunc(20));
@@ -562,6 +587,7 @@ void MXQ736::UpdateLanguage()
         m_AudioMix->Retranslate();
     ui->retranslateUi(this);
     FitBandTitles();
+    FitResetButton();
     ui->QBtn_Encry->setText(g_DataLocked ? tr("解密") : tr("加密"));
     // retranslateUi empties the title.
     setWindowTitle(g_ModelName);

@@ -273,6 +273,7 @@ private:
     void InitActionButtons();
     void RetranslateActionButtons();
     void ApplyLanguageSizes();
+    void FitResetButton();
     void FitBandTitles();
     void InitDataLockLabel();
     void PlaceDataLockLabel();

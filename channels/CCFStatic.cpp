@@ -213,7 +213,7 @@ void CCFStatic::DrawGrid(QPainter& painter)
     const QFontMetrics metrics(font());
     for (int i = 0; i <= 8; ++i) {
         const QRect r = DbTextRect(i);
-        painter.drawText(QPoint(r.x(), m_plot.top() + ph * i / 8 + 5), m_dbTexts[i]);
+        painter.drawText(QPoint(r.x(), r.y() + metrics.ascent()), m_dbTexts[i]);
     }
     const int y = m_plot.bottom() - m_plot.top() + 26;
     for (const FreqLabel& label : kFreqLabels) {
@@ -224,9 +224,10 @@ void CCFStatic::DrawGrid(QPainter& painter)
     painter.restore();
 }
 
-// Axis texts stay left of the plot and inside the widget however large the font; one
-// beside a crossover marker at the plot's left edge moves left of it, as far as the
-// widget's edge.
+// Axis texts stay left of the plot and inside the widget however large the font. One
+// beside a marker at the plot's left edge, the selected point's text or its
+// ring moves left of it, as far as the widget's edge, and where that is not far enough, above
+// or below it.
 QRect CCFStatic::DbTextRect(int i) const
 {
     if (i < 0 || i > 8)
@@ -235,14 +236,35 @@ QRect CCFStatic::DbTextRect(int i) const
     const int w = metrics.horizontalAdvance(m_dbTexts[i]);
     const int base = m_plot.top() + m_plot.height() * i / 8 + 5;
     QRect r(qMin(15, m_plot.left() - 2 - w), base - metrics.ascent(), w, metrics.height());
-    if (m_hideCrossoverDiscs || g_DataLocked)
+    if (g_DataLocked)
         return r;
-    for (int point : {m_hpIndex, m_lpIndex}) {
-        const QRect marker = m_main->HandleRect(point).toAlignedRect();
-        if (!marker.isEmpty() && marker.intersects(r))
-            r.moveRight(qMax(w - 1, marker.left() - 3));
+    QList<QRect> covers;
+    for (int point = 0; point <= m_lpIndex; ++point) {
+        const bool crossover = point == m_hpIndex || point == m_lpIndex;
+        if (crossover ? !m_hideCrossoverDiscs : point < m_bandCount && !m_hideBandDiscs)
+            covers.append(m_main->HandleRect(point).toAlignedRect());
+    }
+    covers.append(PointTextRect());
+    covers.append(m_ringRect);
+    for (const QRect& cover : covers) {
+        if (cover.isEmpty() || !cover.intersects(r))
+            continue;
+        r.moveRight(qMax(w - 1, cover.left() - 3));
+        if (!cover.intersects(r))
+            continue;
+        if (cover.center().y() >= r.center().y())
+            r.moveBottom(cover.top() - 2);
+        else
+            r.moveTop(cover.bottom() + 2);
     }
     return r;
+}
+
+QRect CCFStatic::PointTextRect() const
+{
+    if (m_selected < 0 || g_DataLocked)
+        return QRect();
+    return TextRect(m_main->LabelRect(m_selected), m_main->BandText(m_selected)).toAlignedRect();
 }
 
 void CCFStatic::DrawLocked(QPainter& painter)
@@ -446,8 +468,7 @@ void CCFStatic::DrawCurves(QPainter& painter)
         painter.setClipRect(m_clip);
         painter.setPen(m_bandTextColor);
         painter.setFont(font());
-        const QString text = m_main->BandText(m_selected);
-        painter.drawText(TextRect(m_main->LabelRect(m_selected), text), Qt::AlignCenter, text);
+        painter.drawText(PointTextRect(), Qt::AlignCenter, m_main->BandText(m_selected));
         if (m_selected < m_hpIndex && ShowsBandwidthHandles()) {
             painter.setPen(QPen(m_selectColor, 1));
             painter.drawRect(m_main->LeftQHandle(m_selected));
@@ -464,8 +485,6 @@ QRectF CCFStatic::TextRect(const QRectF& box, const QString& text) const
     const QFontMetricsF metrics(font());
     const double dx = qMax(0.0, metrics.horizontalAdvance(text) + 2 - box.width()) / 2;
     const double dy = qMax(0.0, metrics.height() - box.height()) / 2;
-    if (dx == 0 && dy == 0)
-        return box;
     QRectF r = box.adjusted(-dx, -dy, dx, dy);
     if (r.right() > m_plot.right() + 1)
         r.moveRight(m_plot.right() + 1);

@@ -58,6 +58,8 @@ public:
     // Where the gain axis text i (0 "+12" .. 8 "-12") is drawn: left of the plot and clear
     // of the crossover markers beside it.
     QRect DbTextRect(int i) const;
+    // Where the selected point's text is drawn; empty when no point is selected.
+    QRect PointTextRect() const;
 
     // Off: every paint recomputes and strokes each other curve and rescales the logo, for
     // measuring what the caches save.

@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QSignalBlocker>
+#include <QStyleOptionSpinBox>
 
 #include "controls/ComBoxBtn.h"
 #include "controls/FormScaling.h"
@@ -21,6 +22,21 @@ constexpr int kMaxFreq = 20000;
 constexpr int kControlHeight = 20;
 constexpr int kGroupHeight = 150;
 constexpr int kGroupMargin = 15;
+constexpr int kTextMargin = 4;
+
+// Room for the longest frequency text beside the combo boxes, which ask for the width of
+// their own texts.
+void FitWidestFrequency(NumSpin* spin)
+{
+    spin->ensurePolished();
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.buttonSymbols = spin->buttonSymbols();
+    const QRect field = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, spin);
+    const int around = spin->width() - field.width();
+    const int text = spin->fontMetrics().horizontalAdvance(QString::number(kMaxFreq) + QStringLiteral("Hz"));
+    spin->setMinimumWidth(qMax(spin->minimumWidth(), around + text + 2 * ScaleTrunc(kTextMargin)));
+}
 
 // The form's fixed group height and margins, scaled to the screen.
 void ScaleGroup(QGroupBox* box, std::initializer_list<QLayout*> layouts)
@@ -62,6 +78,7 @@ HLP_Dlg::HLP_Dlg(QWidget* parent) : QWidget(parent), form(new Ui::HLP_Dlg)
         spin->SetKind(KindFilterFreq, false);
         spin->SetRange(kMinFreq, kMaxFreq);
         spin->setMinimumHeight(ScaleTrunc(kControlHeight));
+        FitWidestFrequency(spin);
     }
     for (ComBoxBtn* combo : {form->QCOM_HiType, form->QCOM_HiOct, form->QCOM_LoType, form->QCOM_LoOct}) {
         combo->SetRadius(4);

@@ -3,9 +3,16 @@
 #include "controls/ComboBoxDelegate.h"
 #include "controls/PopupLineEdit.h"
 #include "model/TextHelpers.h"
+#include "model/UiScale.h"
 
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
+
+namespace {
+// Between the text and the box's edge or arrow, before scaling.
+constexpr int kTextMargin = 4;
+} // namespace
 
 ComBoxBtn::ComBoxBtn(QWidget* parent) : QComboBox(parent)
 {
@@ -19,6 +26,11 @@ ComBoxBtn::ComBoxBtn(QWidget* parent) : QComboBox(parent)
     connect(m_LineEdit, &PopupLineEdit::clicked, this, &ComBoxBtn::popupTop);
     setItemDelegate(new ComboBoxDelegate(this));
     setMaxVisibleItems(20);
+    // A translated or added item may need another width.
+    const auto refit = [this] { updateGeometry(); };
+    connect(model(), &QAbstractItemModel::dataChanged, this, refit);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, refit);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, refit);
 }
 
 void ComBoxBtn::popupTop()
@@ -41,6 +53,38 @@ void ComBoxBtn::SetPixmaps(const QString& normal, const QString& hover)
     setFixedSize(m_Normal.size());
     setStyleSheet("QComboBox{background:transparent;padding:0;text-align:center;}");
     update();
+}
+
+// The text stands centred in the edit field; the field is the box less its frame, padding
+// and arrow, and the text keeps a margin from both ends of it.
+int ComBoxBtn::WidthForItems() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const int around = width() - field.width();
+    const QFontMetrics metrics = m_LineEdit->fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(itemText(i)));
+    const QMargins m = m_LineEdit->contentsMargins() + m_LineEdit->textMargins();
+    return around + widest + m.left() + m.right() + 2 * ScaleTrunc(kTextMargin);
+}
+
+QSize ComBoxBtn::minimumSizeHint() const
+{
+    QSize hint = QComboBox::minimumSizeHint();
+    if (m_Normal.isNull())
+        hint.setWidth(qMax(hint.width(), WidthForItems()));
+    return hint;
+}
+
+QSize ComBoxBtn::sizeHint() const
+{
+    QSize hint = QComboBox::sizeHint();
+    if (m_Normal.isNull())
+        hint.setWidth(qMax(hint.width(), WidthForItems()));
+    return hint;
 }
 
 void ComBoxBtn::SetLineEditObjectName(const QString& name)

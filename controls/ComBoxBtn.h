@@ -15,6 +15,9 @@ public:
     void SetPixmaps(const QString& normal, const QString& hover);
     void SetLineEditObjectName(const QString& name);
     PopupLineEdit* popupLineEdit() const { return m_LineEdit; }
+    // Wide enough for its longest item text beside the drop-down arrow, in its font.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
 public slots:
     void popupTop();
@@ -26,6 +29,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    int WidthForItems() const;
+
     quint8 m_Hover = 0;
     QPixmap m_Normal;
     QPixmap m_HoverPic;

@@ -89,6 +89,8 @@ private slots:
     void geometry();
     void markersHoldTheirText_data();
     void markersHoldTheirText();
+    void gainTextsClearOfMarkers_data();
+    void gainTextsClearOfMarkers();
     void splineOfTheCurve();
     void splineFollowsCatmullRom();
 
@@ -198,6 +200,54 @@ void GraphTest::markersHoldTheirText()
         QVERIFY2(text.left() >= 0 && text.right() < graph->PlotRect().left(), qPrintable(QString::number(i)));
     }
     UseSkinAtScale(1.0f);
+}
+
+void GraphTest::gainTextsClearOfMarkers_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<double>("fontTimes");
+    QTest::addColumn<int>("selected");
+    // A larger font as at a screen of more dots per inch, where point sizes grow.
+    for (float scale : {0.98f, 1.0f, 1.15f, 1.25f, 1.5f, 1.75f})
+        for (double times : {1.0, 1.5})
+            for (int selected : {-1, 0, 30, 31, 32})
+                QTest::addRow("%.2f font x%.1f selected %d", double(scale), times, selected) << scale << times << selected;
+}
+
+// No gain axis text lies under a marker, the ring of the selected one or its text, with
+// the crossover and the first band at the plot's left edge.
+void GraphTest::gainTextsClearOfMarkers()
+{
+    QFETCH(float, scale);
+    QFETCH(double, fontTimes);
+    QFETCH(int, selected);
+    UseSkinAtScale(scale);
+    SetCrossoverBytes(0, 20, 0, 20000, 0);
+    auto graph = MakeGraph(ScaleTrunc(700), ScaleTrunc(300));
+    graph->ensurePolished();
+    QFont font = graph->font();
+    font.setPixelSize(qMax(1, int(QFontInfo(font).pixelSize() * fontTimes)));
+    graph->setFont(font);
+    graph->UpdateCurve(selected);
+    // The ring takes its place on a paint.
+    Image(*graph);
+    Image(*graph);
+    const EQFilter& engine = graph->Engine();
+    QList<QPair<QString, QRect>> covers;
+    for (int point = 0; point <= engine.LowPassIndex(); ++point)
+        covers.append({QStringLiteral("marker %1").arg(point), engine.HandleRect(point).toAlignedRect()});
+    covers.append({QStringLiteral("point text"), graph->PointTextRect()});
+    if (selected >= 0)
+        covers.append({QStringLiteral("ring"), graph->Ring()->geometry()});
+    QStringList faults;
+    for (int i = 0; i <= 8; ++i) {
+        const QRect text = graph->DbTextRect(i);
+        for (const auto& cover : covers)
+            if (!cover.second.isEmpty() && cover.second.intersects(text))
+                faults << QStringLiteral("text %1 under %2").arg(i).arg(cover.first);
+    }
+    UseSkinAtScale(1.0f);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 void GraphTest::splineOfTheCurve()
