@@ -114,6 +114,7 @@ void MXQ736::ConnectLinkSignals(DataCommunication* link)
     connect(link, &DataCommunication::reLampDataOver, this, &MXQ736::SLOT_ReLampDataOver);
     connect(link, &DataCommunication::updateEffName, this, &MXQ736::ShowCurEffName);
     connect(link, &DataCommunication::readOutAllData, ui->QB_File_Menu, &PresetFileBtn::SaveAllPresetFile);
+    connect(link, &DataCommunication::readOutAllFailed, ui->QB_File_Menu, &PresetFileBtn::SaveAllPresetFailed);
     // Queued: what was posted before the link ended still arrives, and is dropped.
     const int generation = m_LinkGeneration;
     connect(

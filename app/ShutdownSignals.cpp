@@ -12,6 +12,10 @@ namespace {
 int g_SignalFds[2] = {-1, -1};
 ShutdownSignals* s_Instance = nullptr;
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSignalCount = int(sizeof kSignals / sizeof kSignals[0]);
+// The action each signal had when the handlers were installed, and whether ours replaced it.
+struct sigaction g_FoundActions[kSignalCount];
+bool g_Replaced[kSignalCount] = {};
 
 extern "C" void OnShutdownSignal(int number)
 {
@@ -43,8 +47,12 @@ bool ShutdownSignals::InstallHandlers()
     action.sa_handler = OnShutdownSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int number : kSignals)
-        ::sigaction(number, &action, nullptr);
+    // A signal the program was started with ignored (nohup, a background job of a script)
+    // stays ignored.
+    for (int i = 0; i < kSignalCount; ++i) {
+        g_Replaced[i] = ::sigaction(kSignals[i], nullptr, &g_FoundActions[i]) == 0
+            && g_FoundActions[i].sa_handler != SIG_IGN && ::sigaction(kSignals[i], &action, nullptr) == 0;
+    }
     return true;
 }
 
@@ -62,8 +70,11 @@ ShutdownSignals::~ShutdownSignals()
     if (s_Instance != this)
         return;
     s_Instance = nullptr;
-    for (int number : kSignals)
-        ::signal(number, SIG_DFL);
+    for (int i = 0; i < kSignalCount; ++i) {
+        if (g_Replaced[i])
+            ::sigaction(kSignals[i], &g_FoundActions[i], nullptr);
+        g_Replaced[i] = false;
+    }
     delete m_Notifier;
     CloseFds();
 }

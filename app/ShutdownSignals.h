@@ -1,8 +1,9 @@
 #pragma once
 // SIGINT, SIGTERM and SIGHUP as a Qt signal in the GUI thread: the handler only writes a
 // byte to a socket pair, a notifier on the other end emits received(). InstallHandlers may
-// run before the application object exists; a signal caught then waits in the pair. One
-// instance at a time; the destructor puts the default handlers back.
+// run before the application object exists; a signal caught then waits in the pair. A
+// signal ignored when the handlers are installed stays ignored. One instance at a time; the
+// destructor puts back the actions the handlers replaced.
 #include <QObject>
 
 class QSocketNotifier;

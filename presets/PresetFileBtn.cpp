@@ -221,6 +221,14 @@ void PresetFileBtn::SaveAllPresetFile()
     Report(tr("保存整机场景成功"), kMessageKindInfo);
 }
 
+void PresetFileBtn::SaveAllPresetFailed()
+{
+    if (m_WholeUnitPath.isEmpty() || !g_UsbLinked)
+        return;
+    m_WholeUnitPath.clear();
+    Report(WholeUnitSaveFailure(), kMessageKindError);
+}
+
 void PresetFileBtn::ApplyProgramName(const QString& path, bool wholeUnit)
 {
     if (!g_UsbLinked)

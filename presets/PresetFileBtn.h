@@ -2,7 +2,8 @@
 // The main window's file button. Its menu loads and saves a program file or the whole
 // unit; loads write the model and ask the link to send it by the request flags, and while
 // a unit is linked the live program is named after the file. GUI thread only; the
-// whole-unit save writes its file when the link's readOutAllData() arrives (queued).
+// whole-unit save writes its file when the link's readOutAllData() arrives (queued), and
+// fails on readOutAllFailed().
 #include <QPushButton>
 #include <QString>
 
@@ -38,6 +39,9 @@ public slots:
     void OnSaveAllPreset();
     // Writes the chosen whole-unit file once the stored programs have been read.
     void SaveAllPresetFile();
+    // A stored program did not arrive whole: the chosen file is not written, and the save
+    // reports its failure.
+    void SaveAllPresetFailed();
 
 private:
     void InitMenu();

@@ -40,6 +40,38 @@ bool ReadsEditedRecords(int cls, int id, int sub, int group)
     return false;
 }
 
+// Stored-program channels as the whole-unit save reads them.
+bool IsStoredChannelRead(const ReplyFrame& reply)
+{
+    return reply.cls == kClassOutput && reply.sub == kWholeRecord && reply.group >= 1
+        && reply.group <= kUserProgramCount && reply.id < kOutputCount;
+}
+
+// Payload bytes a read's reply must carry for the model to hold the record the unit has;
+// 0 for reads the model can do without (the status poll; the version read has its rule).
+int NeededReplyBytes(const ReplyFrame& reply)
+{
+    switch (reply.cls) {
+    case kClassOutput: return int(sizeof(OutputChannelRecord));
+    case kClassMusic: return int(sizeof(MusicRecord));
+    case kClassSystem:
+        switch (reply.id) {
+        case kSysIdStatus:
+        case kSysIdVersion: return 0;
+        case kSysIdName: return kNameReplyBytes;
+        case kSysIdUnitInfo: return kSystemRecordSize - kSysId18;
+        default: return kItemSize;
+        }
+    default: return 0;
+    }
+}
+
+// True when the reply brought all the data the model takes from it.
+bool BroughtData(const ReplyFrame& reply)
+{
+    return reply.status == kStatusData && reply.payload.size() >= NeededReplyBytes(reply);
+}
+
 bool IsStatusPoll(const QueuedRequest& r)
 {
     FrameHeader h;
@@ -92,6 +124,8 @@ bool DataCommunication::StartSession(ReportDevice* device)
     m_readBacks = 0;
     m_readAllRunning = false;
     m_closedReported = false;
+    m_storedReadsComplete = true;
+    m_modelUnlikeUnit = false;
     g_VersionReplyOk = 0;
     QueueRead(kClassSystem, 4, 0, 0, 0);
     if (!device)
@@ -453,6 +487,12 @@ void DataCommunication::handleEvent(const LinkEvent& event)
         --m_readBacks;
     if (event.progress > 0)
         emit submitPersent(event.progress);
+    // A 'Q' completes a read as it does a write, but leaves the record as it was; so does a
+    // data reply shorter than the record.
+    const bool brought = BroughtData(event.reply);
+    const bool storedRead = IsStoredChannelRead(event.reply);
+    if (event.read && !brought && !storedRead && NeededReplyBytes(event.reply) > 0)
+        m_modelUnlikeUnit = true;
     if (event.reply.status == kStatusData) {
         switch (event.reply.cls) {
         case kClassSystem: OnSystemReply(event.reply); break;
@@ -465,12 +505,41 @@ void DataCommunication::handleEvent(const LinkEvent& event)
         g_DeviceVersion.clear();
         reportClosed();
     }
+    if (storedRead)
+        NoteStoredProgramRead(event.reply, brought);
     // The detector starts once the last read of the connection has been answered, in
     // whatever way, so the unit is polled from then on.
     if (m_readAllRunning && event.progress == kReadAllCount) {
         m_readAllRunning = false;
         m_session->enableDetector();
     }
+    // The window would show, and send from, records the unit does not hold. The sequence
+    // under way is sent first (a recall turns the output back on); the next connection
+    // reads the unit afresh.
+    if (m_modelUnlikeUnit && !NumberedRequestQueued())
+        reportClosed();
+}
+
+// The whole-unit save reads stored program 1 channel 0 first and stored program 6 channel 5
+// last; the last answer tells whether all of them brought their records.
+void DataCommunication::NoteStoredProgramRead(const ReplyFrame& reply, bool brought)
+{
+    if (reply.group == 1 && reply.id == 0)
+        m_storedReadsComplete = true;
+    m_storedReadsComplete = m_storedReadsComplete && brought;
+    if (reply.group != kUserProgramCount || reply.id != kLastChannel)
+        return;
+    if (m_storedReadsComplete)
+        emit readOutAllData();
+    else
+        emit readOutAllFailed();
+    m_storedReadsComplete = true;
+}
+
+bool DataCommunication::NumberedRequestQueued() const
+{
+    const QList<QueuedRequest> queued = m_session->snapshot();
+    return std::any_of(queued.begin(), queued.end(), [](const QueuedRequest& r) { return r.progress > 0; });
 }
 
 void DataCommunication::reportClosed()
@@ -533,14 +602,12 @@ void DataCommunication::OnOutputReply(const ReplyFrame& reply)
         return;
     if (reply.sub == kWholeRecord && reply.group >= 1 && reply.group <= kUserProgramCount) {
         CopyReplyPayload(reply, g_UserPrograms[reply.group - 1].outputs[ch].bytes, int(sizeof(OutputChannelRecord)));
-        if (ch == kLastChannel && reply.group == kUserProgramCount)
-            emit readOutAllData();
         return;
     }
     // Only the record this reply carried counts as sent; other edits stay pending.
     const int n = CopyReplyPayload(reply, g_LiveProgram.outputs[ch].bytes, int(sizeof(OutputChannelRecord)));
     std::memcpy(g_SentProgram.outputs[ch].bytes, g_LiveProgram.outputs[ch].bytes, size_t(n));
-    if (ch == kLastChannel)
+    if (ch == kLastChannel && !m_modelUnlikeUnit)
         emit reDataOver();
 }
 

@@ -71,6 +71,9 @@ signals:
     void readSysDataOver();
     void readOutDataOver();
     void readOutAllData();
+    // The last read of the stored programs was answered, but not every read brought its
+    // record: what the model holds of them is not what the unit holds.
+    void readOutAllFailed();
     void reLampDataOver();
     void reDataOver();
     void sendDownPresetFile(bool);
@@ -106,6 +109,8 @@ private:
     void OnOutputReply(const ReplyFrame& reply);
     void OnMusicReply(const ReplyFrame& reply);
     void OnVersionReply(const ReplyFrame& reply);
+    void NoteStoredProgramRead(const ReplyFrame& reply, bool brought);
+    bool NumberedRequestQueued() const;
     void reportClosed();
 
     BufDataProce* m_detector = nullptr;
@@ -120,4 +125,8 @@ private:
     int m_readBacks = 0;  // read-backs queued and not yet handled here; edits wait meanwhile
     bool m_readAllRunning = false;
     bool m_closedReported = false;
+    bool m_storedReadsComplete = true;  // every stored-program read so far brought its record
+    // A read of the live records or of the names came back without its data: the link ends
+    // once the numbered requests under way are answered, and the unit is read afresh.
+    bool m_modelUnlikeUnit = false;
 };

@@ -33,6 +33,7 @@ struct LinkEvent {
     ReplyFrame reply;
     int progress = 0;  // progress number of the request this answered
     bool readBack = false;  // the request it answered was a read-back
+    bool read = false;      // the request it answered was a read
 };
 
 class LinkSession {

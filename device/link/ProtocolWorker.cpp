@@ -1,6 +1,7 @@
 #include "device/link/ProtocolWorker.h"
 
 #include "device/hid/ReportDevice.h"
+#include "device/link/FrameCodec.h"
 
 #include <algorithm>
 
@@ -102,6 +103,8 @@ ProtocolWorker::Outcome ProtocolWorker::readReply(const QueuedRequest& request)
             event.reply.payload = QByteArray(event.reply.payload.constData(), event.reply.payload.size());
             event.progress = request.progress;
             event.readBack = request.readBack;
+            FrameHeader asked;
+            event.read = ReadFrameHeader(request.frame, asked) && asked.kind == kKindRead;
             m_session->post(event);
             return Outcome::Done;
         }

@@ -5,7 +5,6 @@
 
 namespace {
 constexpr int kVersionBytes = 11;
-constexpr int kNameReplyBytes = 13;
 }
 
 int CopyReplyPayload(const ReplyFrame& reply, uint8_t* dest, int size)

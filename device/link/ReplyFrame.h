@@ -24,6 +24,9 @@ int CopyReplyPayload(const ReplyFrame& reply, uint8_t* dest, int size);
 // Version text: payload bytes 0..10 up to the first zero byte, as 8-bit text.
 QString ReplyVersionText(const ReplyFrame& reply);
 
+// Name bytes a program name reply carries into the name field.
+constexpr int kNameReplyBytes = 13;
+
 // Program name reply into a 16-byte name field: bytes 0..12 from the payload (zero
 // where the reply is shorter), bytes 13 and 14 zero, byte 15 kept.
 void ApplyReplyName(const ReplyFrame& reply, uint8_t* nameField);

@@ -569,6 +569,8 @@ void VirtualUnit::handleRequest(const std::vector<uint8_t>& frame)
         reply = UnitFrame(status, req.group, req.cls, req.id, req.sub, f->data);
     if (Has(faults, UnitFault::AckForData) && status == 'S')
         reply = UnitFrame('Q', req.group, req.cls, req.id, req.sub, QByteArray());
+    if (Has(faults, UnitFault::ShortData, &f) && status == 'S')
+        reply = UnitFrame(status, req.group, req.cls, req.id, req.sub, payload.left(std::max(0, f->value)));
     if (Has(faults, UnitFault::UnknownStatus, &f))
         reply = UnitFrame(f->value ? uint8_t(f->value) : uint8_t('X'), req.group, req.cls, req.id, req.sub,
                           payload);

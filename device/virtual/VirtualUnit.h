@@ -48,6 +48,7 @@ enum class UnitFault {
     LateReply,      // the reply is held back and sent in front of the next request's reply
     RemoveAt,       // the unit is unplugged when this request arrives
     WrongEcho,      // value: id byte of the reply (0 gives the request's id + 1)
+    ShortData,      // value: payload bytes an 'S' data reply keeps of its record
 };
 
 // The request frames a unit received, taken in one look.

@@ -1,7 +1,9 @@
 // The main window's link to the unit: attempts, the initial read, hot-plug, ending the
 // link, status replies with their holds, program names and a recall during a slow read.
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
@@ -25,6 +27,7 @@
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
 #include "presets/MCUPreset_Load_Save_Dlg.h"
+#include "presets/PresetFileBtn.h"
 #include "tests/connection/ConnectionCase.h"
 #include "tests/connection/LinkedWindow.h"
 #include "tests/hid/FakeBackend.h"
@@ -508,6 +511,50 @@ private slots:
         QVERIFY2(UnitEqualsModel(unit, &why), qPrintable(why));
         QCOMPARE(int(ReadS16(g_LiveProgram.outputs[kChannel].bytes + kOutGain)), kRecalled);
         QCOMPARE(gain->value(), kRecalled);
+    }
+
+    // The window's answer when the last read of a whole-unit save or of a recall brings no
+    // data: the save says it failed and writes nothing; the recall ends the link once the
+    // unit plays again.
+    void wholeReadWithoutData_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("whole-unit save") << true;
+        QTest::newRow("recall") << false;
+    }
+    void wholeReadWithoutData()
+    {
+        QFETCH(bool, save);
+        constexpr int kPlace = 5;
+        VirtualBackend backend(1);
+        VirtualUnit* unit = backend.unit(0);
+        LinkedWindow w(&backend);
+        QVERIFY(w.linkAndSettle());
+        FaultSpec ack;
+        ack.kind = UnitFault::AckForData;
+        ack.onClass = kClassOutput;
+        ack.onId = kOutputCount - 1;
+        ack.onGroup = save ? kUserProgramCount : kPlace;
+        unit->addFault(ack);
+        shell->presenter.clear();
+        QTemporaryDir files;
+        const QString file = files.filePath(QStringLiteral("Unit.jsah"));
+        if (save) {
+            shell->presenter.fileAnswers << file;
+            w.window->findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu"))->OnSaveAllPreset();
+            QVERIFY(QTest::qWaitFor([&] { return !shell->presenter.messages.isEmpty(); }, 20000));
+            QCOMPARE(shell->presenter.messageTexts(), QStringList{QString::fromUtf8("保存整机场景错误")});
+            QVERIFY(!QFileInfo::exists(file));
+            QVERIFY(w.waitIdle());
+            QVERIFY(g_UsbLinked);
+            return;
+        }
+        MCUPreset_Load_Save_Dlg recall;
+        recall.SetMode(true);
+        recall.SlotButtons()[kPlace - 1]->click();
+        QVERIFY(QTest::qWaitFor([] { return !g_UsbLinked; }, 20000));
+        QCOMPARE(CountMessages(shell->presenter, kDisconnected), 1);
+        QCOMPARE(int(unit->systemRecords()[kSysMainOn]), 1);
     }
 };
 

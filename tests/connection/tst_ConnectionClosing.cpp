@@ -30,6 +30,7 @@
 #include "presets/PresetFileBtn.h"
 #include "tests/connection/ConnectionCase.h"
 #include "tests/connection/LinkedWindow.h"
+#include "tests/support/StopSignalDefaults.h"
 
 namespace {
 
@@ -100,7 +101,11 @@ class tst_ConnectionClosing : public QObject, private ConnectionCase {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { StartCase(); }
+    void initTestCase()
+    {
+        UndoInheritedStopSignalIgnore();
+        StartCase();
+    }
     void init() { StartTest(); }
 
     // An edit made just before the window closes still reaches the unit; the worker is

@@ -1,6 +1,7 @@
 // The file menu, the stored programs and the data lock against the virtual unit: what
 // each operation leaves in the unit.
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -15,6 +16,8 @@
 #include "presets/SaveDlg.h"
 #include "tests/protocol/LinkFixture.h"
 #include "tests/support/ScriptedPresenter.h"
+
+Q_DECLARE_METATYPE(FaultSpec)
 
 namespace {
 
@@ -35,6 +38,45 @@ bool SameOutputs(const ProgramBlock& a, const ProgramBlock& b)
 }
 
 QString UnitName(const ProgramBlock& p) { return CharBufferToString(p.name, 16); }
+
+// The reads of one whole-unit operation and the first, a middle and the last of them.
+enum class WholeRead { Save, Recall, Connection };
+
+struct ReadSpot {
+    int cls;
+    int id;
+    int group;
+    int shortBytes;  // what a short reply keeps of the record
+};
+
+const int kRecallSlot = 5;
+
+QList<ReadSpot> SpotsOf(WholeRead read)
+{
+    switch (read) {
+    case WholeRead::Save:
+        return {{kClassOutput, 0, 1, 100}, {kClassOutput, 2, 3, 100}, {kClassOutput, 5, 6, 100}};
+    case WholeRead::Recall:
+        return {{kClassOutput, 0, kRecallSlot, 100}, {kClassOutput, 2, kRecallSlot, 100},
+                {kClassOutput, 5, kRecallSlot, 100}};
+    case WholeRead::Connection:
+        // Read 1 the input sources, read 10 the name of stored program 3, read 19 the last
+        // live channel.
+        return {{kClassSystem, kSysIdSources, 0, 4}, {kClassSystem, kSysIdName, 3, 5}, {kClassOutput, 5, 0, 100}};
+    }
+    return {};
+}
+
+FaultSpec FaultOn(const ReadSpot& spot, bool bareAck)
+{
+    FaultSpec f;
+    f.kind = bareAck ? UnitFault::AckForData : UnitFault::ShortData;
+    f.value = spot.shortBytes;
+    f.onClass = spot.cls;
+    f.onId = spot.id;
+    f.onGroup = spot.group;
+    return f;
+}
 
 void TypeInto(QDialog* d, const char* edit, const QString& text)
 {
@@ -58,6 +100,8 @@ private slots:
     void programFileLoad();
     void storeRecallAndDelete();
     void wholeUnitSave();
+    void readsWithoutTheirData_data();
+    void readsWithoutTheirData();
     void lockUnlockAndClear();
 
 private:
@@ -175,6 +219,88 @@ void TestPresetsEndToEnd::wholeUnitSave()
         QVERIFY(SameOutputs(g_UserPrograms[g - 1], f.unit->storedProgram(g)));
         QCOMPARE(UnitName(g_UserPrograms[g - 1]), QStringLiteral("Unit%1").arg(g));
     }
+}
+
+// Every whole-unit read that feeds a file or the model, answered once by a bare 'Q' or by
+// a short data reply: nothing reports success with records the unit does not hold. A save
+// writes no file and says it failed; a recall or a connection ends the link (after the
+// recall has turned the output back on), so the next connection reads the unit afresh.
+void TestPresetsEndToEnd::readsWithoutTheirData_data()
+{
+    QTest::addColumn<int>("read");
+    QTest::addColumn<FaultSpec>("fault");
+    const struct {
+        const char* name;
+        WholeRead read;
+    } reads[] = {{"whole-unit save", WholeRead::Save}, {"recall", WholeRead::Recall},
+                 {"connection", WholeRead::Connection}};
+    const char* const spots[] = {"first", "middle", "last"};
+    for (const auto& r : reads)
+        for (bool bareAck : {true, false})
+            for (int k = 0; k < 3; ++k)
+                QTest::addRow("%s, %s read, %s", r.name, spots[k], bareAck ? "bare ack" : "short reply")
+                    << int(r.read) << FaultOn(SpotsOf(r.read).at(k), bareAck);
+}
+
+void TestPresetsEndToEnd::readsWithoutTheirData()
+{
+    QFETCH(int, read);
+    QFETCH(FaultSpec, fault);
+    QTemporaryDir dir;
+    LinkFixture f;
+    for (int g = 1; g <= kUserProgramCount; ++g) {
+        ProgramBlock p = Marked(60 + g);
+        StringToGbkBuffer(p.name, 14, QStringLiteral("Unit%1").arg(g));
+        f.unit->setStoredProgram(g, p);
+    }
+    ScriptedPresenter presenter;
+    FakePresetHost host;
+    if (WholeRead(read) == WholeRead::Connection) {
+        f.unit->addFault(fault);
+        QVERIFY(!f.connectUnit());
+        QCOMPARE(f.closed, 1);
+        QCOMPARE(f.channelsRead, 0);
+        return;
+    }
+    QVERIFY(Connect(f));
+    QVERIFY(f.waitIdle());
+    f.unit->addFault(fault);
+
+    if (WholeRead(read) == WholeRead::Recall) {
+        MCUPreset_Load_Save_Dlg dlg;
+        dlg.SetMode(true);
+        dlg.SlotButtons()[kRecallSlot - 1]->click();
+        QVERIFY(QTest::qWaitFor([&] { return f.closed > 0; }, LinkFixture::kReadAllMs));
+        QCOMPARE(f.closed, 1);
+        QCOMPARE(f.channelsRead, 1);
+        // The recall was sent to its end: the unit plays again.
+        QCOMPARE(int(f.unit->systemRecords()[kSysMainOn]), 1);
+        return;
+    }
+
+    const QString path = dir.filePath(QStringLiteral("Car.jsah"));
+    PresetFileBtn button;
+    QObject::connect(f.link.get(), &DataCommunication::readOutAllData, &button, &PresetFileBtn::SaveAllPresetFile);
+    QObject::connect(f.link.get(), &DataCommunication::readOutAllFailed, &button, &PresetFileBtn::SaveAllPresetFailed);
+    presenter.fileAnswers << path;
+    button.OnSaveAllPreset();
+    QVERIFY(QTest::qWaitFor([&] { return !presenter.messages.isEmpty(); }, LinkFixture::kReadAllMs));
+    QCOMPARE(presenter.messageTexts(), QStringList{"保存整机场景错误"});
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(!button.WholeUnitSavePending());
+    QVERIFY(f.waitIdle());
+    QCOMPARE(f.closed, 0);
+
+    // The next save, answered in full, is written and says so.
+    presenter.messages.clear();
+    presenter.fileAnswers << path;
+    button.OnSaveAllPreset();
+    QVERIFY(QTest::qWaitFor([&] { return !presenter.messages.isEmpty(); }, LinkFixture::kReadAllMs));
+    QCOMPARE(presenter.messageTexts(), QStringList{"保存整机场景成功"});
+    ResetModel();
+    QVERIFY(PresetJsonFile().LoadFile(path, false));
+    for (int g = 1; g <= kUserProgramCount; ++g)
+        QVERIFY(SameOutputs(g_UserPrograms[g - 1], f.unit->storedProgram(g)));
 }
 
 void TestPresetsEndToEnd::lockUnlockAndClear()

@@ -434,7 +434,8 @@ void TestLinkEndToEnd::faults_data()
     row("bad check byte only", UnitFault::BadCheck, 0, false, false, shortLimit);
     row("bad end byte, then good", UnitFault::BadEnd, 0, true, true, generous);
     row("unknown status: resent", UnitFault::UnknownStatus, 'Z', false, true, generous);
-    row("acknowledged instead of data", UnitFault::AckForData, 0, false, true, generous);
+    // The name of stored program 1 never arrives: the window would show and save another.
+    row("acknowledged instead of data", UnitFault::AckForData, 0, false, false, generous);
     row("stray frame", UnitFault::StrayFrame, 0, false, true, generous);
     row("late reply", UnitFault::LateReply, 0, false, false, shortLimit);
     row("unplugged", UnitFault::RemoveAt, 0, false, false, generous);
@@ -468,8 +469,7 @@ void TestLinkEndToEnd::faults()
         QVERIFY(connected);
         QCOMPARE(f.closed, 0);
         QVERIFY(std::memcmp(f.unit->liveProgram().outputs, g_LiveProgram.outputs, sizeof g_LiveProgram.outputs) == 0);
-        if (fault.kind != UnitFault::AckForData)
-            QCOMPARE(f.progress.size(), 19);
+        QCOMPARE(f.progress.size(), 19);
     } else {
         QVERIFY(!connected);
         QVERIFY(QTest::qWaitFor([&] { return f.closed > 0; }, 3000));
@@ -508,7 +508,9 @@ void TestLinkEndToEnd::pollingStartsAfterAnAcknowledgedLastRead()
     f.unit->addFault(fault);
     f.link->StartSession(f.unit.get());
     QVERIFY(QTest::qWaitFor([&] { return f.unit->requestCount() > 24; }, LinkFixture::kReadAllMs));
-    QCOMPARE(f.closed, 0);
+    // The window holds no channel 5 of the unit's, so the link is reported closed; until the
+    // window ends it, the unit is polled.
+    QCOMPARE(f.closed, 1);
     QCOMPARE(f.channelsRead, 0);
     for (const QString& kind : RequestKinds(*f.unit).mid(20))
         QCOMPARE(kind, QStringLiteral("R9.3"));

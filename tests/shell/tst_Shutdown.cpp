@@ -12,6 +12,7 @@
 #include "app/ShutdownSignals.h"
 #include "device/firmware/UpgradeGlobals.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/StopSignalDefaults.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ class tst_Shutdown : public QObject {
 private slots:
     void initTestCase()
     {
+        UndoInheritedStopSignalIgnore();
         InitParameterModel();
         fixture = std::make_unique<ShellFixture>();
     }

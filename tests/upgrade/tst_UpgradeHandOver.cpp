@@ -26,6 +26,7 @@
 #include "tests/firmware/FirmwareFiles.h"
 #include "tests/protocol/LinkTestSupport.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/StopSignalDefaults.h"
 #include "tests/upgrade/UpgradeTestSupport.h"
 #include "upgrade/UpgradeDlg.h"
 #include "upgrade/UpgradeProcessDlg.h"
@@ -179,6 +180,7 @@ class tst_UpgradeHandOver : public QObject {
 private slots:
     void initTestCase()
     {
+        UndoInheritedStopSignalIgnore();
         ResetModel();
         shell = std::make_unique<ShellFixture>();
         QSettings(g_SettingsOrganisation, g_SettingsAppSetting).setValue(g_SettingsKeyUpgradeOpenMs, kOpenDelayMs);

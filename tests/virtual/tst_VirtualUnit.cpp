@@ -437,6 +437,7 @@ private slots:
         QTest::newRow("late reply") << Fault(UnitFault::LateReply) << 3 << "";
         QTest::newRow("removal") << Fault(UnitFault::RemoveAt) << 3 << "<removed>";
         QTest::newRow("wrong echo") << Fault(UnitFault::WrongEcho) << 3 << "S!";
+        QTest::newRow("short data") << Fault(UnitFault::ShortData, 5) << 3 << "S";
     }
     void faults()
     {
@@ -453,6 +454,8 @@ private slots:
         QCOMPARE(ReadTrace(unit, request, 30, &frames), trace);
         if (fault.kind == UnitFault::WrongVersion)
             QCOMPARE(ReplyVersionText(frames.front()), QStringLiteral("MPKV-FV1"));
+        if (fault.kind == UnitFault::ShortData)
+            QCOMPARE(frames.front().payload, unit.statusPayload().left(5));
         if (fault.kind == UnitFault::RemoveAt) {
             QVERIFY(!unit.isPlugged());
             return;
