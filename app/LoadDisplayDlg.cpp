@@ -1,9 +1,12 @@
 #include "app/LoadDisplayDlg.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QTimer>
 
+#include "app/InputHold.h"
 #include "app/StatusHold.h"
 #include "app/WindowTranslucency.h"
 #include "controls/QCustomProgressbar.h"
@@ -21,7 +24,7 @@ void LoadDisplayDlg::SetTranslucencyProbe(TranslucencyProbe probe) { s_transluce
 
 LoadDisplayDlg::LoadDisplayDlg(QWidget* parent)
     : QDialog(parent), m_Progress(new QCustomProgressbar(this)), m_HideTimer(new QTimer(this)),
-      m_Translucent(CanBeTranslucent())
+      m_InputHold(new InputHold(this)), m_Translucent(CanBeTranslucent())
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("LoadDisplayDlg"));
@@ -61,6 +64,28 @@ void LoadDisplayDlg::StartFadeIn()
     fade->setEndValue(1.0);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
+
+void LoadDisplayDlg::Open()
+{
+    StartFadeIn();
+    show();
+}
+
+bool LoadDisplayDlg::WaitHidden(int limitMs)
+{
+    if (isHidden())
+        return true;
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &LoadDisplayDlg::hidden, &loop, &QEventLoop::quit);
+    limit.start(limitMs);
+    loop.exec();
+    return isHidden();
+}
+
+bool LoadDisplayDlg::IsHoldingInput() const { return m_InputHold->IsHolding(); }
 
 void LoadDisplayDlg::setMaxRange(int maxPos)
 {
@@ -115,9 +140,16 @@ void LoadDisplayDlg::StopFadeOut()
 
 void LoadDisplayDlg::setVisible(bool visible)
 {
-    if (visible && isHidden())
+    const bool wasHidden = isHidden();
+    if (visible && wasHidden)
         UpdateTranslucency();
     QDialog::setVisible(visible);
+    if (visible && !isHidden()) {
+        m_InputHold->Start();
+    } else if (!visible && !wasHidden) {
+        m_InputHold->Stop();
+        emit hidden();
+    }
 }
 
 // A native window keeps the visual it was made with, so a change of mind makes it anew.
