@@ -69,6 +69,8 @@ void LoadDisplayDlg::Open()
 {
     StartFadeIn();
     show();
+    if (isVisible())
+        m_InputHold->Start();
 }
 
 bool LoadDisplayDlg::WaitHidden(int limitMs)
@@ -144,9 +146,7 @@ void LoadDisplayDlg::setVisible(bool visible)
     if (visible && wasHidden)
         UpdateTranslucency();
     QDialog::setVisible(visible);
-    if (visible && !isHidden()) {
-        m_InputHold->Start();
-    } else if (!visible && !wasHidden) {
+    if (!visible && !wasHidden) {
         m_InputHold->Stop();
         emit hidden();
     }

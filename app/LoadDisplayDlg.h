@@ -4,7 +4,8 @@
 // Where the platform shows no translucent window it paints a picture of the window
 // beneath, dimmed, and shows and hides at once; it asks at each showing, as a desktop's
 // compositor may start or stop at any time. Where windows have no opacity it does not fade.
-// It is never modal: while it is up, the windows beneath it get no input (InputHold).
+// It is never modal: shown by Open, the windows beneath it get no input until it hides
+// (InputHold).
 #include <QDialog>
 #include <QPixmap>
 #include <QPointer>
@@ -29,8 +30,9 @@ public:
     void SetBackdrop(QWidget* window);
     // Fades the overlay in, or leaves it opaque where it cannot be translucent.
     void StartFadeIn();
-    // Fades in and shows the overlay; it returns at once. The overlay hides itself as
-    // ever (maximum, idle timer, HideWidget); hidden() tells when.
+    // Fades in and shows the overlay and holds the input of the windows beneath back until
+    // it hides; it returns at once. The overlay hides itself as ever (maximum, idle timer,
+    // HideWidget); hidden() tells when.
     void Open();
     // Runs events until the overlay is hidden or the limit has passed; true when hidden.
     bool WaitHidden(int limitMs);
