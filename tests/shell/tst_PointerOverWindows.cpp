@@ -77,7 +77,8 @@ private slots:
         const QByteArray out = probe.readAllStandardOutput();
         const QByteArray errors = probe.readAllStandardError();
         QVERIFY2(probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0, out.constData());
-        QVERIFY2(!errors.contains("qt.qpa.xcb"), errors.constData());
+        // Nothing at all: a normal run prints nothing.
+        QVERIFY2(errors.isEmpty(), errors.constData());
     }
 };
 
