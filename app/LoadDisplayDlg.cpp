@@ -1,6 +1,5 @@
 #include "app/LoadDisplayDlg.h"
 
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QPainter>
 #include <QPropertyAnimation>

@@ -199,10 +199,11 @@ private slots:
                 overlay->setMaxRange(3);
                 overlay->SetOverlayRect(w.window->geometry());
                 overlay->Open();
-                up = overlay->isVisible();
+                up = overlay->isVisible() && overlay->IsHoldingInput();
                 pokeWhileUp();
                 overlay->setPersent(3);
                 QVERIFY(overlay->WaitHidden(20000));
+                QVERIFY(!overlay->IsHoldingInput());
             }
             QVERIFY(up);
             QCOMPARE(heldClicks, 0);
