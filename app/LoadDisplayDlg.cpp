@@ -1,9 +1,11 @@
 #include "app/LoadDisplayDlg.h"
 
+#include <QEventLoop>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QTimer>
 
+#include "app/InputHold.h"
 #include "app/StatusHold.h"
 #include "app/WindowTranslucency.h"
 #include "controls/QCustomProgressbar.h"
@@ -22,7 +24,7 @@ void LoadDisplayDlg::SetTranslucencyProbe(TranslucencyProbe probe) { s_transluce
 
 LoadDisplayDlg::LoadDisplayDlg(QWidget* parent)
     : QDialog(parent), m_Progress(new QCustomProgressbar(this)), m_HideTimer(new QTimer(this)),
-      m_Translucent(CanBeTranslucent())
+      m_InputHold(new InputHold(this)), m_Translucent(CanBeTranslucent())
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("LoadDisplayDlg"));
@@ -62,6 +64,30 @@ void LoadDisplayDlg::StartFadeIn()
     fade->setEndValue(1.0);
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
+
+void LoadDisplayDlg::Open()
+{
+    StartFadeIn();
+    show();
+    if (isVisible())
+        m_InputHold->Start();
+}
+
+bool LoadDisplayDlg::WaitHidden(int limitMs)
+{
+    if (isHidden())
+        return true;
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &LoadDisplayDlg::hidden, &loop, &QEventLoop::quit);
+    limit.start(limitMs);
+    loop.exec();
+    return isHidden();
+}
+
+bool LoadDisplayDlg::IsHoldingInput() const { return m_InputHold->IsHolding(); }
 
 void LoadDisplayDlg::setMaxRange(int maxPos)
 {
@@ -116,9 +142,14 @@ void LoadDisplayDlg::StopFadeOut()
 
 void LoadDisplayDlg::setVisible(bool visible)
 {
-    if (visible && isHidden())
+    const bool wasHidden = isHidden();
+    if (visible && wasHidden)
         UpdateTranslucency();
     QDialog::setVisible(visible);
+    if (!visible && !wasHidden) {
+        m_InputHold->Stop();
+        emit hidden();
+    }
 }
 
 // A native window keeps the visual it was made with, so a change of mind makes it anew.

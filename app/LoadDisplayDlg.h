@@ -4,11 +4,14 @@
 // Where the platform shows no translucent window it paints a picture of the window
 // beneath, dimmed, and shows and hides at once; it asks at each showing, as a desktop's
 // compositor may start or stop at any time. Where windows have no opacity it does not fade.
+// It is never modal: shown by Open, the windows beneath it get no input until it hides
+// (InputHold).
 #include <QDialog>
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
 
+class InputHold;
 class QCustomProgressbar;
 class QPropertyAnimation;
 class QTimer;
@@ -27,6 +30,13 @@ public:
     void SetBackdrop(QWidget* window);
     // Fades the overlay in, or leaves it opaque where it cannot be translucent.
     void StartFadeIn();
+    // Fades in and shows the overlay and holds the input of the windows beneath back until
+    // it hides; it returns at once. The overlay hides itself as ever (maximum, idle timer,
+    // HideWidget); hidden() tells when.
+    void Open();
+    // Runs events until the overlay is hidden or the limit has passed; true when hidden.
+    bool WaitHidden(int limitMs);
+    bool IsHoldingInput() const;
     bool IsTranslucent() const { return m_Translucent; }
     // Before each showing: translucent or not as the desktop can show it now.
     void setVisible(bool visible) override;
@@ -43,6 +53,8 @@ public:
 signals:
     void reseTopHint(bool onTop);
     void loadOver();
+    // Each time the overlay hides.
+    void hidden();
 
 public slots:
     // One answered frame: shows the overlay, advances the indicator, restarts the idle
@@ -62,6 +74,7 @@ private:
 
     QCustomProgressbar* m_Progress;
     QTimer* m_HideTimer;
+    InputHold* m_InputHold;
     QPointer<QPropertyAnimation> m_FadeOut;
     int m_Maximum = 0;
     QRect m_OverlayRect;

@@ -2,6 +2,8 @@
 // replies, ending the link, hot-plug and the hand-over to a firmware upgrade.
 #include "app/MXQ736.h"
 
+#include <memory>
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTimer>
@@ -175,15 +177,24 @@ void MXQ736::SLOT_showProcessBar()
         return;
     m_WaitDlg->setMaxRange(m_Link->GetProgress());
     m_WaitDlg->SetOverlayRect(geometry());
-    m_WaitDlg->StartFadeIn();
-    PresentDialog(m_WaitDlg);
+    m_WaitDlg->Open();
 }
 
+// The pages are redrawn once the overlay has gone.
 void MXQ736::SLOT_PresetFile_Func(bool mFlag)
 {
     SLOT_showProcessBar();
-    if (mFlag)
+    if (!mFlag)
+        return;
+    if (!m_WaitDlg || m_WaitDlg->isHidden()) {
         RefreshFromModel(false);
+        return;
+    }
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(m_WaitDlg, &LoadDisplayDlg::hidden, this, [this, once] {
+        disconnect(*once);
+        RefreshFromModel(false);
+    });
 }
 
 void MXQ736::SLOT_ReDataOver()

@@ -1,5 +1,6 @@
 #include "app/QMsgBox.h"
 
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "controls/TransientOwner.h"
 #include "app/ThemeLoader.h"
 #include "model/ParameterModel.h"
+#include "app/InputHold.h"
 #include "model/TextHelpers.h"
 #include "model/UiScale.h"
 #include "ui_QMsgBox.h"
@@ -220,10 +222,28 @@ int MsgBoxResult(int mode, int dialogResult, int choice)
     return dialogResult == QDialog::Accepted ? 1 : 0;
 }
 
+namespace {
+
+// A message that closes itself is not modal (see InputHold): shown, with the input of the
+// windows beneath held back, until it is done.
+int RunSelfClosing(QMsgBox& box)
+{
+    InputHold hold(&box);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box.show();
+    hold.Start();
+    if (box.isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    return box.result();
+}
+
+} // namespace
+
 int ShowMsgBox(const QString& text, int kind, int mode, int autoCloseMs)
 {
     QMsgBox box(nullptr, text, kind, mode, autoCloseMs);
     TransientOwner::Attach(&box);
-    const int result = box.exec();
+    const int result = autoCloseMs > 0 ? RunSelfClosing(box) : box.exec();
     return MsgBoxResult(mode, result, box.Choice());
 }

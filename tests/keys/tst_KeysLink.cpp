@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/LoadDisplayDlg.h"
 #include "app/MXQ736.h"
 #include "device/link/DataCommunication.h"
 #include "device/hid/DeviceBackend.h"
@@ -53,6 +54,8 @@ private slots:
             auto* name = w.window->findChild<QLabel*>(QStringLiteral("QLabel_CurEffName"));
             auto idle = [&] { return w.window->Link() && w.window->Link()->IsIdle(); };
             QVERIFY(QTest::qWaitFor([&] { return g_UsbLinked && idle() && !name->text().isEmpty(); }, 20000));
+            // While the wait overlay is up the window takes no keys.
+            QVERIFY(QTest::qWaitFor([&] { return w.window->WaitDialog()->isHidden(); }, 20000));
             QVERIFY(KeysWindow::Activate(w.window.get()));
 
             VirtualUnit* unit = backend.unit(0);

@@ -253,11 +253,18 @@ private slots:
         QFETCH(bool, pressReturn);
         QFETCH(int, result);
         QFETCH(int, closeMs);
-        // Return once the box is up.
+        // Return once the box is up (a box that closes itself is not modal).
+        auto shownBox = []() -> QWidget* {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<QMsgBox*>(w) && w->isVisible())
+                    return w;
+            }
+            return nullptr;
+        };
         QTimer press;
         press.setInterval(20);
-        QObject::connect(&press, &QTimer::timeout, [&press] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
+        QObject::connect(&press, &QTimer::timeout, [&press, &shownBox] {
+            if (QWidget* box = shownBox()) {
                 press.stop();
                 PressKey(box, Qt::Key_Return);
             }
@@ -265,6 +272,7 @@ private slots:
         if (pressReturn)
             press.start();
         QCOMPARE(ShowMsgBox(QStringLiteral("notice"), 2, mode, closeMs), result);
+        QVERIFY(!shownBox());
         QVERIFY(!QApplication::activeModalWidget());
     }
 

@@ -447,6 +447,9 @@ void SessionWalk::ClickAt(QWidget* w, const QPoint& pos, Qt::MouseButton button)
     const InputClock clock(this);
     if (!w)
         return;
+    // As a person waits for the wait overlay to go: while it is up, nothing beneath takes input.
+    if (!SpinUntil([this] { return !VisibleTopLevel(QStringLiteral("LoadDisplayDlg")); }, 20000))
+        Fail(QStringLiteral("the wait overlay stayed up"));
     if (!w->isVisible() || !w->isEnabled())
         Fail(QStringLiteral("%1 cannot be clicked (hidden or disabled)").arg(w->objectName()));
     // A click into a window activates it, as a window manager does.
