@@ -15,6 +15,7 @@
 #include "app/BandTitleAligner.h"
 #include "app/LoadDisplayDlg.h"
 #include "app/OptionsMenuBtn.h"
+#include "app/SessionCloser.h"
 #include "app/SetLanguage.h"
 #include "app/StatusHold.h"
 #include "app/Startup.h"
@@ -125,6 +126,10 @@ Panel* PlacePanel(QWidget* placeholder, bool tight = false)
 
 MXQ736::MXQ736(QWidget* parent) : QDialog(parent), ui(new Ui::MXQ736)
 {
+    m_Closer = new SessionCloser(*this);
+    m_FactoryTimer = new QTimer(this);
+    m_FactoryTimer->setSingleShot(true);
+    connect(m_FactoryTimer, &QTimer::timeout, this, &MXQ736::SLOT_LoadDefaultFactory_Data);
     ui->setupUi(this);
     ScaleFormLimits(this);
     InitDialog();
@@ -772,7 +777,7 @@ void MXQ736::on_btnMenu_Close_clicked()
         SLOT_CloseWindows();
         return;
     }
-    m_ClosingClock.start();
+    m_Closer->MarkBegun();
     m_CloseFade = new QPropertyAnimation(this, "windowOpacity", this);
     m_CloseFade->setDuration(ms);
     m_CloseFade->setStartValue(1.0);
@@ -789,9 +794,10 @@ void MXQ736::reject()
         ShutDown();
 }
 
+// The window stays while an upgrade runs and until closing has ended.
 void MXQ736::closeEvent(QCloseEvent* event)
 {
-    if (g_UpgradeMode) {
+    if (g_UpgradeMode || m_Closer->IsRunning()) {
         event->ignore();
         return;
     }
@@ -799,21 +805,22 @@ void MXQ736::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-// No message or dialog is shown from here on, only the wait overlay over a long drain;
-// the focused box applies its text, the link sends it, and only then the link ends.
+// No message or dialog is shown from here on, only the wait overlay over a long drain and
+// what did not reach the unit; the focused box applies its text, the link sends it, and
+// only then the link ends.
 void MXQ736::ShutDown()
 {
     if (m_ShutDown)
         return;
     m_ShutDown = true;
-    if (!m_ClosingClock.isValid())
-        m_ClosingClock.start();
     MessagePresenter::setClosing(true);
     ApplyFocusedText();
-    EndLink();
+    m_Closer->Close();
     m_UsbTool.RemoveClaimedPath();
     ExitHandler()(0);
 }
+
+void MXQ736::OnStopSignal(int signalNumber) { m_Closer->OnStopSignal(signalNumber); }
 
 // The focused box applies its typed text, as on a focus-out.
 void MXQ736::ApplyFocusedText()

@@ -2,7 +2,6 @@
 // The main window: a frameless dialog that holds every permanent page, implements the
 // hosts the pages call back into and ends the program through one shutdown routine.
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -45,6 +44,8 @@ class QWheelEvent;
 class LoadDisplayDlg;
 class QLabel;
 class QPropertyAnimation;
+class QTimer;
+class SessionCloser;
 
 namespace Ui {
 class MXQ736;
@@ -57,6 +58,8 @@ class MXQ736 : public QDialog,
                public PresetHost,
                public UpgradeHost {
     Q_OBJECT
+    friend class SessionCloser;
+
 public:
     explicit MXQ736(QWidget* parent = nullptr);
     ~MXQ736() override;
@@ -132,9 +135,6 @@ public:
     // SIGINT, SIGTERM and SIGHUP: ShutDown, except during a firmware upgrade, which the
     // signal does not cut off: the program then ends when the upgrade has ended.
     void OnStopSignal(int signalNumber);
-    // At closing the link sends what the model still holds for the unit while the unit
-    // answers, for at most this long in all (30 s; tests shorten it).
-    static void SetCloseDrainLimit(int ms);
     // How the routine leaves the event loop (a queued QCoreApplication::exit by default;
     // tests record).
     static void SetExitHandler(std::function<void(int)> handler);
@@ -281,24 +281,17 @@ private:
     void ApplyOutputMapDefaults();
     bool LoadFactoryData(const QString& path);
     void ReportFactoryFailure(const QString& path);
-    void EndLink();
-    // Why the drain at closing stopped: nothing left, the unit fell silent, the overall
-    // limit, the link ended.
-    enum class DrainEnd { Done, Silent, TimeLimit, LinkEnded };
-    DrainEnd DrainLink();
-    bool LinkHasWork() const;
-    void ReportUnsent(DrainEnd why) const;
-    // The wait overlay over a drain that outlasts the closing fade.
-    void ShowDrainOverlay();
-    void AdvanceDrainOverlay();
-    // A stop signal held during the upgrade ends the program once it has ended.
-    bool EndHeldStop(bool upgradeFailed);
+    // A factory restore confirmed and not yet loaded is loaded now (closing sends it).
+    void LoadConfirmedFactoryData();
     void ApplyFocusedText();
     // Every sender the window knows lets go of it.
     void CutIncomingSignals();
     // What SLOT_USB_UnLink tells the user once the link's state is gone.
     enum class UnlinkNotice { None, Disconnected, UpgradeFailed };
     UnlinkNotice EndLinkState(bool showDlg);
+    // Once a link has ended: a stop held for the upgrade closes the window, otherwise the
+    // notice is shown.
+    void AfterUnlink(UnlinkNotice notice);
     void ShowUnlinkNotice(UnlinkNotice notice);
     // Queued signals of a link carry its number; those of an ended link are dropped.
     bool IsCurrentLink(int generation) const;
@@ -357,14 +350,8 @@ private:
     FramelessWindowFrame m_Frame{this};
     QRect m_CurveRect;
     bool m_ShutDown = false;
-    // A stop signal arrived during a firmware upgrade.
-    bool m_StopHeld = false;
-    // Since the closing began (the close button's fade, or ShutDown).
-    QElapsedTimer m_ClosingClock;
-    // Drain overlay: shown, its maximum and the step shown.
-    bool m_DrainOverlay = false;
-    int m_DrainTotal = 0;
-    int m_DrainStep = 0;
+    SessionCloser* m_Closer = nullptr;
+    QTimer* m_FactoryTimer = nullptr;
     DataCommunication* m_Link = nullptr;
     int m_LinkGeneration = 0;
     LinkSettings m_LinkSettings;

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/LoadDisplayDlg.h"
+#include "app/SessionCloser.h"
 #include "app/StatusHold.h"
 #include "channels/CH_OutRoute.h"
 #include "channels/MainGain_Dlg.h"
@@ -258,7 +259,7 @@ void MXQ736::HoldStatusUpdate(int ms) { StatusHold::Instance().Hold(ms); }
 
 // Every state change first (worker joined, device closed, flags, label, dialogs), then
 // the message, so a link loss reported meanwhile finds no link.
-void MXQ736::SLOT_USB_UnLink(bool mShowDlg) { ShowUnlinkNotice(EndLinkState(mShowDlg)); }
+void MXQ736::SLOT_USB_UnLink(bool mShowDlg) { AfterUnlink(EndLinkState(mShowDlg)); }
 
 MXQ736::UnlinkNotice MXQ736::EndLinkState(bool mShowDlg)
 {
@@ -287,12 +288,17 @@ MXQ736::UnlinkNotice MXQ736::EndLinkState(bool mShowDlg)
     return mShowDlg ? UnlinkNotice::Disconnected : UnlinkNotice::None;
 }
 
+void MXQ736::AfterUnlink(UnlinkNotice notice)
+{
+    if (m_ShutDown || m_Closer->EndHeldStop(notice == UnlinkNotice::UpgradeFailed))
+        return;
+    ShowUnlinkNotice(notice);
+}
+
 // A message runs a nested loop in which a new link may start: nothing after it touches
 // the link's state.
 void MXQ736::ShowUnlinkNotice(UnlinkNotice notice)
 {
-    if (m_ShutDown || EndHeldStop(notice == UnlinkNotice::UpgradeFailed))
-        return;
     if (notice == UnlinkNotice::UpgradeFailed)
         PresentMessage(tr("固件更新失败"), kMsgUpgradeFailed, kModeOk, 0);
     else if (notice == UnlinkNotice::Disconnected)
@@ -319,7 +325,7 @@ void MXQ736::OnDeviceRemoval(const QString& path)
     const UnlinkNotice notice = EndLinkState(true);
     g_UpgradeMode = 0;
     g_DevicePath.clear();
-    ShowUnlinkNotice(notice);
+    AfterUnlink(notice);
 }
 
 void MXQ736::SetConfigLock(bool locked)

@@ -168,9 +168,14 @@ void MXQ736::on_QBtn_Encry_clicked()
 
 EncryPwd_Dlg* MXQ736::DataLockDialog() const { return m_EncryDlg; }
 
-void MXQ736::StartFactoryReset()
+void MXQ736::StartFactoryReset() { m_FactoryTimer->start(FactoryLoadDelayMs()); }
+
+void MXQ736::LoadConfirmedFactoryData()
 {
-    QTimer::singleShot(FactoryLoadDelayMs(), this, &MXQ736::SLOT_LoadDefaultFactory_Data);
+    if (!m_FactoryTimer->isActive())
+        return;
+    m_FactoryTimer->stop();
+    SLOT_LoadDefaultFactory_Data();
 }
 
 // Only a file that checks out changes anything: the program is renamed "Custom", the

@@ -50,21 +50,6 @@ constexpr SystemRange kSystemRanges[] = {
     {2, kSysId2, false}, {5, kSysId5, false}, {6, kSysId6, false}, {52, kSysId52, true}, {8, kSysId8, false},
 };
 
-bool SystemDiffers()
-{
-    for (const SystemRange& r : kSystemRanges)
-        if (Differs(g_SystemRecords + r.offset, g_SentSystemRecords + r.offset, kItemSize))
-            return true;
-    return false;
-}
-
-bool ProgramDiffers()
-{
-    return Differs(g_LiveProgram.music.bytes, g_SentProgram.music.bytes, int(sizeof(MusicRecord)))
-        || Differs(g_LiveProgram.outputs[0].bytes, g_SentProgram.outputs[0].bytes,
-                   int(sizeof(OutputChannelRecord)) * kOutputCount);
-}
-
 } // namespace
 
 BufDataProce::BufDataProce(QObject* parent) : QObject(parent) {}
@@ -84,30 +69,24 @@ int BufDataProce::checkForChanges()
     return 1;
 }
 
-bool BufDataProce::HasPendingChange() const
+BufDataProce::Pending BufDataProce::PendingWork()
 {
-    if (g_CommandPending)
-        return g_DownloadSinglePending || g_DownloadAllPending || g_WriteUnitPresetPending
-            || g_ReadUnitPresetPending;
-    return g_ReadAllProgramsPending || g_DeleteProgramId != 0 || g_SendNamePending || SystemDiffers()
-        || ProgramDiffers();
-}
-
-int BufDataProce::PendingItemCount()
-{
-    int n = 0;
-    for (bool flag : {g_CommandPending && (g_DownloadSinglePending || g_DownloadAllPending),
-                      g_CommandPending && g_WriteUnitPresetPending, g_CommandPending && g_ReadUnitPresetPending,
-                      bool(g_ReadAllProgramsPending), g_DeleteProgramId != 0, bool(g_SendNamePending)})
-        n += flag;
+    Pending p;
+    p.gated = g_CommandPending;
+    if (p.gated)
+        for (bool flag : {g_DownloadSinglePending || g_DownloadAllPending, bool(g_WriteUnitPresetPending),
+                          bool(g_ReadUnitPresetPending)})
+            p.commands += flag;
+    for (bool flag : {bool(g_ReadAllProgramsPending), g_DeleteProgramId != 0, bool(g_SendNamePending)})
+        p.requests += flag;
     for (const SystemRange& r : kSystemRanges)
-        n += Differs(g_SystemRecords + r.offset, g_SentSystemRecords + r.offset, kItemSize);
+        p.items += Differs(g_SystemRecords + r.offset, g_SentSystemRecords + r.offset, kItemSize);
     for (int item = 0; item < kMusicItemCount; ++item)
-        n += Differs(LiveMusic(item), SentMusic(item), kItemSize);
+        p.items += Differs(LiveMusic(item), SentMusic(item), kItemSize);
     for (int ch = 0; ch < kOutputCount; ++ch)
         for (int item = 0; item < kOutputItemCount; ++item)
-            n += Differs(LiveItem(ch, item), SentItem(ch, item), kItemSize);
-    return n;
+            p.items += Differs(LiveItem(ch, item), SentItem(ch, item), kItemSize);
+    return p;
 }
 
 bool BufDataProce::checkGate()

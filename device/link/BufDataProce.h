@@ -12,11 +12,18 @@ public:
     // One pass: emits exactly one request signal (a gated store or recall is followed by a
     // status poll). Copies what it sends into the last-sent copies first. Returns 1.
     int checkForChanges();
-    // True when the next pass would emit something other than a status poll.
-    bool HasPendingChange() const;
-    // Requests the model still holds for the unit: pending commands and flags, and the
-    // 8-byte items that differ from their last-sent copies.
-    static int PendingItemCount();
+    // What the model holds for the unit and no pass has taken yet, in one walk.
+    struct Pending {
+        int commands = 0;  // whole-unit commands behind the command gate
+        int requests = 0;  // the read of all stored programs, a delete, the program name
+        int items = 0;     // 8-byte items that differ from their last-sent copies
+        bool gated = false;
+        // The gate without its command yet counts as one: an operation is being prepared.
+        int Count() const { return commands + requests + items + (gated && commands == 0 ? 1 : 0); }
+        // The next pass emits something other than a status poll.
+        bool SendsNext() const { return gated ? commands > 0 : requests + items > 0; }
+    };
+    static Pending PendingWork();
 
 signals:
     void sendSYSData(int);

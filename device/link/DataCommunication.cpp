@@ -205,15 +205,13 @@ QList<QueuedRequest> DataCommunication::QueuedRequests() const
     return m_session->snapshot();
 }
 
-bool DataCommunication::IsIdle() const
+DataCommunication::Work DataCommunication::WorkLeft() const
 {
-    return !m_detector->HasPendingChange() && QueuedRequestCount() == 0;
-}
-
-int DataCommunication::QueuedRequestCount() const
-{
+    Work work;
     const QList<QueuedRequest> queued = m_session->snapshot();
-    return int(std::count_if(queued.begin(), queued.end(), [](const QueuedRequest& r) { return !IsStatusPoll(r); }));
+    work.queued = int(std::count_if(queued.begin(), queued.end(), [](const QueuedRequest& r) { return !IsStatusPoll(r); }));
+    work.model = BufDataProce::PendingWork();
+    return work;
 }
 
 void DataCommunication::commitBlock()
@@ -437,7 +435,7 @@ void DataCommunication::answerAsk()
     const std::shared_ptr<LinkSession> session = m_session;
     const int lookahead = std::max(1, m_settings.lookahead);
     while (m_readBacks == 0 && session->size() < lookahead) {
-        const bool change = m_detector->HasPendingChange();
+        const bool change = BufDataProce::PendingWork().SendsNext();
         if (!change && session->size() > 0)
             break;
         m_detector->checkForChanges();
@@ -483,6 +481,8 @@ void DataCommunication::handleEvent(const LinkEvent& event)
         break;
     }
     ++m_answers;
+    if (!(event.reply.cls == kClassSystem && event.reply.id == kSysIdStatus))
+        ++m_completed;
     if (event.readBack && m_readBacks > 0)
         --m_readBacks;
     if (event.progress > 0)

@@ -2,6 +2,7 @@
 // The protocol link to one unit. The GUI thread owns the model: it queues request frames
 // through the request slots and applies the replies; a worker thread owns the device for the
 // length of a session, moves the frames and hands every reply back by value.
+#include "device/link/BufDataProce.h"
 #include "device/link/LinkSession.h"
 #include "device/link/LinkSettings.h"
 
@@ -14,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-class BufDataProce;
 class ReportDevice;
 
 class DataCommunication : public QObject {
@@ -53,14 +53,22 @@ public:
     // Applies one checked reply in the GUI thread, as the worker's hand-over does.
     void HandleReply(const ReplyFrame& reply, int progress);
 
-    // No model change waits to be sent and only status polls are queued.
-    bool IsIdle() const;
+    // What the link still has to send: the requests queued other than status polls, and
+    // what the model holds that no detector pass has taken yet.
+    struct Work {
+        int queued = 0;
+        BufDataProce::Pending model;
+        int Count() const { return queued + model.Count(); }
+        bool IsEmpty() const { return Count() == 0; }
+    };
+    Work WorkLeft() const;
+    bool IsIdle() const { return WorkLeft().IsEmpty(); }
     // Requests not yet answered, head first.
     QList<QueuedRequest> QueuedRequests() const;
-    // Of those, the ones other than status polls.
-    int QueuedRequestCount() const;
     // Replies of the unit handled so far in this object's life, of any kind.
     int AnswerCount() const { return m_answers; }
+    // Of those, the ones that answered a request other than a status poll.
+    int CompletedCount() const { return m_completed; }
     BufDataProce* ChangeDetector() const { return m_detector; }
     LinkSettings& Settings() { return m_settings; }
 
@@ -122,6 +130,7 @@ private:
     int m_blockDepth = 0;
     int m_progress = 0;
     int m_answers = 0;
+    int m_completed = 0;
     int m_readBacks = 0;  // read-backs queued and not yet handled here; edits wait meanwhile
     bool m_readAllRunning = false;
     bool m_closedReported = false;

@@ -522,11 +522,15 @@ void VirtualUnit::takeOutputBytes(const uint8_t* data, int count)
 std::vector<FaultSpec> VirtualUnit::faultsFor(int request, const Request& req)
 {
     std::vector<FaultSpec> mine;
-    auto keep = std::stable_partition(m_faults.begin(), m_faults.end(), [&](const FaultSpec& f) {
-        return !f.matches(request, req.cls, req.id, req.group);
-    });
-    mine.assign(keep, m_faults.end());
-    m_faults.erase(keep, m_faults.end());
+    for (const FaultSpec& f : m_faults)
+        if (f.matches(request, req.cls, req.id, req.group))
+            mine.push_back(f);
+    m_faults.erase(std::remove_if(m_faults.begin(), m_faults.end(),
+                                  [&](const FaultSpec& f) {
+                                      return !(f.lasting && f.request == 0)
+                                          && f.matches(request, req.cls, req.id, req.group);
+                                  }),
+                   m_faults.end());
     return mine;
 }
 

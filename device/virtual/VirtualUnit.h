@@ -69,6 +69,8 @@ struct FaultSpec {
     int onClass = -1;
     int onId = -1;
     int onGroup = -1;
+    // With request 0: applies to every matching request from now on, not only the next one.
+    bool lasting = false;
     bool matches(int number, int cls, int id, int group) const
     {
         if (request != 0)

@@ -497,6 +497,29 @@ Update its firmware anyway?</translation>
         </message>
     </context>
     <context>
+        <name>SessionCloser</name>
+        <message>
+            <source>设备没有响应。</source>
+            <translation>The device did not answer.</translation>
+        </message>
+        <message>
+            <source>设备长时间未完成任何请求。</source>
+            <translation>The device completed no request for a long time.</translation>
+        </message>
+        <message>
+            <source>与设备的连接已断开。</source>
+            <translation>The connection to the device was lost.</translation>
+        </message>
+        <message>
+            <source>%1 项设置未发送到设备。</source>
+            <translation>%1 settings were not sent to the device.</translation>
+        </message>
+        <message>
+            <source>整机场景文件未保存。</source>
+            <translation>The whole-unit preset file was not saved.</translation>
+        </message>
+    </context>
+    <context>
         <name>DataCommunication</name>
         <message>
             <source>擦除中...</source>

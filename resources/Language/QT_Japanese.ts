@@ -498,6 +498,29 @@
         </message>
     </context>
     <context>
+        <name>SessionCloser</name>
+        <message>
+            <source>设备没有响应。</source>
+            <translation>デバイスから応答がありません。</translation>
+        </message>
+        <message>
+            <source>设备长时间未完成任何请求。</source>
+            <translation>デバイスが長時間リクエストを完了しませんでした。</translation>
+        </message>
+        <message>
+            <source>与设备的连接已断开。</source>
+            <translation>デバイスとの接続が切断されました。</translation>
+        </message>
+        <message>
+            <source>%1 项设置未发送到设备。</source>
+            <translation>%1 件の設定がデバイスに送信されませんでした。</translation>
+        </message>
+        <message>
+            <source>整机场景文件未保存。</source>
+            <translation>全体プリセットファイルは保存されませんでした。</translation>
+        </message>
+    </context>
+    <context>
         <name>DataCommunication</name>
         <message>
             <source>擦除中...</source>

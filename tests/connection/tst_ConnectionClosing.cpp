@@ -15,10 +15,14 @@
 
 #include "app/LoadDisplayDlg.h"
 #include "app/MXQ736.h"
+#include "app/OptionsMenuBtn.h"
+#include "app/SessionCloser.h"
 #include "app/ShutdownSignals.h"
 #include "app/Startup.h"
+#include "channels/MainGain_Dlg.h"
 #include "channels/OutEQControls.h"
 #include "controls/NumSpin.h"
+#include "controls/myPushButton.h"
 #include "device/hid/DeviceGlobals.h"
 #include "device/hid/HID_UsbTool.h"
 #include "device/link/FrameCodec.h"
@@ -31,6 +35,7 @@
 #include "tests/connection/ConnectionCase.h"
 #include "tests/connection/LinkedWindow.h"
 #include "tests/support/StopSignalDefaults.h"
+#include "tests/support/TemporaryHome.h"
 
 namespace {
 
@@ -90,6 +95,78 @@ bool Received(VirtualUnit* unit, int mark, int kind, int cls, int id, int group)
     for (const QByteArray& frame : unit->requestLog().since(mark)) {
         FrameHeader h;
         if (ReadFrameHeader(frame, h) && h.kind == kind && h.cls == cls && h.id == id && h.group == group)
+            return true;
+    }
+    return false;
+}
+
+// Stored programs on which the unit and the window differ.
+QList<int> StoredApart(VirtualUnit* unit)
+{
+    QList<int> apart;
+    for (int g = 1; g <= kUserProgramCount; ++g) {
+        const ProgramBlock held = unit->storedProgram(g);
+        if (std::memcmp(held.outputs, g_UserPrograms[g - 1].outputs, sizeof held.outputs) != 0)
+            apart << g;
+    }
+    return apart;
+}
+
+int UnitMainOn(VirtualUnit* unit) { return uint8_t(unit->systemRecords().at(kSysMainOn)); }
+
+// Every reply of the unit from now on comes this much late.
+void SlowUnit(VirtualUnit* unit, int delayMs)
+{
+    FaultSpec slow;
+    slow.kind = UnitFault::Delay;
+    slow.value = delayMs;
+    slow.lasting = true;
+    unit->addFault(slow);
+}
+
+// The unit answers nothing from now on.
+void SilentUnit(VirtualUnit* unit)
+{
+    FaultSpec silent;
+    silent.kind = UnitFault::Silence;
+    silent.lasting = true;
+    unit->addFault(silent);
+}
+
+// The gains of the first n bands of output 0 moved, each an edit the window sends with the
+// program's name after it.
+void EditBands(int n)
+{
+    for (int band = 0; band < n; ++band) {
+        uint8_t* gain = g_LiveProgram.outputs[0].bytes + kItemSize * band + kBandGain;
+        WriteS16(gain, ReadS16(gain) == 610 ? 611 : 610);
+    }
+}
+
+// A whole-unit preset file whose stored programs and outputs all differ from the model's;
+// the model is left as it was.
+bool WriteWholeUnitFile(const QString& path)
+{
+    const ProgramBlock live = g_LiveProgram;
+    ProgramBlock stored[kUserProgramCount];
+    std::copy(g_UserPrograms, g_UserPrograms + kUserProgramCount, stored);
+    for (int ch = 0; ch < kOutputCount; ++ch)
+        WriteS16(g_LiveProgram.outputs[ch].bytes + kOutGain, 500 + ch);
+    for (int g = 0; g < kUserProgramCount; ++g)
+        for (int ch = 0; ch < kOutputCount; ++ch)
+            WriteS16(g_UserPrograms[g].outputs[ch].bytes + kOutGain, 400 + 10 * g + ch);
+    const bool saved = PresetJsonFile().SaveFile(path, false);
+    g_LiveProgram = live;
+    std::copy(stored, stored + kUserProgramCount, g_UserPrograms);
+    return saved;
+}
+
+bool ReceivedMute(VirtualUnit* unit, int mark)
+{
+    for (const QByteArray& frame : unit->requestLog().since(mark)) {
+        FrameHeader h;
+        if (ReadFrameHeader(frame, h) && h.kind == kKindWrite && h.cls == kClassSystem && h.id == 5
+            && uint8_t(frame.at(14 + kSysMainOn - kSysId5)) == 0)
             return true;
     }
     return false;
@@ -187,20 +264,30 @@ private slots:
         w.reset();
     }
 
-    // Closing right after work that takes the unit seconds: the drain goes on while the
-    // unit answers, with the wait overlay over the window, and finishes it.
+    // Closing right after work that takes the unit seconds, on a unit that answers at its
+    // pace: the drain goes on for as long as the unit answers, with the wait overlay over the
+    // window, and finishes it; a whole-unit sequence ends with the main output on again.
+    // The limit on time without progress is shortened below what the slow rows take in all.
     void closingFinishesWhatTheUnitAnswers_data()
     {
         QTest::addColumn<QString>("work");
-        QTest::newRow("reset EQ on six linked outputs") << "reset";
-        QTest::newRow("whole-unit save in its read") << "save";
-        QTest::newRow("edit held behind a recall") << "recall";
+        QTest::addColumn<int>("replyMs");
+        QTest::newRow("reset EQ on six linked outputs") << "reset" << 0;
+        QTest::newRow("whole-unit save in its read") << "save" << 0;
+        QTest::newRow("edit held behind a recall") << "recall" << 0;
+        QTest::newRow("band edits, 100 ms a reply") << "bands" << 100;
+        QTest::newRow("band edits, 900 ms a reply") << "bands" << 900;
+        QTest::newRow("whole-unit preset download, 100 ms a reply") << "download" << 100;
+        QTest::newRow("CH-type configuration, 500 ms a reply") << "config" << 500;
     }
     void closingFinishesWhatTheUnitAnswers()
     {
         QFETCH(QString, work);
+        QFETCH(int, replyMs);
         constexpr int kPlace = 4;
         constexpr int kEdited = 345;
+        constexpr int kNoProgressLimitMs = 4000;
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).setValue(g_SettingsKeyLinkDrainMs, 3000);
         VirtualBackend backend(1);
         VirtualUnit* unit = backend.unit(0);
         ProgramBlock marked = unit->liveProgram();
@@ -218,6 +305,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!window->WaitDialog()->isVisible(), 8000);
         QTemporaryDir files;
         const QString file = files.filePath(QStringLiteral("Unit.jsah"));
+        if (replyMs > 0)
+            SlowUnit(unit, replyMs);
         const int mark = unit->requestCount();
         if (work == QLatin1String("reset")) {
             // 186 band writes, each followed by the program name.
@@ -233,7 +322,7 @@ private slots:
             shell->presenter.fileAnswers << files.filePath(QStringLiteral("Unit"));
             window->findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu"))->OnSaveAllPreset();
             QVERIFY(QTest::qWaitFor([&] { return Received(unit, mark, kKindRead, kClassOutput, 0, 1); }, 10000));
-        } else {
+        } else if (work == QLatin1String("recall")) {
             // The recall's six reads take the unit about two seconds; the gain of channel 0 is
             // edited once its read has come back, so the edit waits for the rest.
             SlowReads(unit, kPlace, 350);
@@ -243,6 +332,23 @@ private slots:
             g_ReadUnitPresetPending = g_CommandPending = true;
             QVERIFY(QTest::qWaitFor([&] { return ReadS16(g_LiveProgram.outputs[0].bytes + kOutGain) == 222; }, 10000));
             WriteS16(g_LiveProgram.outputs[0].bytes + kOutGain, kEdited);
+        } else if (work == QLatin1String("bands")) {
+            // A band and the name per edit: longer in all than the limit without progress.
+            EditBands(replyMs < 500 ? 25 : 3);
+        } else if (work == QLatin1String("download")) {
+            // Loaded from the file menu; closed once the unit's output has been muted.
+            QVERIFY(WriteWholeUnitFile(file));
+            shell->presenter.fileAnswers << file;
+            window->findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu"))->OnOpenAllPreset();
+            QVERIFY(QTest::qWaitFor([&] { return ReceivedMute(unit, mark); }, 10000));
+            QVERIFY(!StoredApart(unit).isEmpty());
+        } else {
+            // The outputs as last sent differ from the unit's; the configuration writes them.
+            for (int ch = 0; ch < kOutputCount; ++ch)
+                WriteS16(g_LiveProgram.outputs[ch].bytes + kOutGain, 520 + ch);
+            g_SentProgram = g_LiveProgram;
+            QVERIFY(QMetaObject::invokeMethod(window->Link(), "SetCHType_Config", Q_ARG(int, 4)));
+            QVERIFY(QTest::qWaitFor([&] { return ReceivedMute(unit, mark); }, 10000));
         }
         const int messages = shell->presenter.messages.size();
         // The drain runs timers: this one looks at the overlay while it goes on.
@@ -250,10 +356,16 @@ private slots:
         QTimer look;
         connect(&look, &QTimer::timeout, [&] { overlaySeen += window->WaitDialog()->isVisible(); });
         look.start(20);
+        SessionCloser::SetStallLimit(kNoProgressLimitMs);
         window->ShutDown();
+        SessionCloser::SetStallLimit(0);
         look.stop();
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).remove(g_SettingsKeyLinkDrainMs);
         QVERIFY(!g_UsbLinked);
         QCOMPARE(ChannelsApart(unit), QList<int>{});
+        QCOMPARE(UnitMainOn(unit), int(g_SystemRecords[kSysMainOn]));
+        QCOMPARE(QString::fromLatin1(reinterpret_cast<const char*>(unit->liveProgram().name)),
+                 QString::fromLatin1(reinterpret_cast<const char*>(g_LiveProgram.name)));
         QCOMPARE(shell->presenter.messages.size(), messages);
         if (work == QLatin1String("save")) {
             QVERIFY(QFileInfo(file).isFile());
@@ -261,34 +373,252 @@ private slots:
         } else if (work == QLatin1String("recall")) {
             ProgramBlock copy;
             QCOMPARE(int(ReadS16(UnitOutput(unit, 0, copy) + kOutGain)), kEdited);
+        } else if (work == QLatin1String("download") || work == QLatin1String("config")) {
+            QCOMPARE(UnitMainOn(unit), 1);
+            if (work == QLatin1String("download"))
+                QCOMPARE(StoredApart(unit), QList<int>{});
         }
         QVERIFY(overlaySeen > 0);
         QVERIFY(!window->WaitDialog()->isVisible());
     }
 
-    // A unit that keeps answering, slowly, holds the close for the overall limit at most;
-    // what is left is named on the terminal.
-    void closingEndsAtTheOverallLimit()
+    // Closing asked for again while the drain goes on, in any way, leaves the window and its
+    // overlay until the drain has ended; so does a reply slower than the overlay's own idle
+    // time.
+    void theWindowStaysUntilClosingHasEnded_data()
+    {
+        QTest::addColumn<QString>("again");
+        for (const char* again : {"close button", "window manager", "Escape", "SIGTERM", "SIGHUP"})
+            QTest::newRow(again) << QString::fromLatin1(again);
+        QTest::newRow("none, a reply slower than the overlay's idle time") << QString();
+    }
+    void theWindowStaysUntilClosingHasEnded()
+    {
+        QFETCH(QString, again);
+        const bool slowReply = again.isEmpty();
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting)
+            .setValue(g_SettingsKeyLinkDrainMs, slowReply ? LoadDisplayDlg::kIdleHideMs + 3000 : 3000);
+        VirtualBackend backend(1);
+        auto w = std::make_unique<LinkedWindow>(&backend);
+        MXQ736* window = w->window.get();
+        ShutdownSignals stopSignals;
+        QVERIFY(stopSignals.IsActive());
+        connect(&stopSignals, &ShutdownSignals::received, window, &MXQ736::OnStopSignal);
+        qApp->installEventFilter(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(w->linkAndSettle());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->WaitDialog()->isVisible(), 8000);
+        VirtualUnit* unit = backend.unit(0);
+        if (slowReply) {
+            FaultSpec slow;
+            slow.kind = UnitFault::Delay;
+            slow.value = LoadDisplayDlg::kIdleHideMs + 500;
+            slow.onClass = kClassOutput;
+            unit->addFault(slow);
+            EditBands(2);
+        } else {
+            SlowUnit(unit, 60);
+            EditBands(10);
+        }
+        const int mark = unit->requestCount();
+        const int exits = shell->exitCodes.size();
+        bool askedAgain = false;
+        int hidden = 0;
+        int overlayGone = 0;
+        bool overlayShown = false;
+        QTimer look;
+        connect(&look, &QTimer::timeout, [&] {
+            if (!window->IsShutDown() || shell->exitCodes.size() != exits)
+                return;
+            hidden += !window->isVisible();
+            if (window->WaitDialog()->isVisible())
+                overlayShown = true;
+            else
+                overlayGone += overlayShown;
+            if (askedAgain || slowReply || unit->requestCount() < mark + 6)
+                return;
+            askedAgain = true;
+            if (again == QLatin1String("close button"))
+                QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnMenu_Close")), Qt::LeftButton);
+            else if (again == QLatin1String("window manager"))
+                window->close();
+            else if (again == QLatin1String("Escape"))
+                QTest::keyClick(window, Qt::Key_Escape);
+            else
+                ::raise(again == QLatin1String("SIGTERM") ? SIGTERM : SIGHUP);
+        });
+        look.start(20);
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnMenu_Close")), Qt::LeftButton);
+        look.stop();
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).remove(g_SettingsKeyLinkDrainMs);
+        QVERIFY(window->IsShutDown());
+        QCOMPARE(shell->exitCodes.size(), exits + 1);
+        QVERIFY(askedAgain || slowReply);
+        QCOMPARE(hidden, 0);
+        QVERIFY(overlayShown);
+        QCOMPARE(overlayGone, 0);
+        QCOMPARE(ChannelsApart(unit), QList<int>{});
+        QVERIFY(shell->presenter.messages.isEmpty());
+        window->hide();
+        w.reset();
+    }
+
+    // Whatever the window holds for the unit, closing waits for it and, when the unit has
+    // stopped answering, names it on the terminal and in a message that closes itself: the
+    // drain and its report count the same work, gate or not.
+    void closingWaitsForWhatItReports_data()
+    {
+        QTest::addColumn<QString>("held");
+        for (const char* held : {"queued request", "system record", "byte of the program number", "input item",
+                                 "output band", "output item", "program name", "read of the stored programs",
+                                 "deleted program", "one-program download", "whole-unit download", "store",
+                                 "recall", "edits behind the command gate"})
+            QTest::newRow(held) << QString::fromLatin1(held);
+    }
+    void closingWaitsForWhatItReports()
+    {
+        QFETCH(QString, held);
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).setValue(g_SettingsKeyLinkDrainMs, 400);
+        VirtualBackend backend(1);
+        LinkedWindow w(&backend);
+        QVERIFY(w.linkAndSettle());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.window->WaitDialog()->isVisible(), 8000);
+        VirtualUnit* unit = backend.unit(0);
+        SilentUnit(unit);
+        if (held == QLatin1String("queued request"))
+            w.window->Link()->SendSYSID(2);
+        else if (held == QLatin1String("system record"))
+            g_SystemRecords[kSysSpeakerTypes + 1] ^= 1;
+        else if (held == QLatin1String("byte of the program number"))
+            g_SystemRecords[kSysProgramNumber + 3] ^= 1;
+        else if (held == QLatin1String("input item"))
+            g_LiveProgram.music.bytes[kItemSize * 10] ^= 1;
+        else if (held == QLatin1String("output band"))
+            EditBands(1);
+        else if (held == QLatin1String("output item"))
+            WriteS16(g_LiveProgram.outputs[3].bytes + kOutGain, 333);
+        else if (held == QLatin1String("program name"))
+            g_SendNamePending = true;
+        else if (held == QLatin1String("read of the stored programs"))
+            g_ReadAllProgramsPending = true;
+        else if (held == QLatin1String("deleted program"))
+            g_DeleteProgramId = 2;
+        else if (held == QLatin1String("one-program download"))
+            g_CommandPending = g_DownloadSinglePending = true;
+        else if (held == QLatin1String("whole-unit download"))
+            g_CommandPending = g_DownloadAllPending = true;
+        else if (held == QLatin1String("store"))
+            g_McuPresetSlot = 3, g_CommandPending = g_WriteUnitPresetPending = true;
+        else if (held == QLatin1String("recall"))
+            g_McuPresetSlot = 3, g_CommandPending = g_ReadUnitPresetPending = true;
+        else {
+            // A whole-unit operation being prepared: the gate is set, its command not yet.
+            EditBands(3);
+            g_CommandPending = true;
+        }
+        shell->presenter.clear();
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Closing: the unit stopped answering; not sent to the "
+                                                               "unit: \\d+ queued requests, \\d+ changed items")));
+        w.window->ShutDown();
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).remove(g_SettingsKeyLinkDrainMs);
+        QVERIFY(!g_UsbLinked);
+        QCOMPARE(shell->presenter.messages.size(), 1);
+        const ScriptedPresenter::Message& notice = shell->presenter.messages.first();
+        QVERIFY2(notice.text.contains(QRegularExpression(QStringLiteral("[1-9]\\d*"))), qPrintable(notice.text));
+        QCOMPARE(notice.mode, 7);
+        QCOMPARE(notice.autoCloseMs, 2200);
+    }
+
+    // A factory restore confirmed just before the window closes is loaded and reaches the
+    // unit, with the edits made before it given up to it.
+    void closingRightAfterAFactoryRestoreIsConfirmed()
+    {
+        TemporaryHome home;
+        VirtualBackend backend(1);
+        LinkedWindow w(&backend);
+        QVERIFY(w.linkAndSettle());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.window->WaitDialog()->isVisible(), 8000);
+        VirtualUnit* unit = backend.unit(0);
+        EditBands(3);
+        const int mark = unit->requestCount();
+        shell->presenter.clear();
+        shell->presenter.messageAnswers << 1;
+        w.window->findChild<OptionsMenuBtn*>(QStringLiteral("QB_Option_Menu"))->ResetFactoryFunc();
+        QCOMPARE(shell->presenter.messages.size(), 1);
+        w.window->ShutDown();
+        QVERIFY(!g_UsbLinked);
+        QVERIFY(Received(unit, mark, kKindWrite, kClassOutput, kOutputCount - 1, kUserProgramCount));
+        QCOMPARE(ChannelsApart(unit), QList<int>{});
+        QCOMPARE(StoredApart(unit), QList<int>{});
+        QCOMPARE(UnitMainOn(unit), 1);
+        QCOMPARE(unit->systemRecords().mid(kSysSpeakerTypes, kOutputCount),
+                 QByteArray(reinterpret_cast<const char*>(g_SystemRecords + kSysSpeakerTypes), kOutputCount));
+        QCOMPARE(shell->presenter.messages.size(), 1);
+    }
+
+    // A whole-unit download cut off because the unit fell silent leaves the unit's output
+    // muted; the next connection shows it so.
+    void nextConnectionShowsTheUnitsMainOutput()
+    {
+        QTemporaryDir files;
+        const QString file = files.filePath(QStringLiteral("Unit.jsah"));
+        VirtualBackend backend(1);
+        VirtualUnit* unit = backend.unit(0);
+        {
+            LinkedWindow w(&backend);
+            QVERIFY(w.linkAndSettle());
+            QTRY_VERIFY_WITH_TIMEOUT(!w.window->WaitDialog()->isVisible(), 8000);
+            QCOMPARE(UnitMainOn(unit), 1);
+            QVERIFY(WriteWholeUnitFile(file));
+            SlowUnit(unit, 100);
+            const int mark = unit->requestCount();
+            shell->presenter.fileAnswers << file;
+            w.window->findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu"))->OnOpenAllPreset();
+            QVERIFY(QTest::qWaitFor([&] { return ReceivedMute(unit, mark); }, 10000));
+            SilentUnit(unit);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Closing: the unit stopped answering")));
+            w.window->ShutDown();
+            QVERIFY(!g_UsbLinked);
+        }
+        QCOMPARE(UnitMainOn(unit), 0);
+        unit->clearFaults();
+        g_SystemRecords[kSysMainOn] = g_SentSystemRecords[kSysMainOn] = 1;
+        LinkedWindow again(&backend);
+        QVERIFY(again.linkAndSettle());
+        QCOMPARE(int(g_SystemRecords[kSysMainOn]), 0);
+        QVERIFY(!again.window->findChild<MainGain_Dlg*>()->findChild<myPushButton*>(QStringLiteral("QButton_GainMute"))->IsChecked());
+        QCOMPARE(UnitMainOn(unit), 0);
+    }
+
+    // A unit that answers while nothing sent to it completes (its status polls go on while
+    // the command gate holds the edits back) holds the close for the stall limit at most;
+    // what is left is named on the terminal and to the user.
+    void closingEndsWhenNothingCompletes()
     {
         VirtualBackend backend(1);
         LinkedWindow w(&backend);
         QVERIFY(w.linkAndSettle());
         VirtualUnit* unit = backend.unit(0);
-        unit->setReportTime(std::chrono::milliseconds(30));
         MarkBands(g_LiveProgram);
-        MXQ736::SetCloseDrainLimit(1500);
+        g_CommandPending = true;
+        const int mark = unit->requestCount();
+        QVERIFY(QTest::qWaitFor([&] { return unit->requestCount() > mark + 3; }, 10000));
+        SessionCloser::SetStallLimit(1500);
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^Closing: the time limit for closing was reached; not "
-                                                               "sent to the unit: \\d+ queued requests, [1-9]\\d* "
+                             QRegularExpression(QStringLiteral("^Closing: nothing sent to the unit completed for 1500 "
+                                                               "ms; not sent to the unit: 0 queued requests, [1-9]\\d* "
                                                                "changed items$")));
-        QElapsedTimer clock;
-        clock.start();
+        shell->presenter.clear();
+        const int polls = unit->requestCount();
         w.window->ShutDown();
-        const qint64 took = clock.elapsed();
-        MXQ736::SetCloseDrainLimit(0);
+        SessionCloser::SetStallLimit(0);
         QVERIFY(!g_UsbLinked);
-        QVERIFY(!ChannelsApart(unit).isEmpty());
-        QVERIFY2(took >= 1450 && took < 10000, qPrintable(QString::number(took)));
+        QCOMPARE(ChannelsApart(unit).size(), kOutputCount);
+        // The unit answered all along.
+        QVERIFY(unit->requestCount() > polls + 3);
+        QCOMPARE(shell->presenter.messages.size(), 1);
     }
 
     // The drain at closing sleeps between the link's events instead of spinning.
@@ -358,11 +688,14 @@ private slots:
         QSettings(g_SettingsOrganisation, g_SettingsAppSetting).remove(g_SettingsKeyLinkDrainMs);
         QVERIFY(!g_UsbLinked);
         QVERIFY2(took >= 950 && took < 4000, qPrintable(QString::number(took)));
-        QVERIFY(shell->presenter.messages.isEmpty());
+        // Told to the user as well, in a message that closes itself.
+        QCOMPARE(shell->presenter.messages.size(), 1);
+        QCOMPARE(shell->presenter.messages.first().autoCloseMs, 2200);
     }
 
-    // Once closing has begun nothing is shown: a link lost in the drain ends it without the
-    // notice, a transfer queued just before it goes out without the overlay.
+    // Once closing has begun nothing else is shown: a link lost in the drain ends it without
+    // the disconnection notice (only what was not sent is told), a transfer queued just
+    // before it goes out without the overlay.
     void closingShowsNothing_data()
     {
         QTest::addColumn<QString>("during");
@@ -387,6 +720,8 @@ private slots:
             FaultSpec unplug;
             unplug.kind = UnitFault::RemoveAt;
             unit->addFault(unplug);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Closing: the link to the unit ended; "
+                                                                                 "not sent to the unit: 1 queued")));
         } else {
             g_CommandPending = g_DownloadSinglePending = true;
         }
@@ -396,12 +731,16 @@ private slots:
         settings.remove(g_SettingsKeyLinkDrainMs);
         settings.setValue(g_SettingsKeyCloseFadeMs, 0);
         QVERIFY(!g_UsbLinked);
-        QVERIFY(shell->presenter.messages.isEmpty());
         QVERIFY(shell->presenter.dialogs.isEmpty());
         QCOMPARE(overlay.shows, 0);
         if (during == QLatin1String("link lost")) {
+            // The write the unit took with it is named.
+            QCOMPARE(shell->presenter.messages.size(), 1);
+            QVERIFY2(shell->presenter.messages.first().text.contains(QStringLiteral("1 ")),
+                     qPrintable(shell->presenter.messages.first().text));
             QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
         } else {
+            QVERIFY(shell->presenter.messages.isEmpty());
             QVERIFY(!g_DownloadSinglePending);
             ProgramBlock copy;
             QCOMPARE(int(ReadS16(UnitOutput(unit, 2, copy) + 31 * 8 + 2)), 321);

@@ -39,7 +39,7 @@ private slots:
             "HLP_Dlg", "InputSourceDlg", "LoadDisplayDlg", "MCUPresetDlg", "MCUPreset_Load_Save_Dlg",
             "MainGain_Dlg", "MixInputDlg", "MixRouteWidget", "Msg_LinkCH_Dlg", "NumSpin",
             "OptionsMenuBtn", "PhaseGainForm", "PresetFileBtn", "QCustomProgressbar", "QMsgBox",
-            "SaveDlg", "SetDelayLinkForm", "SetLinkButton", "UpgradeDlg", "UpgradeProcessDlg"};
+            "SaveDlg", "SessionCloser", "SetDelayLinkForm", "SetLinkButton", "UpgradeDlg", "UpgradeProcessDlg"};
         QStringList contexts = m_Table.Contexts();
         QStringList sorted = expected;
         contexts.sort();

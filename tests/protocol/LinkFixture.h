@@ -60,7 +60,7 @@ struct LinkFixture {
     bool waitIdle(int timeoutMs = kReadAllMs)
     {
         auto idle = [this] {
-            return closed > 0 || (!link->ChangeDetector()->HasPendingChange() && queueHoldsOnlyPolls());
+            return closed > 0 || (!BufDataProce::PendingWork().SendsNext() && queueHoldsOnlyPolls());
         };
         if (!QTest::qWaitFor(idle, timeoutMs))
             return false;

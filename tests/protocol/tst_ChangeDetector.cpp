@@ -181,16 +181,23 @@ void TestChangeDetector::pendingChangeMatchesWhatAPassDoes()
 {
     BufDataProce detector;
     Recorder rec(detector);
-    QVERIFY(!detector.HasPendingChange());
+    auto pending = [] { return BufDataProce::PendingWork(); };
+    QVERIFY(!pending().SendsNext());
+    QCOMPARE(pending().Count(), 0);
     LiveItem(5, 35)[7] ^= 1;
-    QVERIFY(detector.HasPendingChange());
+    QVERIFY(pending().SendsNext());
+    QCOMPARE(pending().Count(), 1);
     detector.checkForChanges();
-    QVERIFY(!detector.HasPendingChange());
+    QVERIFY(!pending().SendsNext());
+    QCOMPARE(pending().Count(), 0);
     g_CommandPending = true;
     g_SystemRecords[0] ^= 1;
-    QVERIFY(!detector.HasPendingChange());  // gated: only polls would follow
+    // Gated: only polls would follow, but the change and the gate's operation still wait.
+    QVERIFY(!pending().SendsNext());
+    QCOMPARE(pending().Count(), 2);
     g_WriteUnitPresetPending = true;
-    QVERIFY(detector.HasPendingChange());
+    QVERIFY(pending().SendsNext());
+    QCOMPARE(pending().Count(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestChangeDetector)
