@@ -37,7 +37,9 @@ function(zrv_library name)
 endfunction()
 
 # zrv_test(name SOURCES ... LIBS ... [LABELS ...] [ARGS ...]): QtTest executable run by CTest
-# offscreen (with ARGS on its command line).
+# offscreen (with ARGS on its command line). Label "device" for a test of the link or the unit,
+# "threads" for any other test that starts threads of the program (the link's worker, the
+# graph's painting helpers): ThreadSanitizer runs both.
 function(zrv_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
   if(ZRV_FUZZ)
