@@ -345,16 +345,25 @@ bool CCFStatic::LayersBlendAsDrawn(QPainter& painter)
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
 }
 
-void CCFStatic::DrawLayer(QPainter& painter, const QImage& layer)
+// Unscaled, only the parts of the layer its curves can reach; they are transparent elsewhere.
+void CCFStatic::DrawLayer(QPainter& painter, const QImage& layer, const std::vector<QRect>& reach)
 {
     const qreal ratio = layer.devicePixelRatio();
-    painter.drawImage(m_clip, layer, QRectF(QPointF(m_clip.topLeft()) * ratio, QSizeF(m_clip.size()) * ratio));
+    if (ratio != 1.0) {
+        painter.drawImage(m_clip, layer, QRectF(QPointF(m_clip.topLeft()) * ratio, QSizeF(m_clip.size()) * ratio));
+        return;
+    }
+    for (const QRect& r : reach) {
+        const QRect part = r.intersected(m_clip);
+        if (!part.isEmpty())
+            painter.drawImage(part.topLeft(), layer, part);
+    }
 }
 
 void CCFStatic::DrawOtherCurves(QPainter& painter)
 {
     if (m_cachesOn) {
-        DrawLayer(painter, m_layers.Combined());
+        DrawLayer(painter, m_layers.Combined(), m_layers.CombinedReach());
         return;
     }
     painter.setBrush(Qt::NoBrush);
@@ -370,7 +379,7 @@ void CCFStatic::DrawCurrentCurve(QPainter& painter, const QColor& colour)
 {
     const QImage layer = m_layers.Image(kCurrentLayer);
     if (m_cachesOn && !layer.isNull()) {
-        DrawLayer(painter, layer);
+        DrawLayer(painter, layer, m_layers.Reach(kCurrentLayer));
         return;
     }
     painter.setBrush(Qt::NoBrush);

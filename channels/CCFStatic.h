@@ -105,7 +105,7 @@ private:
     void RefreshCurrentCurve();
     void UpdateCurveLayers(bool currentLayered);
     static bool LayersBlendAsDrawn(QPainter& painter);
-    void DrawLayer(QPainter& painter, const QImage& layer);
+    void DrawLayer(QPainter& painter, const QImage& layer, const std::vector<QRect>& reach);
     void DrawOtherCurves(QPainter& painter);
     void DrawCurrentCurve(QPainter& painter, const QColor& colour);
     QPainterPath PlotPart(const QPainterPath& path) const;
