@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with sanitizers and runs every test.
-#   ./test.sh          AddressSanitizer + UBSan suite, fuzz runs, ThreadSanitizer device tests
-#   ./test.sh --tsan   ThreadSanitizer build of the device tests only
+#   ./test.sh          AddressSanitizer + UBSan suite, fuzz runs, ThreadSanitizer threaded tests
+#   ./test.sh --tsan   ThreadSanitizer build of the threaded tests only (labels device, threads)
 set -euo pipefail
 cd "$(dirname "$0")"
 ./packaging/install-deps.sh
@@ -25,8 +25,8 @@ run_fuzz() {
 run_tsan() {
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZRV_SANITIZE=tsan -DZRV_SHARED_LIBS=ON
   cmake --build build-tsan -j "$jobs"
-  if [ -n "$(ctest --test-dir build-tsan -N -L device | grep -E 'Test +#')" ]; then
-    ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L device
+  if [ -n "$(ctest --test-dir build-tsan -N -L 'device|threads' | grep -E 'Test +#')" ]; then
+    ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'device|threads'
   fi
 }
 

@@ -328,25 +328,39 @@ bool CCFStatic::RefreshOtherCurve(int channel)
 // The other shown channels' curves brought up to date and, with the caches on, every layer
 // drawn again that changed: each other curve, and the current one when laid over the
 // picture it blends as stroking it there would. A drag on a channel alone in its group then
-// strokes only its own curve, one on linked channels strokes the changed curves side by
-// side, and a repaint with nothing changed strokes none.
+// strokes only its own curve, one on some linked channels strokes the changed curves side
+// by side, and a repaint with nothing changed strokes none. Each layer is laid over the
+// picture on its own, in order, so that every pixel blends as the strokes themselves would.
+// When every other curve changed, as in a drag on all channels linked, no layer would be
+// used again: the curves are then stroked straight onto the picture, which costs the least
+// processor time. So are they where a layer would not blend as the stroke.
 void CCFStatic::UpdateCurveLayers(bool currentLayered)
 {
+    bool allChanged = true;
+    bool anyShown = false;
     for (int i = 0; i < kOutputCount; ++i) {
         m_othersShown[i] = g_ChannelLineShown[i] && i != m_channel;
-        if (m_othersShown[i])
-            RefreshOtherCurve(i);
+        if (m_othersShown[i]) {
+            anyShown = true;
+            allChanged &= RefreshOtherCurve(i);
+        }
     }
     RefreshCurrentCurve();
+    m_strokeOthers = !m_cachesOn;
     if (!m_cachesOn)
         return;
     const qreal ratio = devicePixelRatioF();
     m_layers.SetGeometry((QSizeF(size()) * ratio).toSize(), ratio, m_clip);
     for (int i = 0; i < kOutputCount; ++i)
         m_layers.SetCurve(i, m_othersShown[i] ? &m_others[i].stroke : nullptr, ChannelColor(i));
+    const QColor colour = ChannelColor(m_channel);
+    m_strokeOthers = !currentLayered || (anyShown && allChanged);
+    if (m_strokeOthers) {
+        m_layers.SetCurve(kCurrentLayer, nullptr, colour);
+        return;
+    }
     // Alone, a changed current curve is stroked straight onto the picture, which costs less
     // than a layer to clear and lay over; beside other changed curves it takes a thread.
-    const QColor colour = ChannelColor(m_channel);
     const bool useLayer = currentLayered
         && (m_layers.AnyDirty() || m_layers.Holds(kCurrentLayer, m_curveStroke, colour));
     m_layers.SetCurve(kCurrentLayer, useLayer ? &m_curveStroke : nullptr, colour);
@@ -367,16 +381,26 @@ bool CCFStatic::LayersBlendAsDrawn(QPainter& painter)
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
 }
 
-void CCFStatic::DrawLayer(QPainter& painter, const QImage& layer)
+// Unscaled, only the parts of the layer its curves can reach; they are transparent elsewhere.
+void CCFStatic::DrawLayer(QPainter& painter, const QImage& layer, const std::vector<QRect>& reach)
 {
     const qreal ratio = layer.devicePixelRatio();
-    painter.drawImage(m_clip, layer, QRectF(QPointF(m_clip.topLeft()) * ratio, QSizeF(m_clip.size()) * ratio));
+    if (ratio != 1.0) {
+        painter.drawImage(m_clip, layer, QRectF(QPointF(m_clip.topLeft()) * ratio, QSizeF(m_clip.size()) * ratio));
+        return;
+    }
+    for (const QRect& r : reach) {
+        const QRect part = r.intersected(m_clip);
+        if (!part.isEmpty())
+            painter.drawImage(part.topLeft(), layer, part);
+    }
 }
 
 void CCFStatic::DrawOtherCurves(QPainter& painter)
 {
-    if (m_cachesOn) {
-        DrawLayer(painter, m_layers.Combined());
+    if (!m_strokeOthers) {
+        for (int i = 0; i < kOutputCount; ++i)
+            DrawLayer(painter, m_layers.Image(i), m_layers.Reach(i));
         return;
     }
     painter.setBrush(Qt::NoBrush);
@@ -392,7 +416,7 @@ void CCFStatic::DrawCurrentCurve(QPainter& painter, const QColor& colour)
 {
     const QImage layer = m_layers.Image(kCurrentLayer);
     if (m_cachesOn && !layer.isNull()) {
-        DrawLayer(painter, layer);
+        DrawLayer(painter, layer, m_layers.Reach(kCurrentLayer));
         return;
     }
     painter.setBrush(Qt::NoBrush);

@@ -107,7 +107,7 @@ private:
     void RefreshCurrentCurve();
     void UpdateCurveLayers(bool currentLayered);
     static bool LayersBlendAsDrawn(QPainter& painter);
-    void DrawLayer(QPainter& painter, const QImage& layer);
+    void DrawLayer(QPainter& painter, const QImage& layer, const std::vector<QRect>& reach);
     void DrawOtherCurves(QPainter& painter);
     void DrawCurrentCurve(QPainter& painter, const QColor& colour);
     QPainterPath PlotPart(const QPainterPath& path) const;
@@ -149,9 +149,10 @@ private:
     // The other curves as last drawn (layers 0..5, the current channel's hidden) and the
     // current curve (layer 6); the channels shown besides the current one.
     static constexpr int kCurrentLayer = kOutputCount;
-    CurveLayers m_layers{kOutputCount, 1};
+    CurveLayers m_layers{0, kOutputCount + 1};
     bool m_othersShown[kOutputCount] = {};
     bool m_cachesOn = true;
+    bool m_strokeOthers = false; // this paint strokes the other curves straight onto the picture
     EQFilter* m_main = nullptr;
     EQFilter* m_other = nullptr;
     Circlewidget* m_ring = nullptr;

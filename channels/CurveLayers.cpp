@@ -2,7 +2,11 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QtMath>
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
 
 #include "channels/ParallelJobs.h"
 
@@ -10,6 +14,8 @@ namespace {
 
 // Fewer rows than this per strip cost more to hand over than they save.
 constexpr int kMinStripRows = 32;
+// The height of the bands of rows in which a stroke's reach is kept.
+constexpr int kBandRows = 16;
 
 // The same pixels without a device pixel ratio, for work in device pixels.
 QImage DeviceView(uchar* bits, const QImage& image)
@@ -20,6 +26,26 @@ QImage DeviceView(uchar* bits, const QImage& image)
 QImage DeviceView(const QImage& image)
 {
     return QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+}
+
+// Makes the pixels of the rects within rows top .. bottom - 1 transparent.
+void ClearRects(uchar* bits, int bytesPerLine, const std::vector<QRect>& rects, int top, int bottom)
+{
+    for (const QRect& r : rects) {
+        const int first = std::max(r.top(), top);
+        const int last = std::min(r.bottom(), bottom - 1);
+        for (int y = first; y <= last && r.width() > 0; ++y)
+            std::memset(bits + y * bytesPerLine + r.left() * 4, 0, size_t(r.width()) * 4);
+    }
+}
+
+// Band by band, the rect that holds both.
+void Unite(std::vector<QRect>& into, const std::vector<QRect>& rects)
+{
+    if (into.size() < rects.size())
+        into.resize(rects.size());
+    for (size_t i = 0; i < rects.size(); ++i)
+        into[i] = into[i].united(rects[i]);
 }
 
 QImage TransparentImage(const QSize& size, qreal ratio)
@@ -47,9 +73,11 @@ void CurveLayers::SetGeometry(const QSize& size, qreal ratio, const QRect& clip)
     m_clip = clip;
     for (Layer& layer : m_layers) {
         layer.image = QImage();
+        layer.reach.clear();
         layer.dirty = true;
     }
     m_combined = TransparentImage(size, ratio);
+    m_combinedReach.clear();
     m_combine = true;
 }
 
@@ -101,13 +129,69 @@ QImage CurveLayers::Image(int index) const
     return m_layers[size_t(index)].image;
 }
 
-// As one painter would stroke the curve onto the combination: clipped, antialiased.
+const std::vector<QRect>& CurveLayers::Reach(int index) const
+{
+    static const std::vector<QRect> none;
+    if (index < 0 || index >= int(m_layers.size()) || !m_layers[size_t(index)].shown)
+        return none;
+    return m_layers[size_t(index)].reach;
+}
+
+// Band by band, the device pixels within the clip that a 2-pixel stroke of the path can
+// touch: the bounds of each segment (a curve's control points included), grown by the pen's
+// half width, its square cap and the antialiased edge.
+std::vector<QRect> CurveLayers::ReachOf(const QPainterPath& path) const
+{
+    const QRect clip = DeviceClip();
+    const int bands = (m_size.height() + kBandRows - 1) / kBandRows;
+    std::vector<QRect> reach(size_t(std::max(0, bands)));
+    if (clip.isEmpty())
+        return reach;
+    std::vector<int> left(reach.size(), INT_MAX);
+    std::vector<int> right(reach.size(), INT_MIN);
+    const double margin = std::ceil(3 * m_ratio) + 1;
+    auto within = [](double v, int low, int high) { return qBound(double(low), v, double(high)); };
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element a = path.elementAt(i - 1);
+        const QPainterPath::Element b = path.elementAt(i);
+        if (b.isMoveTo())
+            continue;
+        double x0 = std::min(a.x, b.x) * m_ratio - margin;
+        double x1 = std::max(a.x, b.x) * m_ratio + margin;
+        double y0 = std::min(a.y, b.y) * m_ratio - margin;
+        double y1 = std::max(a.y, b.y) * m_ratio + margin;
+        if (!std::isfinite(x0 + x1 + y0 + y1)) {
+            x0 = y0 = -1e9;
+            x1 = y1 = 1e9;
+        }
+        const int top = int(std::floor(within(y0, clip.top(), clip.bottom() + 1)));
+        const int bottom = int(std::ceil(within(y1, clip.top() - 1, clip.bottom())));
+        if (top > bottom)
+            continue;
+        const int l = int(std::floor(within(x0, clip.left(), clip.right())));
+        const int r = int(std::ceil(within(x1, clip.left(), clip.right())));
+        for (int band = top / kBandRows; band <= bottom / kBandRows; ++band) {
+            left[size_t(band)] = std::min(left[size_t(band)], l);
+            right[size_t(band)] = std::max(right[size_t(band)], r);
+        }
+    }
+    for (size_t band = 0; band < reach.size(); ++band) {
+        const int top = int(band) * kBandRows;
+        if (left[band] <= right[band])
+            reach[band] = QRect(QPoint(left[band], top), QPoint(right[band], top + kBandRows - 1)).intersected(clip);
+    }
+    return reach;
+}
+
+// As one painter would stroke the curve onto the combination: clipped, antialiased. Outside
+// its reach the layer is transparent already.
 void CurveLayers::Draw(Layer& layer) const
 {
     if (layer.image.size() != m_size)
         layer.image = TransparentImage(m_size, m_ratio);
     else
-        layer.image.fill(Qt::transparent);
+        ClearRects(layer.image.bits(), layer.image.bytesPerLine(), layer.reach, 0, m_size.height());
+    layer.reach = ReachOf(layer.path);
     QPainter painter(&layer.image);
     painter.setClipRect(m_clip);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -124,9 +208,9 @@ QRect CurveLayers::DeviceClip() const
     return device.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(QRect(QPoint(), m_size));
 }
 
-// Strip by strip: the strip cleared, then each shown layer over it in order. A stroke onto a
-// transparent layer keeps colour times coverage, so laying the layer over the strip blends
-// as the stroke would have.
+// Strip by strip: what the strip held cleared, then each shown layer's reach laid over it in
+// order. A stroke onto a transparent layer keeps colour times coverage, so laying the layer
+// over the strip blends as the stroke would have; a transparent pixel leaves it as it is.
 void CurveLayers::Combine()
 {
     m_combine = false;
@@ -134,23 +218,35 @@ void CurveLayers::Combine()
     if (area.isEmpty())
         return;
     std::vector<QImage> layers;
-    for (int i = 0; i < m_combinedCount; ++i)
-        if (m_layers[size_t(i)].shown && !m_layers[size_t(i)].image.isNull())
-            layers.push_back(DeviceView(m_layers[size_t(i)].image));
+    std::vector<const std::vector<QRect>*> reaches;
+    std::vector<QRect> reach;
+    for (int i = 0; i < m_combinedCount; ++i) {
+        const Layer& layer = m_layers[size_t(i)];
+        if (layer.shown && !layer.image.isNull()) {
+            layers.push_back(DeviceView(layer.image));
+            reaches.push_back(&layer.reach);
+            Unite(reach, layer.reach);
+        }
+    }
     const int strips = std::max(1, std::min(ParallelThreadCount(), area.height() / kMinStripRows));
     uchar* bits = m_combined.bits();
+    const int bytesPerLine = m_combined.bytesPerLine();
     RunParallel(strips, [&](int strip) {
         // A paint device takes one painter at a time: each strip has its own image over the
         // same pixels, and the strips' rows do not overlap.
-        QImage view = DeviceView(bits, m_combined);
         const int top = area.top() + area.height() * strip / strips;
         const int bottom = area.top() + area.height() * (strip + 1) / strips;
+        ClearRects(bits, bytesPerLine, m_combinedReach, top, bottom);
+        QImage view = DeviceView(bits, m_combined);
         const QRect rows(area.left(), top, area.width(), bottom - top);
         QPainter painter(&view);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(rows, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        for (const QImage& layer : layers)
-            painter.drawImage(rows.topLeft(), layer, rows);
+        for (size_t i = 0; i < layers.size(); ++i) {
+            for (const QRect& r : *reaches[i]) {
+                const QRect part = r.intersected(rows);
+                if (!part.isEmpty())
+                    painter.drawImage(part.topLeft(), layers[i], part);
+            }
+        }
     });
+    m_combinedReach = std::move(reach);
 }

@@ -5,7 +5,9 @@
 // and the combination runs in strips of rows. A stroke onto transparent keeps the colour
 // times the coverage, so laying a layer over a picture (source-over, opaque colours) blends
 // each pixel as the stroke itself would have, and a pixel of the combination gets the blends
-// of one painter stroking every combined curve in order.
+// of one painter stroking every combined curve in order. A layer keeps, band of rows by band
+// of rows, the span its stroke can reach: only those spans are cleared and laid over, the
+// rest of it stays transparent.
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
@@ -34,12 +36,16 @@ public:
     const QImage& Combined() const { return m_combined; }
     // One layer as of the last Update; null while hidden.
     QImage Image(int index) const;
+    // The device pixels of the combination, and of one layer, that may not be transparent.
+    const std::vector<QRect>& CombinedReach() const { return m_combinedReach; }
+    const std::vector<QRect>& Reach(int index) const;
 
 private:
     struct Layer {
         QImage image;
         QPainterPath path;
         QColor colour;
+        std::vector<QRect> reach;
         bool shown = false;
         bool dirty = true;
     };
@@ -47,10 +53,12 @@ private:
     void Draw(Layer& layer) const;
     void Combine();
     QRect DeviceClip() const;
+    std::vector<QRect> ReachOf(const QPainterPath& path) const;
 
     std::vector<Layer> m_layers;
     int m_combinedCount = 0;
     QImage m_combined;
+    std::vector<QRect> m_combinedReach;
     QSize m_size;
     qreal m_ratio = 1.0;
     QRect m_clip;

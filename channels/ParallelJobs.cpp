@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kMaxThreads = 4;
+std::atomic<int> g_threadLimit{kMaxThreads};
 
 // Helper threads that sleep between batches. A batch is open from its start until the
 // caller has run out of jobs; a helper that wakes later leaves it alone, so the caller waits
@@ -98,7 +99,12 @@ private:
 
 int ParallelThreadCount()
 {
-    return qBound(1, QThread::idealThreadCount(), kMaxThreads);
+    return qBound(1, QThread::idealThreadCount(), g_threadLimit.load());
+}
+
+void LimitParallelThreads(int most)
+{
+    g_threadLimit = qBound(1, most, kMaxThreads);
 }
 
 void RunParallel(int count, const std::function<void(int)>& job)

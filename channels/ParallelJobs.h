@@ -9,3 +9,5 @@
 void RunParallel(int count, const std::function<void(int)>& job);
 // The most threads RunParallel uses, the caller included.
 int ParallelThreadCount();
+// Caps ParallelThreadCount() at most (at least 1), before the first batch; for measuring.
+void LimitParallelThreads(int most);

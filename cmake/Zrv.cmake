@@ -37,7 +37,10 @@ function(zrv_library name)
 endfunction()
 
 # zrv_test(name SOURCES ... LIBS ... [LABELS ...] [ARGS ...]): QtTest executable run by CTest
-# offscreen (with ARGS on its command line).
+# offscreen (with ARGS on its command line). Label "device" for a test of the link or the unit,
+# "threads" for any other test that starts threads of the program (the link's worker, the
+# graph's painting helpers): ThreadSanitizer runs both. The machine's system-wide settings
+# (/etc/xdg) are out of sight; each test makes the user settings it reads.
 function(zrv_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
   if(ZRV_FUZZ)
@@ -50,7 +53,7 @@ function(zrv_test name)
   # The scaled skin pictures the tests make go to the build folder, not the user's cache.
   add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-cache;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-cache;XDG_CONFIG_DIRS=${PROJECT_BINARY_DIR}/tests/no-system-settings;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp"
     TIMEOUT 300)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
@@ -84,7 +87,7 @@ function(zrv_fuzzer name)
   add_test(NAME ${name}_prepare COMMAND ${CMAKE_COMMAND} -E make_directory ${work})
   add_test(NAME ${name} COMMAND ${name} ${args})
   set_tests_properties(${name} PROPERTIES DEPENDS ${name}_prepare
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0" LABELS fuzz TIMEOUT 600)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_DIRS=${PROJECT_BINARY_DIR}/tests/no-system-settings;ASAN_OPTIONS=detect_leaks=0" LABELS fuzz TIMEOUT 600)
 endfunction()
 
 # zrv_seed_corpus(writer corpus SOURCES ... LIBS ...): in the fuzz build, a program that

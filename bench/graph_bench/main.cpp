@@ -6,7 +6,9 @@
 // other curve and rescaling the logo on each paint. Build Release; runs offscreen.
 // graph_bench [text] runs only the cases whose row contains the text, for example
 // "linked" or "1050x450": a profiler then sees one case. A second argument sets the number
-// of frames (600 by default), shorter runs for callgrind.
+// of frames (600 by default), shorter runs for callgrind; a third caps the painting threads
+// (1: all on the GUI thread). Beside the wall figures: the processor time of every thread of
+// the process per frame, and of the GUI thread alone.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -14,11 +16,13 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <vector>
 
 #include "app/Startup.h"
 #include "app/ThemeLoader.h"
 #include "channels/CCFStatic.h"
+#include "channels/ParallelJobs.h"
 #include "channels/EQFilter.h"
 #include "model/ByteOrder.h"
 #include "model/ParameterModel.h"
@@ -62,15 +66,23 @@ struct Figures {
 };
 
 struct Run2 {
-    Figures wall; // as a display sees it, other processes' load included
-    Figures cpu;  // this thread's processor time: the frame's own work
+    Figures wall;       // as a display sees it, other processes' load included
+    double processMs;   // processor time of every thread per frame, the mean
+    double processMax;  // and the most one frame took
+    double guiMs;       // the GUI thread's alone, the median
 };
 
-double ThreadCpuMs()
+double CpuMs(clockid_t clock)
 {
     timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double Median(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
 }
 
 Figures Summary(std::vector<double> ms)
@@ -118,25 +130,31 @@ Run2 Run(int w, int h, float scale, bool allLinked, bool caches)
     // Sideways over about an octave and up and down over about 8 dB, scaled with the plot.
     const double ax = 0.1 * graph.PlotRect().width();
     const double ay = 0.15 * graph.PlotRect().height();
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, process, gui;
     wall.reserve(kSteps);
-    cpu.reserve(kSteps);
+    process.reserve(kSteps);
+    gui.reserve(kSteps);
     for (int i = -kWarmUp; i < kSteps; ++i) {
         const double t = 2 * M_PI * (i + kWarmUp) / kSteps;
         const QPoint p = start + QPoint(int(std::lround(ax * std::sin(3 * t))), int(std::lround(ay * std::sin(5 * t))));
         QElapsedTimer timer;
-        const double cpuStart = ThreadCpuMs();
+        const double processStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double guiStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         timer.start();
         send(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
         graph.repaint();
         const double elapsed = timer.nsecsElapsed() / 1e6;
         if (i >= 0) {
             wall.push_back(elapsed);
-            cpu.push_back(ThreadCpuMs() - cpuStart);
+            gui.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - guiStart);
+            process.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart);
         }
     }
     send(QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
-    return {Summary(wall), Summary(cpu)};
+    double sum = 0;
+    for (double ms : process)
+        sum += ms;
+    return {Summary(wall), sum / process.size(), *std::max_element(process.begin(), process.end()), Median(gui)};
 }
 
 } // namespace
@@ -153,14 +171,18 @@ int main(int argc, char** argv)
         float scale;
     };
     const Size sizes[] = {{700, 300, 1.0f}, {1050, 450, 1.5f}};
-    std::printf("graph_bench: %d drag frames per run (move event + synchronous repaint), six curves shown\n",
-                kSteps);
-    std::printf("wall: as a 60 Hz display sees it; cpu: the GUI thread's processor time per frame\n");
-    std::printf("%-13s %-22s %-6s | %9s %7s %9s %7s | %9s %7s %9s %7s\n", "size", "case", "caches", "wall fps",
-                "x60Hz", "worst ms", "/16.7", "cpu fps", "x60Hz", "worst ms", "/16.7");
     const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (argc > 2)
         kSteps = std::max(10, atoi(argv[2]));
+    if (argc > 3)
+        LimitParallelThreads(atoi(argv[3]));
+    std::printf("graph_bench: %d drag frames per run (move event + synchronous repaint), six curves shown, "
+                "up to %d painting threads\n",
+                kSteps, ParallelThreadCount());
+    std::printf("wall: as a 60 Hz display sees it; all threads: processor time of the whole process per frame "
+                "(mean, most); gui: the GUI thread's alone (median)\n");
+    std::printf("%-13s %-22s %-6s | %9s %7s %9s %7s | %8s %8s %7s | %7s\n", "size", "case", "caches", "wall fps",
+                "x60Hz", "worst ms", "/16.7", "all ms", "most ms", "/16.7", "gui ms");
     for (const Size& s : sizes) {
         for (bool linked : {false, true}) {
             for (bool caches : {true, false}) {
@@ -174,13 +196,17 @@ int main(int argc, char** argv)
                 if (!row.contains(only))
                     continue;
                 const Run2 r = Run(s.w, s.h, s.scale, linked, caches);
-                std::printf("%4dx%-4d@%.1f %-22s %-6s | %9.1f %7.2f %9.2f %7.2f | %9.1f %7.2f %9.2f %7.2f\n", s.w,
-                            s.h, double(s.scale), linked ? "all six linked" : "current channel alone",
+                std::printf("%4dx%-4d@%.1f %-22s %-6s | %9.1f %7.2f %9.2f %7.2f | %8.2f %8.2f %7.2f | %7.2f\n",
+                            s.w, s.h, double(s.scale), linked ? "all six linked" : "current channel alone",
                             caches ? "on" : "off", r.wall.medianFps, r.wall.medianFps / kDisplayHz, r.wall.worstMs,
-                            r.wall.worstMs / kDisplayFrameMs, r.cpu.medianFps, r.cpu.medianFps / kDisplayHz,
-                            r.cpu.worstMs, r.cpu.worstMs / kDisplayFrameMs);
+                            r.wall.worstMs / kDisplayFrameMs, r.processMs, r.processMax,
+                            r.processMs / kDisplayFrameMs, r.guiMs);
+                std::fflush(stdout);
             }
         }
     }
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory %ld MB\n", usage.ru_maxrss / 1024);
     return 0;
 }

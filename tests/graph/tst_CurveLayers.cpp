@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QPainter>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -66,6 +67,23 @@ QImage Picture(const QSize& size)
     return image;
 }
 
+// True when every pixel outside the rects is transparent.
+bool TransparentOutside(const QImage& image, const std::vector<QRect>& rects)
+{
+    QImage outside = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&outside);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : rects)
+        painter.fillRect(r, Qt::transparent);
+    painter.end();
+    for (int y = 0; y < outside.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(outside.constScanLine(y));
+        if (std::any_of(row, row + outside.width(), [](QRgb p) { return qAlpha(p) != 0; }))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class CurveLayersTest : public QObject {
@@ -109,6 +127,10 @@ void CurveLayersTest::combinationIsOnePainter()
         const QImage expected = Stroked(Transparent(size), clip, paths, shown, colours);
         QVERIFY2(layers.Combined().size() == size, step);
         QVERIFY2(layers.Combined() == expected, step);
+        // Only the reach is cleared and laid over: nothing may lie outside it.
+        QVERIFY2(TransparentOutside(layers.Combined(), layers.CombinedReach()), step);
+        for (int i = 0; i < kCurves; ++i)
+            QVERIFY2(!shown[size_t(i)] || TransparentOutside(layers.Image(i), layers.Reach(i)), step);
     };
     check("first");
     paths[2] = Wave(size, 2, 0.7);
@@ -147,6 +169,13 @@ void CurveLayersTest::layerOverAPictureIsTheStroke()
         QImage laid = Picture(size);
         QPainter(&laid).drawImage(QPoint(), layers.Image(0));
         QCOMPARE(laid, Stroked(Picture(size), clip, path, {true}, kColours));
+        QImage reachLaid = Picture(size);
+        QPainter painter(&reachLaid);
+        for (const QRect& r : layers.Reach(0))
+            if (!r.isEmpty())
+                painter.drawImage(r.topLeft(), layers.Image(0), r);
+        painter.end();
+        QCOMPARE(reachLaid, laid);
     }
     layers.SetCurve(0, nullptr, kColours[0]);
     QVERIFY(layers.Image(0).isNull());

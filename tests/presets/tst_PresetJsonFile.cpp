@@ -369,12 +369,15 @@ void TestPresetJsonFile::loadedHeaderIsSavedWithFreshTime()
     QCOMPARE(preset.ClientCompany().weixin, QStringLiteral("WX-9"));
     QCOMPARE(preset.ClientCompany().qq, QString());
 
+    // The time is taken while the file is made, to the millisecond.
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
     const QJsonObject info = Root(Scrambled(preset.FileBytes(true))).value("data_info").toObject();
+    const QDateTime after = QDateTime::currentDateTime().addMSecs(1);
     QCOMPARE(info.value("data_user_name").toString(), QStringLiteral("Li Lei"));
     const QString time = info.value("data_upload_time").toString();
     const QDateTime saved = QDateTime::fromString(time.left(23), QStringLiteral("yyyy.MM.dd hh:mm:ss.zzz"));
     QVERIFY2(saved.isValid(), qPrintable(time));
-    QVERIFY(qAbs(saved.secsTo(QDateTime::currentDateTime())) < 600);
+    QVERIFY2(saved >= before && saved <= after, qPrintable(time));
     QVERIFY(time.size() > 24);
 }
 

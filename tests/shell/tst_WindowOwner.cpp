@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -460,9 +461,11 @@ private slots:
             ownChooser = static_cast<QFileDialog*>(chooser)->testOption(QFileDialog::DontUseNativeDialog);
             owner = OwnerOf(chooser);
         }, &rescued);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
         const QString filter = QStringLiteral("Config Files (*.jssh)");
-        const QString chosen = save ? PresentSaveFileName(parent, QStringLiteral("save"), QDir::tempPath(), filter)
-                                    : PresentOpenFileName(parent, QStringLiteral("open"), QDir::tempPath(), filter);
+        const QString chosen = save ? PresentSaveFileName(parent, QStringLiteral("save"), folder.path(), filter)
+                                    : PresentOpenFileName(parent, QStringLiteral("open"), folder.path(), filter);
         QVERIFY(!rescued);
         QVERIFY(chosen.isEmpty());
         QVERIFY(ownChooser);

@@ -2,6 +2,7 @@
 // Xvfb servers for tests that need a real X display.
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // An Xvfb server on a free display number (Xvfb picks it), optionally with openbox.
@@ -9,6 +10,7 @@ struct XServer {
     QProcess server;
     QProcess windowManager;
     QString display;
+    QTemporaryDir home; // the window manager's settings and log, not the user's
 
     ~XServer()
     {
@@ -44,6 +46,9 @@ struct XServer {
             return true;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            env.insert(QLatin1String(name), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg")); // its packaged settings
         windowManager.setProcessEnvironment(env);
         windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         return windowManager.waitForStarted(10000);
