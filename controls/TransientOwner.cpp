@@ -18,9 +18,9 @@ bool StaysOnTop(const QWidget* window) { return window->windowFlags() & Qt::Wind
 
 // Places every dialog over its owner each time it is shown: its size is final by then,
 // and its native window not yet mapped. A dialog the window manager closed is hidden
-// only, and shown again later. The frame a window manager puts around a window is known
-// once the window is first exposed: when it is not the one assumed, the dialog is placed
-// again.
+// only, and shown again later. Once the dialog is first exposed the server has it where
+// the window manager put it, in the frame it put around it: when that is not where it
+// belongs, the dialog is placed again.
 class PlaceOnShow : public QObject {
 public:
     static void Install()
@@ -43,7 +43,7 @@ public:
 
 private:
     using QObject::QObject;
-    static constexpr const char* kAssumedFrame = "placedWithFrameSize";
+    static constexpr const char* kPending = "placeOverOwnerPending";
 
     static void Place(QWidget* window)
     {
@@ -52,18 +52,20 @@ private:
             return;
         TransientOwner::PlaceOver(window, owner);
         if (QWindow* handle = window->windowHandle())
-            handle->setProperty(kAssumedFrame, window->frameGeometry().size());
+            handle->setProperty(kPending, true);
     }
 
     static void PlaceAgain(QWindow* handle)
     {
-        const QVariant assumed = handle->property(kAssumedFrame);
-        if (!assumed.isValid())
+        if (!handle->property(kPending).isValid() || !handle->isExposed())
             return;
-        handle->setProperty(kAssumedFrame, QVariant());
+        handle->setProperty(kPending, QVariant());
         QWidget* window = QWidget::find(handle->winId());
         const QWidget* owner = window ? TransientOwner::PlacedOwnerOf(window) : nullptr;
-        if (owner && window->isVisible() && window->frameGeometry().size() != assumed.toSize())
+        if (!owner || !window->isVisible())
+            return;
+        const QRect frame = TransientOwner::FrameOf(window);
+        if (frame.topLeft() != TransientOwner::PlaceFor(frame.size(), owner))
             TransientOwner::PlaceOver(window, owner);
     }
 };
@@ -176,8 +178,13 @@ void TransientOwner::PlaceOver(QWidget* window, const QWidget* owner)
 {
     if (!window || !owner)
         return;
+    window->move(PlaceFor(window->frameGeometry().size(), owner));
+}
+
+QPoint TransientOwner::PlaceFor(const QSize& frameSize, const QWidget* owner)
+{
     const QRect ownerFrame = FrameOf(owner);
-    window->move(CentredOver(ownerFrame, window->frameGeometry().size(), FreeAreaAt(ownerFrame, owner)));
+    return CentredOver(ownerFrame, frameSize, FreeAreaAt(ownerFrame, owner));
 }
 
 QRect TransientOwner::FrameOf(const QWidget* window)

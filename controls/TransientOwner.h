@@ -36,6 +36,8 @@ public:
     // Moves the window centred over the owner's frame, inside the free area of the
     // owner's screen.
     static void PlaceOver(QWidget* window, const QWidget* owner);
+    // Where a frame of the size belongs over the owner: its top-left corner.
+    static QPoint PlaceFor(const QSize& frameSize, const QWidget* owner);
     // The frame of the window's top-level where the display has it. On X11 the server is
     // asked: Qt's own geometry of a window the window manager has just framed may still
     // be where the window was before the manager placed it.
