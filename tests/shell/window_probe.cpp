@@ -6,10 +6,13 @@
 // The settings (language, timings) come from $XDG_CONFIG_HOME.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplashScreen>
@@ -47,6 +50,21 @@ constexpr int kWaitMs = 20000;
 
 [[noreturn]] void Fail(const QString& what) { Finish("error " + what.toUtf8()); }
 
+// Waits as the program's own event loop does: events are handled as soon as they come,
+// the condition is looked at every few milliseconds.
+bool WaitFor(const std::function<bool()>& condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
 QWidget* Shown(const char* className)
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -83,7 +101,7 @@ bool Unmapped(const QWidget* window)
 QWidget* WaitShown(const char* className)
 {
     QWidget* window = nullptr;
-    if (!QTest::qWaitFor([&] { return Viewable(window = Shown(className)); }, kWaitMs))
+    if (!WaitFor([&] { return Viewable(window = Shown(className)); }, kWaitMs))
         Fail(QStringLiteral("%1 not shown").arg(QLatin1String(className)));
     // Whatever the window manager still sends about it is handled first.
     std::free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr));
@@ -107,6 +125,18 @@ QRect ServerFrame(const QWidget* window)
     QWidget* window = WaitShown(className);
     const QRect area = owner->window()->screen()->availableGeometry();
     Finish("frame " + Rect(ServerFrame(window)) + " owner " + Rect(ServerFrame(owner)) + " area " + Rect(area));
+}
+
+// Reports the window once the server shows it, from whatever event loop runs then (a
+// modal dialog's own).
+void ReportWhenShown(const char* className, const QWidget* owner)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, qApp, [className, owner] {
+        if (Viewable(Shown(className)))
+            Report(className, owner);
+    });
+    poll->start(5);
 }
 
 // Closes the window as a window manager's close does: the manager asked to close it where
@@ -142,7 +172,7 @@ void CloseByWindowManager(QWidget* window)
     xcb_flush(Connection());
     // A window that deletes itself on closing may be gone.
     QPointer<QWidget> closing(window);
-    if (!QTest::qWaitFor([&] { return !closing || (!closing->isVisible() && Unmapped(closing)); }, kWaitMs))
+    if (!WaitFor([&] { return !closing || (!closing->isVisible() && Unmapped(closing)); }, kWaitMs))
         Fail(QStringLiteral("not closed by the window manager"));
 }
 
@@ -201,9 +231,23 @@ std::function<void(MXQ736&)> DelayWindow(bool reopen)
     };
 }
 
+// A click of the pointer on the X server, as a user clicks (button 1 left, 3 right).
+void PointerClick(QWidget* in, const char* widgetName, int button)
+{
+    auto* target = in->findChild<QWidget*>(QLatin1String(widgetName));
+    if (!target)
+        Fail(QStringLiteral("no %1").arg(QLatin1String(widgetName)));
+    const QPoint at = ServerFrame(in).topLeft() + target->mapTo(in->window(), target->rect().center());
+    const int code = QProcess::execute(QStringLiteral("xdotool"),
+                                       {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                        QStringLiteral("click"), QString::number(button)});
+    if (code != 0)
+        Fail(QStringLiteral("xdotool failed"));
+}
+
 QWidget* OpenSlots(MXQ736& w, const char* buttonName)
 {
-    Click(&w, buttonName);
+    PointerClick(&w, buttonName, 1);
     return WaitShown("MCUPreset_Load_Save_Dlg");
 }
 
@@ -285,17 +329,16 @@ const std::vector<ProbeWindow>& Windows()
         {"program name", "SaveDlg",
          [](MXQ736& w) {
              QWidget* store = OpenSlots(w, "QB_Write_MCUPreset");
-             Then([store] { Report("SaveDlg", store); });
-             Click(store, "QB_UserID2");
+             ReportWhenShown("SaveDlg", store);
+             PointerClick(store, "QB_UserID2", 1);
+             WaitFor([] { return false; }, kWaitMs);
          }},
         {"delete question", "QMsgBox",
          [](MXQ736& w) {
              QWidget* recall = OpenSlots(w, "QB_Read_MCUPreset");
-             Then([recall] { Report("QMsgBox", recall); });
-             auto* slot = recall->findChild<QWidget*>(QStringLiteral("QB_UserID1"));
-             if (!slot)
-                 Fail(QStringLiteral("no slot button"));
-             QTest::mousePress(recall, Qt::RightButton, {}, slot->mapTo(recall, slot->rect().center()));
+             ReportWhenShown("QMsgBox", recall);
+             PointerClick(recall, "QB_UserID1", 3);
+             WaitFor([] { return false; }, kWaitMs);
          }},
     };
     return windows;
@@ -336,7 +379,7 @@ int main(int argc, char* argv[])
     splash->deleteLater();
     QTimer::singleShot(0, &window, [&] {
         window.ConnectUSB(false);
-        if (!QTest::qWaitFor([&] { return LinkedAndRead(window) && Viewable(&window); }, kWaitMs))
+        if (!WaitFor([&] { return LinkedAndRead(window) && Viewable(&window); }, kWaitMs))
             Fail(QStringLiteral("not linked"));
         // The main window centres itself on the screen shortly after it is shown.
         const QRect area = window.screen()->availableGeometry();
@@ -344,7 +387,7 @@ int main(int argc, char* argv[])
             const QRect frame = ServerFrame(&window);
             return qAbs(frame.center().x() - area.center().x()) <= 2 && qAbs(frame.center().y() - area.center().y()) <= 2;
         };
-        if (!QTest::qWaitFor(centred, kWaitMs))
+        if (!WaitFor(centred, kWaitMs))
             Fail(QStringLiteral("main window not centred"));
         chosen->open(window);
         Fail(QStringLiteral("nothing reported"));
