@@ -18,9 +18,9 @@ bool StaysOnTop(const QWidget* window) { return window->windowFlags() & Qt::Wind
 
 // Places every dialog over its owner each time it is shown: its size is final by then,
 // and its native window not yet mapped. A dialog the window manager closed is hidden
-// only, and shown again later. Once the dialog is first exposed the server has it where
-// the window manager put it, in the frame it put around it: when that is not where it
-// belongs, the dialog is placed again.
+// only, and shown again later. Once the server shows the dialog (first exposed, or moved
+// by the window manager) it has it where the window manager put it, in the frame it put
+// around it: when that is not where it belongs, the dialog is placed again.
 class PlaceOnShow : public QObject {
 public:
     static void Install()
@@ -38,12 +38,16 @@ public:
             Place(static_cast<QWidget*>(watched));
         else if (event->type() == QEvent::Expose && watched->isWindowType())
             PlaceAgain(static_cast<QWindow*>(watched));
+        else if (event->type() == QEvent::Move && event->spontaneous() && watched->isWidgetType()
+                 && static_cast<QWidget*>(watched)->isWindow() && static_cast<QWidget*>(watched)->windowHandle())
+            PlaceAgain(static_cast<QWidget*>(watched)->windowHandle());
         return false;
     }
 
 private:
     using QObject::QObject;
-    static constexpr const char* kPending = "placeOverOwnerPending";
+    static constexpr const char* kPending = "placeOverOwnerTriesLeft";
+    static constexpr int kTries = 3;
 
     static void Place(QWidget* window)
     {
@@ -52,21 +56,29 @@ private:
             return;
         TransientOwner::PlaceOver(window, owner);
         if (QWindow* handle = window->windowHandle())
-            handle->setProperty(kPending, true);
+            handle->setProperty(kPending, kTries);
     }
 
     static void PlaceAgain(QWindow* handle)
     {
-        if (!handle->property(kPending).isValid() || !handle->isExposed())
+        const QVariant pending = handle->property(kPending);
+        if (!pending.isValid())
             return;
-        handle->setProperty(kPending, QVariant());
+        // Qt may expose a window again before the server maps it: the check waits for that.
+        if (X11Display::Available() && !X11Display::Viewable(X11Display::Window(handle->winId())))
+            return;
         QWidget* window = QWidget::find(handle->winId());
         const QWidget* owner = window ? TransientOwner::PlacedOwnerOf(window) : nullptr;
-        if (!owner || !window->isVisible())
+        const QRect frame = owner && window->isVisible() ? TransientOwner::FrameOf(window) : QRect();
+        const int triesLeft = pending.toInt();
+        if (frame.isNull() || frame.topLeft() == TransientOwner::PlaceFor(frame.size(), owner) || triesLeft <= 0) {
+            handle->setProperty(kPending, QVariant());
             return;
-        const QRect frame = TransientOwner::FrameOf(window);
-        if (frame.topLeft() != TransientOwner::PlaceFor(frame.size(), owner))
-            TransientOwner::PlaceOver(window, owner);
+        }
+        // Placed again until the server has it there; a few times only, so that a window
+        // manager that keeps it elsewhere is not fought.
+        handle->setProperty(kPending, triesLeft - 1);
+        TransientOwner::PlaceOver(window, owner);
     }
 };
 

@@ -105,6 +105,20 @@ QRect OuterFrame(Window window)
     return frame;
 }
 
+bool Viewable(Window window)
+{
+    if (!Available() || window == 0)
+        return false;
+    xcb_connection_t* connection = Connection();
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), &error);
+    std::free(error);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
 #else
 
 bool Available() { return false; }
@@ -113,6 +127,7 @@ int ScreenNumber() { return 0; }
 Window SelectionOwner(const QByteArray&) { return 0; }
 Window WindowProperty(Window, const QByteArray&) { return 0; }
 QRect OuterFrame(Window) { return QRect(); }
+bool Viewable(Window) { return false; }
 
 #endif
 

@@ -24,5 +24,7 @@ Window WindowProperty(Window window, const QByteArray& property);
 // coordinates: the window manager's frame around the window, or the window itself where
 // none runs. Null when the window is unknown.
 QRect OuterFrame(Window window);
+// The server shows the window: it and all its ancestors are mapped.
+bool Viewable(Window window);
 
 } // namespace X11Display
