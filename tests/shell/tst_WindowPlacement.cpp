@@ -153,7 +153,7 @@ class tst_WindowPlacement : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const char* tool : {"Xvfb", "openbox"}) {
+        for (const char* tool : {"Xvfb", "openbox", "xdotool"}) {
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 QFAIL(qPrintable(QStringLiteral("%1 is missing (packaging/apt-packages.txt installs it)")
                                      .arg(QLatin1String(tool))));
