@@ -7,41 +7,79 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "controls/X11Display.h"
+
 namespace {
 
 QPointer<QWidget> s_mainWindow;
 QRect s_freeAreaOverride;
 
-// Places its window over the owner when the window is shown next (its size is final by
-// then, and the native window not yet mapped), then goes.
+bool StaysOnTop(const QWidget* window) { return window->windowFlags() & Qt::WindowStaysOnTopHint; }
+
+// Places every dialog over its owner each time it is shown: its size is final by then,
+// and its native window not yet mapped. A dialog the window manager closed is hidden
+// only, and shown again later. Once the server shows the dialog (first exposed, or moved
+// by the window manager) it has it where the window manager put it, in the frame it put
+// around it: when that is not where it belongs, the dialog is placed again.
 class PlaceOnShow : public QObject {
 public:
-    PlaceOnShow(QWidget* window, QWidget* owner) : QObject(window), m_Owner(owner)
+    static void Install()
     {
-        setObjectName(QLatin1String(kName));
-        window->installEventFilter(this);
-    }
-
-    static void For(QWidget* window, QWidget* owner)
-    {
-        delete window->findChild<PlaceOnShow*>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
-        new PlaceOnShow(window, owner);
+        static QPointer<PlaceOnShow> s_filter;
+        if (s_filter || !qApp)
+            return;
+        s_filter = new PlaceOnShow(qApp);
+        qApp->installEventFilter(s_filter);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == parent() && event->type() == QEvent::Show) {
-            watched->removeEventFilter(this);
-            if (m_Owner)
-                TransientOwner::PlaceOver(static_cast<QWidget*>(watched), m_Owner);
-            deleteLater();
-        }
+        if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType())
+            Place(static_cast<QWidget*>(watched));
+        else if (event->type() == QEvent::Expose && watched->isWindowType())
+            PlaceAgain(static_cast<QWindow*>(watched));
+        else if (event->type() == QEvent::Move && event->spontaneous() && watched->isWidgetType()
+                 && static_cast<QWidget*>(watched)->isWindow() && static_cast<QWidget*>(watched)->windowHandle())
+            PlaceAgain(static_cast<QWidget*>(watched)->windowHandle());
         return false;
     }
 
 private:
-    static constexpr const char* kName = "placeOverOwner";
-    QPointer<QWidget> m_Owner;
+    using QObject::QObject;
+    static constexpr const char* kPending = "placeOverOwnerTriesLeft";
+    static constexpr int kTries = 3;
+
+    static void Place(QWidget* window)
+    {
+        const QWidget* owner = window->isWindow() ? TransientOwner::PlacedOwnerOf(window) : nullptr;
+        if (!owner)
+            return;
+        TransientOwner::PlaceOver(window, owner);
+        if (QWindow* handle = window->windowHandle())
+            handle->setProperty(kPending, kTries);
+    }
+
+    static void PlaceAgain(QWindow* handle)
+    {
+        const QVariant pending = handle->property(kPending);
+        if (!pending.isValid())
+            return;
+        // Qt may expose a window again before the server maps it: the check waits for that.
+        if (X11Display::Available() && !X11Display::Viewable(X11Display::Window(handle->winId())))
+            return;
+        QWidget* window = QWidget::find(handle->winId());
+        const QWidget* owner = window ? TransientOwner::PlacedOwnerOf(window) : nullptr;
+        const QRect frame = owner && window->isVisible() ? TransientOwner::FrameOf(window) : QRect();
+        const int triesLeft = pending.toInt();
+        if (frame.isNull() || frame.topLeft() == TransientOwner::PlaceFor(frame.size(), owner) || triesLeft <= 0) {
+            handle->setProperty(kPending, QVariant());
+            return;
+        }
+        // Placed again until the server has it there; a few times only, so that a window
+        // manager that keeps it elsewhere is not fought.
+        handle->setProperty(kPending, triesLeft - 1);
+        TransientOwner::PlaceOver(window, owner);
+    }
 };
 
 bool CanOwn(const QWidget* candidate, const QWidget* window)
@@ -49,12 +87,41 @@ bool CanOwn(const QWidget* candidate, const QWidget* window)
     if (!candidate || candidate == window || !candidate->isWindow() || !candidate->isVisible())
         return false;
     const Qt::WindowType type = candidate->windowType();
-    return type != Qt::Popup && type != Qt::ToolTip && !(candidate->windowFlags() & Qt::WindowStaysOnTopHint);
+    return type != Qt::Popup && type != Qt::ToolTip && !StaysOnTop(candidate);
+}
+
+// A rectangle in the display's pixels in Qt's coordinates of the screen: Qt keeps each
+// screen's origin and divides the distances from it by the screen's pixel ratio.
+QRect FromNativePixels(const QRect& native, const QScreen* screen)
+{
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    if (qFuzzyCompare(ratio, 1.0))
+        return native;
+    const QPoint origin = screen->geometry().topLeft();
+    const QPoint topLeft = origin + (native.topLeft() - origin) / ratio;
+    return QRect(topLeft, native.size() / ratio);
+}
+
+// The free area of the screen the owner's frame is on, or the override.
+QRect FreeAreaAt(const QRect& ownerFrame, const QWidget* owner)
+{
+    if (!s_freeAreaOverride.isNull())
+        return s_freeAreaOverride;
+    const QScreen* screen = owner ? QGuiApplication::screenAt(ownerFrame.center()) : nullptr;
+    if (!screen && owner)
+        screen = owner->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 } // namespace
 
-void TransientOwner::SetMainWindow(QWidget* window) { s_mainWindow = window; }
+void TransientOwner::SetMainWindow(QWidget* window)
+{
+    s_mainWindow = window;
+    PlaceOnShow::Install();
+}
 
 QWidget* TransientOwner::MainWindow() { return s_mainWindow.data(); }
 
@@ -70,11 +137,32 @@ QWidget* TransientOwner::OwnerFor(const QWidget* window)
     return main != window ? main : nullptr;
 }
 
+QWidget* TransientOwner::PlacedOwnerOf(const QWidget* window)
+{
+    if (!window || !window->isWindow() || StaysOnTop(window))
+        return nullptr;
+    const Qt::WindowType type = window->windowType();
+    if (type != Qt::Dialog && type != Qt::Window)
+        return nullptr;
+    if (QWidget* parent = window->parentWidget())
+        return parent->window();
+    const QWindow* handle = window->windowHandle();
+    const QWindow* owner = handle ? handle->transientParent() : nullptr;
+    if (!owner)
+        return nullptr;
+    for (QWidget* candidate : QApplication::topLevelWidgets()) {
+        if (candidate != window && candidate->windowHandle() == owner)
+            return candidate;
+    }
+    return nullptr;
+}
+
 void TransientOwner::Attach(QWidget* window, QWidget* owner)
 {
+    PlaceOnShow::Install();
     // A window that stays on top by itself (the wait overlay) takes no owner: Qt counts an
     // owner active while a hidden window it owns keeps the focus.
-    if (!window || !window->isWindow() || window->parentWidget() || (window->windowFlags() & Qt::WindowStaysOnTopHint))
+    if (!window || !window->isWindow() || window->parentWidget() || StaysOnTop(window))
         return;
     if (!owner)
         owner = OwnerFor(window);
@@ -93,19 +181,35 @@ void TransientOwner::Attach(QWidget* window, QWidget* owner)
     owner->winId();
     if (window->windowHandle() && owner->windowHandle())
         window->windowHandle()->setTransientParent(owner->windowHandle());
-    if (!window->isVisible()) {
-        // Placed now, so that Qt does not centre it on the screen, and again once shown.
+    // Placed now, so that Qt does not centre it on the screen, and again once shown.
+    if (!window->isVisible())
         PlaceOver(window, owner);
-        PlaceOnShow::For(window, owner);
-    }
 }
 
 void TransientOwner::PlaceOver(QWidget* window, const QWidget* owner)
 {
     if (!window || !owner)
         return;
-    const QRect ownerFrame = owner->window()->frameGeometry();
-    window->move(CentredOver(ownerFrame, window->frameGeometry().size(), FreeAreaOf(owner->window())));
+    window->move(PlaceFor(window->frameGeometry().size(), owner));
+}
+
+QPoint TransientOwner::PlaceFor(const QSize& frameSize, const QWidget* owner)
+{
+    const QRect ownerFrame = FrameOf(owner);
+    return CentredOver(ownerFrame, frameSize, FreeAreaAt(ownerFrame, owner));
+}
+
+QRect TransientOwner::FrameOf(const QWidget* window)
+{
+    if (!window)
+        return QRect();
+    const QWidget* top = window->window();
+    if (top->internalWinId() && X11Display::Available()) {
+        const QRect native = X11Display::OuterFrame(X11Display::Window(top->internalWinId()));
+        if (!native.isNull())
+            return FromNativePixels(native, top->screen());
+    }
+    return top->frameGeometry();
 }
 
 QPoint TransientOwner::CentredOver(const QRect& ownerFrame, const QSize& size, const QRect& area)
@@ -121,14 +225,7 @@ QPoint TransientOwner::CentredOver(const QRect& ownerFrame, const QSize& size, c
 
 QRect TransientOwner::FreeAreaOf(const QWidget* owner)
 {
-    if (!s_freeAreaOverride.isNull())
-        return s_freeAreaOverride;
-    const QScreen* screen = owner ? QGuiApplication::screenAt(owner->frameGeometry().center()) : nullptr;
-    if (!screen && owner)
-        screen = owner->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
+    return owner ? FreeAreaAt(FrameOf(owner), owner) : FreeAreaAt(QRect(), nullptr);
 }
 
 void TransientOwner::SetFreeAreaOverride(const QRect& area) { s_freeAreaOverride = area; }

@@ -1,7 +1,8 @@
 #pragma once
 // The owner of the program's top-level windows. The dialogs and windows have no parent
 // widget; their native windows are made transient for an owner, so window managers keep
-// them above it and raise them with it, and each opens centred over its owner.
+// them above it and raise them with it. Every dialog, Qt's own ones too, opens centred
+// over its owner each time it is shown.
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -20,16 +21,27 @@ public:
     static QWidget* OwnerFor(const QWidget* window);
 
     // Makes a parentless top-level a dialog of the owner (of OwnerFor when none is
-    // given): a plain window takes the dialog window type, its native window becomes
-    // transient for the owner's, and when it is next shown it opens over the owner
-    // (PlaceOver). Call it before the window is shown. Windows with a parent widget are
-    // left alone (Qt makes them transient for their parent's window and centres them on
-    // it), and so are windows that stay on top.
+    // given): a plain window takes the dialog window type and its native window becomes
+    // transient for the owner's. Call it before the window is shown. Windows with a
+    // parent widget keep theirs (Qt makes them transient for their parent's window), and
+    // windows that stay on top take none.
     static void Attach(QWidget* window, QWidget* owner = nullptr);
+
+    // The window a shown dialog is placed over: its parent's window, else the window its
+    // native window is transient for; none for other kinds of window (menus, the splash)
+    // and windows that stay on top. From SetMainWindow or Attach on, each time such a
+    // dialog is shown it is placed over that window (PlaceOver).
+    static QWidget* PlacedOwnerOf(const QWidget* window);
 
     // Moves the window centred over the owner's frame, inside the free area of the
     // owner's screen.
     static void PlaceOver(QWidget* window, const QWidget* owner);
+    // Where a frame of the size belongs over the owner: its top-left corner.
+    static QPoint PlaceFor(const QSize& frameSize, const QWidget* owner);
+    // The frame of the window's top-level where the display has it. On X11 the server is
+    // asked: Qt's own geometry of a window the window manager has just framed may still
+    // be where the window was before the manager placed it.
+    static QRect FrameOf(const QWidget* window);
     // The top-left corner of a window of the size centred over the owner's frame, moved
     // inside the area where it would stick out; a window larger than the area keeps its
     // top-left corner in it.

@@ -75,6 +75,50 @@ Window WindowProperty(Window window, const QByteArray& property)
     return named;
 }
 
+QRect OuterFrame(Window window)
+{
+    if (!Available() || window == 0)
+        return QRect();
+    xcb_connection_t* connection = Connection();
+    xcb_generic_error_t* error = nullptr;
+    Window outer = window;
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, outer), &error);
+        std::free(error);
+        if (!tree)
+            return QRect();
+        const Window parent = tree->parent;
+        const bool top = parent == 0 || parent == tree->root;
+        std::free(tree);
+        if (top)
+            break;
+        outer = parent;
+    }
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, outer), &error);
+    std::free(error);
+    if (!geometry)
+        return QRect();
+    const int border = geometry->border_width;
+    const QRect frame(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
+    std::free(geometry);
+    return frame;
+}
+
+bool Viewable(Window window)
+{
+    if (!Available() || window == 0)
+        return false;
+    xcb_connection_t* connection = Connection();
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), &error);
+    std::free(error);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
 #else
 
 bool Available() { return false; }
@@ -82,6 +126,8 @@ Window RootWindow() { return 0; }
 int ScreenNumber() { return 0; }
 Window SelectionOwner(const QByteArray&) { return 0; }
 Window WindowProperty(Window, const QByteArray&) { return 0; }
+QRect OuterFrame(Window) { return QRect(); }
+bool Viewable(Window) { return false; }
 
 #endif
 

@@ -3,6 +3,7 @@
 // (so a -display argument counts as DISPLAY does). Off X11, or in a build without X11, every
 // answer is "none".
 #include <QByteArray>
+#include <QRect>
 #include <cstdint>
 
 namespace X11Display {
@@ -19,5 +20,11 @@ Window SelectionOwner(const QByteArray& selection);
 // The window a WINDOW property of the window names; 0 when the property or the window is
 // missing (a window that is gone costs an error reply, nothing else).
 Window WindowProperty(Window window, const QByteArray& property);
+// Where the server has the window's outermost ancestor below the root, in root
+// coordinates: the window manager's frame around the window, or the window itself where
+// none runs. Null when the window is unknown.
+QRect OuterFrame(Window window);
+// The server shows the window: it and all its ancestors are mapped.
+bool Viewable(Window window);
 
 } // namespace X11Display

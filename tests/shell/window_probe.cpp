@@ -1,0 +1,396 @@
+// Starts the program on the X display it is given, linked to the virtual unit, opens one
+// of its windows the way a user does and prints where the X server has that window's
+// frame and the frame of the window it comes from:
+//   "frame X Y W H owner X Y W H area X Y W H"   (area: the free area of the screen)
+// or "error <what>". "--list" prints the name and class of every window it can open.
+// The settings (language, timings) come from $XDG_CONFIG_HOME.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplashScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <QX11Info>
+#include <QtTest>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+#include <xcb/xcb.h>
+
+#include "app/MXQ736.h"
+#include "app/OptionsMenuBtn.h"
+#include "app/Startup.h"
+#include "controls/MessagePresenter.h"
+#include "controls/X11Display.h"
+#include "device/hid/DeviceGlobals.h"
+#include "device/link/DataCommunication.h"
+#include "model/ParameterModel.h"
+#include "presets/PresetFileBtn.h"
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+[[noreturn]] void Finish(const QByteArray& line)
+{
+    std::printf("%s\n", line.constData());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+[[noreturn]] void Fail(const QString& what) { Finish("error " + what.toUtf8()); }
+
+// Waits as the program's own event loop does: events are handled as soon as they come,
+// the condition is looked at every few milliseconds.
+bool WaitFor(const std::function<bool()>& condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+QWidget* Shown(const char* className)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits(className) && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+xcb_connection_t* Connection() { return QX11Info::connection(); }
+
+// The server maps the window (under a window manager: it has framed and placed it).
+bool Viewable(const QWidget* window)
+{
+    if (!window || !window->isVisible() || !window->internalWinId())
+        return false;
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        Connection(), xcb_get_window_attributes(Connection(), xcb_window_t(window->internalWinId())), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+bool Unmapped(const QWidget* window)
+{
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        Connection(), xcb_get_window_attributes(Connection(), xcb_window_t(window->internalWinId())), nullptr);
+    const bool unmapped = !reply || reply->map_state == XCB_MAP_STATE_UNMAPPED;
+    std::free(reply);
+    return unmapped;
+}
+
+// The shown window of the class, once the server shows it.
+QWidget* WaitShown(const char* className)
+{
+    QWidget* window = nullptr;
+    if (!WaitFor([&] { return Viewable(window = Shown(className)); }, kWaitMs))
+        Fail(QStringLiteral("%1 not shown").arg(QLatin1String(className)));
+    // Whatever the window manager still sends about it is handled first.
+    std::free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr));
+    QCoreApplication::processEvents();
+    return window;
+}
+
+QByteArray Rect(const QRect& r)
+{
+    return QByteArray::number(r.x()) + ' ' + QByteArray::number(r.y()) + ' ' + QByteArray::number(r.width()) + ' '
+        + QByteArray::number(r.height());
+}
+
+QRect ServerFrame(const QWidget* window)
+{
+    return X11Display::OuterFrame(X11Display::Window(window->window()->internalWinId()));
+}
+
+[[noreturn]] void Report(const char* className, const QWidget* owner)
+{
+    QWidget* window = WaitShown(className);
+    const QRect area = owner->window()->screen()->availableGeometry();
+    Finish("frame " + Rect(ServerFrame(window)) + " owner " + Rect(ServerFrame(owner)) + " area " + Rect(area));
+}
+
+// Reports the window once the server shows it, from whatever event loop runs then (a
+// modal dialog's own).
+void ReportWhenShown(const char* className, const QWidget* owner)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, qApp, [className, owner] {
+        if (Viewable(Shown(className)))
+            Report(className, owner);
+    });
+    poll->start(5);
+}
+
+// Closes the window as a window manager's close does: the manager asked to close it where
+// one runs, else the window asked as the manager would ask it.
+void CloseByWindowManager(QWidget* window)
+{
+    const xcb_window_t id = xcb_window_t(window->internalWinId());
+    auto atom = [](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            Connection(), xcb_intern_atom(Connection(), 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return a;
+    };
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    xcb_window_t target = id;
+    uint32_t mask = XCB_EVENT_MASK_NO_EVENT;
+    if (X11Display::WindowProperty(X11Display::RootWindow(), "_NET_SUPPORTING_WM_CHECK") != 0) {
+        event.type = atom("_NET_CLOSE_WINDOW");
+        event.data.data32[0] = XCB_CURRENT_TIME;
+        event.data.data32[1] = 2;
+        target = xcb_window_t(X11Display::RootWindow());
+        mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    } else {
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+    }
+    xcb_send_event(Connection(), 0, target, mask, reinterpret_cast<const char*>(&event));
+    xcb_flush(Connection());
+    // A window that deletes itself on closing may be gone.
+    QPointer<QWidget> closing(window);
+    if (!WaitFor([&] { return !closing || (!closing->isVisible() && Unmapped(closing)); }, kWaitMs))
+        Fail(QStringLiteral("not closed by the window manager"));
+}
+
+void Click(QWidget* in, const char* buttonName)
+{
+    auto* button = in->findChild<QAbstractButton*>(QLatin1String(buttonName));
+    if (!button)
+        Fail(QStringLiteral("no button %1").arg(QLatin1String(buttonName)));
+    button->click();
+}
+
+// Runs the step from the event loop of whatever dialog opens next.
+void Then(std::function<void()> step) { QTimer::singleShot(0, qApp, std::move(step)); }
+
+struct ProbeWindow {
+    const char* name;
+    const char* className;
+    std::function<void(MXQ736&)> open;
+};
+
+OptionsMenuBtn* Options(MXQ736& w) { return w.findChild<OptionsMenuBtn*>(QStringLiteral("QB_Option_Menu")); }
+PresetFileBtn* FileButton(MXQ736& w) { return w.findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu")); }
+
+// A modal dialog of the main window: reported from inside its own event loop.
+std::function<void(MXQ736&)> ModalOfMain(const char* className, std::function<void(MXQ736&)> open)
+{
+    return [=](MXQ736& w) {
+        Then([&w, className] { Report(className, &w); });
+        open(w);
+        Fail(QStringLiteral("%1 closed unreported").arg(QLatin1String(className)));
+    };
+}
+
+// A window beside the main window, opened by a button of the main window.
+std::function<void(MXQ736&)> BesideMain(const char* className, const char* buttonName, bool reopen)
+{
+    return [=](MXQ736& w) {
+        Click(&w, buttonName);
+        if (reopen) {
+            CloseByWindowManager(WaitShown(className));
+            Click(&w, buttonName);
+        }
+        Report(className, &w);
+    };
+}
+
+std::function<void(MXQ736&)> DelayWindow(bool reopen)
+{
+    return [=](MXQ736& w) {
+        w.SLOT_ShowDelayDlg(0);
+        if (reopen) {
+            CloseByWindowManager(WaitShown("DelayDlg"));
+            w.SLOT_ShowDelayDlg(0);
+        }
+        Report("DelayDlg", &w);
+    };
+}
+
+// A click of the pointer on the X server, as a user clicks (button 1 left, 3 right).
+void PointerClick(QWidget* in, const char* widgetName, int button)
+{
+    auto* target = in->findChild<QWidget*>(QLatin1String(widgetName));
+    if (!target)
+        Fail(QStringLiteral("no %1").arg(QLatin1String(widgetName)));
+    const QPoint at = ServerFrame(in).topLeft() + target->mapTo(in->window(), target->rect().center());
+    const int code = QProcess::execute(QStringLiteral("xdotool"),
+                                       {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                        QStringLiteral("click"), QString::number(button)});
+    if (code != 0)
+        Fail(QStringLiteral("xdotool failed"));
+}
+
+QWidget* OpenSlots(MXQ736& w, const char* buttonName)
+{
+    PointerClick(&w, buttonName, 1);
+    return WaitShown("MCUPreset_Load_Save_Dlg");
+}
+
+// A file of the given name in the folder the single-program chooser starts in.
+QString ExistingPresetFile()
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("existing.jssh"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        Fail(QStringLiteral("no file %1").arg(path));
+    return path;
+}
+
+const std::vector<ProbeWindow>& Windows()
+{
+    static const std::vector<ProbeWindow> windows = {
+        {"about", "AboutDlg", ModalOfMain("AboutDlg", [](MXQ736& w) { Options(w)->ShowAboutDlg(); })},
+        {"power-off delay", "DelayOFFDlg",
+         ModalOfMain("DelayOFFDlg", [](MXQ736& w) { Options(w)->On_Open_DefaultSource_Dlg(); })},
+        {"mix input", "MixInputDlg", ModalOfMain("MixInputDlg", [](MXQ736& w) { Options(w)->On_Open_MixInput_Dlg(); })},
+        {"advanced", "AdvDlg", ModalOfMain("AdvDlg", [](MXQ736& w) { Options(w)->On_Open_Advanced_Dlg(); })},
+        {"firmware upgrade", "UpgradeDlg",
+         ModalOfMain("UpgradeDlg", [](MXQ736& w) { Options(w)->On_Open_Upgrade_Dlg(); })},
+        {"data lock", "EncryPwd_Dlg", ModalOfMain("EncryPwd_Dlg", [](MXQ736& w) { w.on_QBtn_Encry_clicked(); })},
+        {"left and right link", "Msg_LinkCH_Dlg",
+         ModalOfMain("Msg_LinkCH_Dlg", [](MXQ736& w) { w.on_QBtn_RL_Link_clicked(); })},
+        {"upgrade progress", "UpgradeProcessDlg", ModalOfMain("UpgradeProcessDlg", [](MXQ736& w) {
+             g_UpgradeDevicePaths = QStringList{g_DevicePath};
+             g_UpgradeDeviceIndex = 0;
+             w.ShowUpgradeProcess();
+         })},
+        {"message", "QMsgBox",
+         ModalOfMain("QMsgBox", [](MXQ736&) { PresentMessage(QStringLiteral("message"), 2, 2, 0); })},
+        {"message over a dialog", "QMsgBox",
+         [](MXQ736& w) {
+             Then([] {
+                 QWidget* about = WaitShown("AboutDlg");
+                 Then([about] { Report("QMsgBox", about); });
+                 PresentMessage(QStringLiteral("message"), 2, 2, 0);
+             });
+             Options(w)->ShowAboutDlg();
+         }},
+        {"file chooser", "QFileDialog", ModalOfMain("QFileDialog", [](MXQ736& w) { FileButton(w)->OnOpenSiglePreset(); })},
+        {"firmware file chooser", "QFileDialog",
+         [](MXQ736& w) {
+             Then([] {
+                 QWidget* upgrade = WaitShown("UpgradeDlg");
+                 Then([upgrade] { Report("QFileDialog", upgrade); });
+                 Click(upgrade, "m_bBrowse");
+             });
+             Options(w)->On_Open_Upgrade_Dlg();
+         }},
+        {"replace question", "QMessageBox",
+         [](MXQ736& w) {
+             const QString existing = ExistingPresetFile();
+             Then([existing] {
+                 auto* chooser = static_cast<QFileDialog*>(WaitShown("QFileDialog"));
+                 Then([chooser] { Report("QMessageBox", chooser); });
+                 // Typed, as a user types the whole name.
+                 auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                 if (!name)
+                     Fail(QStringLiteral("no file name field"));
+                 name->setText(existing);
+                 QMetaObject::invokeMethod(chooser, "accept");
+             });
+             FileButton(w)->OnSaveSiglePreset();
+         }},
+        {"channel settings", "DelayDlg", DelayWindow(false)},
+        {"channel settings again", "DelayDlg", DelayWindow(true)},
+        {"mixer source", "AudioMix", BesideMain("AudioMix", "QBtn_MixerSource", false)},
+        {"mixer source again", "AudioMix", BesideMain("AudioMix", "QBtn_MixerSource", true)},
+        {"input source", "AudioSetDlg", BesideMain("AudioSetDlg", "QBtn_InputSource", false)},
+        {"input source again", "AudioSetDlg", BesideMain("AudioSetDlg", "QBtn_InputSource", true)},
+        {"recall", "MCUPreset_Load_Save_Dlg", BesideMain("MCUPreset_Load_Save_Dlg", "QB_Read_MCUPreset", false)},
+        {"recall again", "MCUPreset_Load_Save_Dlg",
+         BesideMain("MCUPreset_Load_Save_Dlg", "QB_Read_MCUPreset", true)},
+        {"store", "MCUPreset_Load_Save_Dlg", BesideMain("MCUPreset_Load_Save_Dlg", "QB_Write_MCUPreset", false)},
+        {"program name", "SaveDlg",
+         [](MXQ736& w) {
+             QWidget* store = OpenSlots(w, "QB_Write_MCUPreset");
+             ReportWhenShown("SaveDlg", store);
+             PointerClick(store, "QB_UserID2", 1);
+             WaitFor([] { return false; }, kWaitMs);
+         }},
+        {"delete question", "QMsgBox",
+         [](MXQ736& w) {
+             QWidget* recall = OpenSlots(w, "QB_Read_MCUPreset");
+             ReportWhenShown("QMsgBox", recall);
+             PointerClick(recall, "QB_UserID1", 3);
+             WaitFor([] { return false; }, kWaitMs);
+         }},
+    };
+    return windows;
+}
+
+bool LinkedAndRead(MXQ736& w)
+{
+    DataCommunication* link = w.Link();
+    return g_UsbLinked && link && link->IsIdle() && !Shown("LoadDisplayDlg");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    InitParameterModel();
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("--list")) {
+        for (const ProbeWindow& w : Windows())
+            std::printf("%s\t%s\n", w.name, w.className);
+        return 0;
+    }
+    const ProbeWindow* chosen = nullptr;
+    for (const ProbeWindow& w : Windows()) {
+        if (args.value(1) == QLatin1String(w.name))
+            chosen = &w;
+    }
+    if (!chosen)
+        Fail(QStringLiteral("no window %1").arg(args.value(1)));
+    if (!X11Display::Available())
+        Fail(QStringLiteral("not on X11"));
+    QSplashScreen* splash = RunStartupSteps();
+    MXQ736 window;
+    qApp->installEventFilter(&window);
+    window.show();
+    splash->finish(&window);
+    splash->deleteLater();
+    QTimer::singleShot(0, &window, [&] {
+        window.ConnectUSB(false);
+        if (!WaitFor([&] { return LinkedAndRead(window) && Viewable(&window); }, kWaitMs))
+            Fail(QStringLiteral("not linked"));
+        // The main window centres itself on the screen shortly after it is shown.
+        const QRect area = window.screen()->availableGeometry();
+        const auto centred = [&] {
+            const QRect frame = ServerFrame(&window);
+            return qAbs(frame.center().x() - area.center().x()) <= 2 && qAbs(frame.center().y() - area.center().y()) <= 2;
+        };
+        if (!WaitFor(centred, kWaitMs))
+            Fail(QStringLiteral("main window not centred"));
+        chosen->open(window);
+        Fail(QStringLiteral("nothing reported"));
+    });
+    return app.exec();
+}
