@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "tests/support/ProgramFolders.h"
+
 namespace {
 
 // The calls that show a message, and Qt's own question box.
@@ -203,21 +205,6 @@ bool IsDeclaration(const QString& text, int at)
 }
 
 } // namespace
-
-QStringList QuestionSites::ProgramFolders(const QString& root)
-{
-    static const QStringList skipped = {QStringLiteral("tests"), QStringLiteral("bench"), QStringLiteral("tools"),
-                                        QStringLiteral("packaging"), QStringLiteral("cmake")};
-    QStringList folders;
-    const QDir dir(root);
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (skipped.contains(name) || name.startsWith(QLatin1String("build")))
-            continue;
-        if (QFileInfo::exists(dir.filePath(name + QStringLiteral("/CMakeLists.txt"))))
-            folders.append(name);
-    }
-    return folders;
-}
 
 QList<QuestionSite> QuestionSites::Find(const QString& root)
 {

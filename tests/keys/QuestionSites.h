@@ -18,10 +18,6 @@ struct QuestionSite {
 
 class QuestionSites {
 public:
-    // Top-level folders of root that hold program sources: those with a CMakeLists.txt,
-    // apart from tests, benchmarks, tools, packaging and build folders.
-    static QStringList ProgramFolders(const QString& root);
-
     // The questions (and the calls that cannot be told) of every source and header of the
     // program folders below root; the message machinery itself is left out.
     static QList<QuestionSite> Find(const QString& root);

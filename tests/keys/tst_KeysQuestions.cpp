@@ -31,6 +31,7 @@
 #include "presets/PresetFileBtn.h"
 #include "tests/keys/KeysCase.h"
 #include "tests/keys/QuestionSites.h"
+#include "tests/support/TemporaryHome.h"
 
 namespace {
 
@@ -89,31 +90,6 @@ bool WriteOld(const QString& path, const QByteArray& bytes, const QDateTime& tim
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush()
            && f.setFileTime(time, QFileDevice::FileModificationTime);
 }
-
-// HOME and the XDG folders in a temporary folder while it lives, so the factory file is
-// written there.
-struct TemporaryHome {
-    QTemporaryDir dir;
-    const QList<QByteArray> names{"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
-    QList<QByteArray> saved;
-
-    TemporaryHome()
-    {
-        for (const QByteArray& name : names) {
-            saved << qgetenv(name.constData());
-            qputenv(name.constData(), name == "HOME" ? dir.path().toLocal8Bit() : dir.filePath(name).toLocal8Bit());
-        }
-    }
-    ~TemporaryHome()
-    {
-        for (int i = 0; i < names.size(); ++i) {
-            if (saved[i].isNull())
-                qunsetenv(names[i].constData());
-            else
-                qputenv(names[i].constData(), saved[i]);
-        }
-    }
-};
 
 QByteArray SpeakerTypes() { return QByteArray(reinterpret_cast<const char*>(g_SystemRecords + kSysSpeakerTypes), kOutputCount); }
 

@@ -39,21 +39,6 @@ QString Tab() { return QStringLiteral("\t"); }
 
 } // namespace
 
-QStringList SourceTextCheck::ProgramFolders(const QString& root)
-{
-    static const QStringList skipped = {QStringLiteral("tests"), QStringLiteral("bench"), QStringLiteral("tools"),
-                                        QStringLiteral("packaging"), QStringLiteral("cmake")};
-    QStringList folders;
-    const QDir dir(root);
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        if (skipped.contains(name) || name.startsWith(QLatin1String("build")))
-            continue;
-        if (QFileInfo::exists(dir.filePath(name + QStringLiteral("/CMakeLists.txt"))))
-            folders.append(name);
-    }
-    return folders;
-}
-
 bool SourceTextCheck::Extract(const QString& lupdate, const QString& root, const QStringList& folders)
 {
     QTemporaryDir temp;

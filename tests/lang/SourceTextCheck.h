@@ -26,10 +26,6 @@ struct PendingRow {
 
 class SourceTextCheck {
 public:
-    // Top-level folders of root that hold program sources: those with a CMakeLists.txt,
-    // apart from tests, benchmarks, tools, packaging and build folders.
-    static QStringList ProgramFolders(const QString& root);
-
     // Runs lupdate over the folders of root (sources, headers and forms) into a temporary
     // file and reads what it found. False, with Error(), when lupdate fails.
     bool Extract(const QString& lupdate, const QString& root, const QStringList& folders);

@@ -4,6 +4,7 @@
 
 #include "SourceTextCheck.h"
 #include "resources/Language/TranslationTable.h"
+#include "tests/support/ProgramFolders.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class SourceTextsTest : public QObject {
 private slots:
     void programFolders()
     {
-        const QStringList folders = SourceTextCheck::ProgramFolders(Root());
+        const QStringList folders = ProgramFolders(Root());
         for (const char* name : {"app", "controls", "channels", "delay", "input", "presets", "upgrade"})
             QVERIFY2(folders.contains(QLatin1String(name)), name);
         for (const char* name : {"tests", "bench", "tools", "cmake", "packaging"})
@@ -46,7 +47,7 @@ private slots:
         QVERIFY2(table.Load(Root() + QLatin1Char('/') + kTable), qPrintable(table.Errors().join('\n')));
         SourceTextCheck check;
         QVERIFY2(check.LoadPending(Root() + QLatin1Char('/') + kPending), qPrintable(check.Error()));
-        QVERIFY2(check.Extract(QStringLiteral(ZRV_LUPDATE), Root(), SourceTextCheck::ProgramFolders(Root())),
+        QVERIFY2(check.Extract(QStringLiteral(ZRV_LUPDATE), Root(), ProgramFolders(Root())),
                  qPrintable(check.Error()));
         const bool ok = check.Compare(table, kTable, kPending);
         qInfo("%d texts extracted, %d in the table, %d table rows pending, %d missing, %d rows unused",

@@ -88,3 +88,40 @@ protected:
         fixture.reset();
     }
 };
+
+// A main window kept for one scale and language, shown: the dialogs reach the program
+// through it, and rows of the same scale and language share it.
+class ScaledWindowCase : protected MainWindowCase {
+protected:
+    std::unique_ptr<MXQ736> window;
+    float windowScale = 0.0f;
+    int windowLanguage = 0;
+
+    MXQ736& WindowAt(float scale, int lang)
+    {
+        if (!window || windowScale != scale || windowLanguage != lang) {
+            window.reset();
+            UseScale(scale);
+            UseLanguage(lang);
+            window = std::make_unique<MXQ736>();
+            window->show();
+            windowScale = scale;
+            windowLanguage = lang;
+        }
+        return *window;
+    }
+
+    void StartRow()
+    {
+        fixture->presenter.clear();
+        g_DataLocked = 0;
+        g_UsbLinked = false;
+    }
+
+    void EndScaledCase()
+    {
+        window.reset();
+        EndCase();
+        g_UiScale = 1.0f;
+    }
+};

@@ -21,6 +21,7 @@
 #include "model/ParameterModel.h"
 #include "tests/shell/BandCaptionFaults.h"
 #include "tests/shell/LayoutFaults.h"
+#include "tests/shell/ProbeStartup.h"
 
 namespace {
 
@@ -80,10 +81,7 @@ int main(int argc, char* argv[])
     }
     QSplashScreen* splash = RunStartupSteps();
     MXQ736 window;
-    qApp->installEventFilter(&window);
-    window.show();
-    splash->finish(&window);
-    delete splash;
+    ShowAfterSplash(window, splash);
     if (!QTest::qWaitForWindowExposed(&window, 20000)) {
         Report(QStringLiteral("shown"), {QStringLiteral("window not exposed")});
         return 1;

@@ -21,6 +21,7 @@
 #include "device/link/DataCommunication.h"
 #include "model/ParameterModel.h"
 #include "presets/PresetFileBtn.h"
+#include "tests/shell/ProbeStartup.h"
 
 namespace {
 
@@ -161,10 +162,7 @@ int main(int argc, char* argv[])
     int result = 1;
     {
         MXQ736 window;
-        qApp->installEventFilter(&window);
-        window.show();
-        splash->finish(&window);
-        delete splash;
+        ShowAfterSplash(window, splash);
         if (QTest::qWaitForWindowExposed(&window, kLimitMs)) {
             Probe probe(window);
             result = 0;

@@ -27,6 +27,7 @@
 #include "tests/connection/LinkedWindow.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/TemporaryHome.h"
 
 namespace {
 
@@ -45,40 +46,14 @@ bool WriteAll(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-// HOME and the XDG folders inside one temporary folder for as long as it lives.
-struct TemporaryHome {
-    QTemporaryDir dir;
-    QByteArray savedHome = qgetenv("HOME");
-    QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-    QByteArray savedData = qgetenv("XDG_DATA_HOME");
-    QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
-
-    TemporaryHome()
-    {
-        qputenv("HOME", dir.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
-        qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", dir.filePath("cache").toLocal8Bit());
-    }
-    ~TemporaryHome()
-    {
-        restore("HOME", savedHome);
-        restore("XDG_CONFIG_HOME", savedConfig);
-        restore("XDG_DATA_HOME", savedData);
-        restore("XDG_CACHE_HOME", savedCache);
-    }
-    static void restore(const char* name, const QByteArray& value)
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
+// A temporary home whose user-dirs file can name the documents folder.
+struct DocumentsHome : TemporaryHome {
     // The documents folder named in the user-dirs file, relative to HOME.
     void NameDocuments(const QString& relative)
     {
-        QDir().mkpath(dir.filePath("config"));
-        WriteAll(dir.filePath("config/user-dirs.dirs"),
+        const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+        QDir().mkpath(config);
+        WriteAll(config + QStringLiteral("/user-dirs.dirs"),
                  QStringLiteral("XDG_DOCUMENTS_DIR=\"$HOME/%1\"\n").arg(relative).toUtf8());
     }
     QString path(const QString& relative) const { return dir.filePath(relative); }
@@ -180,7 +155,7 @@ private slots:
     {
         QFETCH(QString, documents);
         QFETCH(QString, present);
-        TemporaryHome home;
+        DocumentsHome home;
         if (!documents.isEmpty())
             home.NameDocuments(documents);
         const QString folder = home.path(documents.isEmpty() ? QStringLiteral("Documents") : documents);
@@ -204,7 +179,7 @@ private slots:
 
     void folderCannotBeMade()
     {
-        TemporaryHome home;
+        DocumentsHome home;
         QVERIFY(WriteAll(home.path("Documents"), "a file where the folder should be"));
         QVERIFY(MXQ736::FactoryDefaultFilePath().isEmpty());
     }
@@ -221,7 +196,7 @@ private slots:
     void copyCutShortLeavesNoFile()
     {
         QFETCH(int, limit);
-        TemporaryHome home;
+        DocumentsHome home;
         MXQ736 window;
         FillModel(4);
         const ModelSnapshot before = ModelSnapshot::Take();
@@ -248,7 +223,7 @@ private slots:
 
     void unlinkedDoesNothing()
     {
-        TemporaryHome home;
+        DocumentsHome home;
         MXQ736 window;
         FillModel(4);
         const ModelSnapshot before = ModelSnapshot::Take();
@@ -261,7 +236,7 @@ private slots:
 
     void restoreFromTheOptionsMenu()
     {
-        TemporaryHome home;
+        DocumentsHome home;
         VirtualBackend backend(1);
         VirtualUnit* unit = backend.unit(0);
         MakeUnitDifferent(unit);
@@ -294,7 +269,7 @@ private slots:
 
     void badUserCopyChangesNothing()
     {
-        TemporaryHome home;
+        DocumentsHome home;
         VirtualBackend backend(1);
         VirtualUnit* unit = backend.unit(0);
         MakeUnitDifferent(unit);

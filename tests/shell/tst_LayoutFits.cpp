@@ -28,24 +28,12 @@ const char* LanguageName(int lang) { return lang == 2 ? "zh" : lang == 1 ? "en" 
 
 using namespace layoutfaults;
 
-class tst_LayoutFits : public QObject, private MainWindowCase {
+class tst_LayoutFits : public QObject, private ScaledWindowCase {
     Q_OBJECT
-
-    std::unique_ptr<MXQ736> window;
-    float windowScale = 0.0f;
-    int windowLanguage = 0;
 
     MXQ736& WindowAt(float scale, int lang, bool enlarged)
     {
-        if (!window || windowScale != scale || windowLanguage != lang) {
-            window.reset();
-            UseScale(scale);
-            UseLanguage(lang);
-            window = std::make_unique<MXQ736>();
-            window->show();
-            windowScale = scale;
-            windowLanguage = lang;
-        }
+        ScaledWindowCase::WindowAt(scale, lang);
         // Enlarged as a maximise on a screen of that scale would.
         const QSize size = enlarged ? window->minimumSize() * 4 / 3 : window->minimumSize();
         if (window->size() != size)
@@ -77,12 +65,7 @@ class tst_LayoutFits : public QObject, private MainWindowCase {
 
 private slots:
     void initTestCase() { StartCase(); }
-    void cleanupTestCase()
-    {
-        window.reset();
-        EndCase();
-        g_UiScale = 1.0f;
-    }
+    void cleanupTestCase() { EndScaledCase(); }
 
     void panelsFillTheirPlace_data()
     {

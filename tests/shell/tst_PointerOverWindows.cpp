@@ -26,11 +26,9 @@ class tst_PointerOverWindows : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const char* tool : {"Xvfb", "openbox"}) {
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                QFAIL(qPrintable(QStringLiteral("%1 is missing (packaging/apt-packages.txt installs it)")
-                                     .arg(QLatin1String(tool))));
-        }
+        const QString missing = MissingTool({"Xvfb", "openbox"});
+        if (!missing.isEmpty())
+            QFAIL(qPrintable(missing));
         server = std::make_unique<XServer>();
         QVERIFY(server->Start(true, QStringLiteral("1280x720x24"), 96));
     }
@@ -59,10 +57,7 @@ private slots:
             settings.setValue(g_SettingsKeySplashMs, 0);
         }
         QProcess probe;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), server->display);
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        QProcessEnvironment env = XcbEnvironment(server->display);
         env.insert(QStringLiteral("ZRV_VIRTUAL_UNIT"), QStringLiteral("1"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
         env.insert(QStringLiteral("HOME"), home.path());

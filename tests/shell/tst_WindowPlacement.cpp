@@ -43,12 +43,9 @@ struct Probe {
 
 QStringList ProbeEnvironment(const QString& display, const QString& configHome)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("DISPLAY"), display);
+    QProcessEnvironment env = XcbEnvironment(display);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     env.insert(QStringLiteral("ZRV_VIRTUAL_UNIT"), QStringLiteral("1"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_SCALE_FACTOR"));
     return env.toStringList();
 }
@@ -153,11 +150,9 @@ class tst_WindowPlacement : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const char* tool : {"Xvfb", "openbox", "xdotool"}) {
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                QFAIL(qPrintable(QStringLiteral("%1 is missing (packaging/apt-packages.txt installs it)")
-                                     .arg(QLatin1String(tool))));
-        }
+        const QString missing = MissingTool({"Xvfb", "openbox", "xdotool"});
+        if (!missing.isEmpty())
+            QFAIL(qPrintable(missing));
         QVERIFY(configHome.isValid());
         {
             QSettings settings(configHome.filePath(QStringLiteral("KV ZRV-K720M/Setting.conf")), QSettings::IniFormat);

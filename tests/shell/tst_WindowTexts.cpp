@@ -19,42 +19,13 @@
 
 using namespace programwindows;
 
-class tst_WindowTexts : public QObject, private MainWindowCase {
+class tst_WindowTexts : public QObject, private ScaledWindowCase {
     Q_OBJECT
-
-    // One main window per scale and language: the dialogs reach the program through it.
-    std::unique_ptr<MXQ736> window;
-    float windowScale = 0.0f;
-    int windowLanguage = 0;
-
-    MXQ736& WindowAt(float scale, int lang)
-    {
-        if (!window || windowScale != scale || windowLanguage != lang) {
-            window.reset();
-            UseScale(scale);
-            UseLanguage(lang);
-            window = std::make_unique<MXQ736>();
-            window->show();
-            windowScale = scale;
-            windowLanguage = lang;
-        }
-        return *window;
-    }
 
 private slots:
     void initTestCase() { StartCase(); }
-    void init()
-    {
-        fixture->presenter.clear();
-        g_DataLocked = 0;
-        g_UsbLinked = false;
-    }
-    void cleanupTestCase()
-    {
-        window.reset();
-        EndCase();
-        g_UiScale = 1.0f;
-    }
+    void init() { StartRow(); }
+    void cleanupTestCase() { EndScaledCase(); }
 
     void windowTitlesOnOneLine_data()
     {

@@ -17,11 +17,7 @@ class tst_X11Display : public QObject {
     QByteArray Probe(const QString& qtDisplay, const QString& environmentDisplay, int waitMs)
     {
         QProcess probe;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), environmentDisplay);
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        probe.setProcessEnvironment(env);
+        probe.setProcessEnvironment(XcbEnvironment(environmentDisplay));
         probe.start(QStringLiteral(ZRV_DESKTOP_PROBE),
                     {QString::number(waitMs), QStringLiteral("-display"), qtDisplay});
         if (!probe.waitForFinished(60000))
@@ -33,11 +29,9 @@ class tst_X11Display : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const char* tool : {"Xvfb", "openbox"}) {
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                QFAIL(qPrintable(QStringLiteral("%1 is missing (packaging/apt-packages.txt installs it)")
-                                     .arg(QLatin1String(tool))));
-        }
+        const QString missing = MissingTool({"Xvfb", "openbox"});
+        if (!missing.isEmpty())
+            QFAIL(qPrintable(missing));
         managed = std::make_unique<XServer>();
         bare = std::make_unique<XServer>();
         QVERIFY(managed->Start(true));

@@ -53,10 +53,7 @@ class tst_X11Layout : public QObject {
         for (const auto& server : servers) {
             for (int lang : kLanguages) {
                 auto probe = std::make_unique<QProcess>();
-                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-                env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-                env.insert(QStringLiteral("DISPLAY"), server.second->display);
-                env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+                QProcessEnvironment env = XcbEnvironment(server.second->display);
                 env.remove(QStringLiteral("QT_SCALE_FACTOR"));
                 probe->setProcessEnvironment(env);
                 probe->start(QStringLiteral(ZRV_LAYOUT_PROBE), {QString::number(lang)});
@@ -86,11 +83,9 @@ class tst_X11Layout : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const char* tool : {"Xvfb", "openbox", "wmctrl"}) {
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                QFAIL(qPrintable(QStringLiteral("%1 is missing (packaging/apt-packages.txt installs it)")
-                                     .arg(QLatin1String(tool))));
-        }
+        const QString missing = MissingTool({"Xvfb", "openbox", "wmctrl"});
+        if (!missing.isEmpty())
+            QFAIL(qPrintable(missing));
         for (int i = 0; i < int(std::size(kScreens)); ++i) {
             servers[i] = std::make_unique<XServer>();
             QVERIFY(servers[i]->Start(true, QLatin1String(kScreens[i].size), kScreens[i].dpi));

@@ -36,6 +36,7 @@
 #include "device/link/DataCommunication.h"
 #include "model/ParameterModel.h"
 #include "presets/PresetFileBtn.h"
+#include "tests/shell/ProbeStartup.h"
 
 namespace {
 
@@ -373,10 +374,7 @@ int main(int argc, char* argv[])
         Fail(QStringLiteral("not on X11"));
     QSplashScreen* splash = RunStartupSteps();
     MXQ736 window;
-    qApp->installEventFilter(&window);
-    window.show();
-    splash->finish(&window);
-    splash->deleteLater();
+    ShowAfterSplash(window, splash);
     QTimer::singleShot(0, &window, [&] {
         window.ConnectUSB(false);
         if (!WaitFor([&] { return LinkedAndRead(window) && Viewable(&window); }, kWaitMs))

@@ -1,9 +1,13 @@
 #pragma once
 // Xvfb servers for tests that need a real X display.
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <initializer_list>
 
 // An Xvfb server on a free display number (Xvfb picks it), optionally with openbox.
 struct XServer {
@@ -55,3 +59,22 @@ struct XServer {
     }
 };
 
+// The first of tools not found on PATH, as the test says it; empty when all are there.
+inline QString MissingTool(std::initializer_list<const char*> tools)
+{
+    for (const char* tool : tools) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            return QStringLiteral("%1 is missing (packaging/apt-packages.txt installs it)").arg(QLatin1String(tool));
+    }
+    return QString();
+}
+
+// This process's environment for a program run with Qt's xcb platform on display.
+inline QProcessEnvironment XcbEnvironment(const QString& display)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
