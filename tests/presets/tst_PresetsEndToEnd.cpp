@@ -192,15 +192,21 @@ void TestPresetsEndToEnd::storeRecallAndDelete()
     QCOMPARE(f.closed, 0);
 }
 
-void TestPresetsEndToEnd::wholeUnitSave()
+// The unit's stored programs, each marked and named "Unit1".."Unit6".
+static void StoreNamedPrograms(LinkFixture& f)
 {
-    QTemporaryDir dir;
-    LinkFixture f;
     for (int g = 1; g <= kUserProgramCount; ++g) {
         ProgramBlock p = Marked(60 + g);
         StringToGbkBuffer(p.name, 14, QStringLiteral("Unit%1").arg(g));
         f.unit->setStoredProgram(g, p);
     }
+}
+
+void TestPresetsEndToEnd::wholeUnitSave()
+{
+    QTemporaryDir dir;
+    LinkFixture f;
+    StoreNamedPrograms(f);
     QVERIFY(Connect(f));
     ScriptedPresenter presenter;
     presenter.fileAnswers << dir.filePath(QStringLiteral("Car"));
@@ -248,11 +254,7 @@ void TestPresetsEndToEnd::readsWithoutTheirData()
     QFETCH(FaultSpec, fault);
     QTemporaryDir dir;
     LinkFixture f;
-    for (int g = 1; g <= kUserProgramCount; ++g) {
-        ProgramBlock p = Marked(60 + g);
-        StringToGbkBuffer(p.name, 14, QStringLiteral("Unit%1").arg(g));
-        f.unit->setStoredProgram(g, p);
-    }
+    StoreNamedPrograms(f);
     ScriptedPresenter presenter;
     FakePresetHost host;
     if (WholeRead(read) == WholeRead::Connection) {
