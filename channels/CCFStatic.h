@@ -149,7 +149,7 @@ private:
     // The other curves as last drawn (layers 0..5, the current channel's hidden) and the
     // current curve (layer 6); the channels shown besides the current one.
     static constexpr int kCurrentLayer = kOutputCount;
-    CurveLayers m_layers{0, kOutputCount + 1};
+    CurveLayers m_layers{kOutputCount + 1};
     bool m_othersShown[kOutputCount] = {};
     bool m_cachesOn = true;
     bool m_strokeOthers = false; // this paint strokes the other curves straight onto the picture

@@ -12,21 +12,8 @@
 
 namespace {
 
-// Fewer rows than this per strip cost more to hand over than they save.
-constexpr int kMinStripRows = 32;
 // The height of the bands of rows in which a stroke's reach is kept.
 constexpr int kBandRows = 16;
-
-// The same pixels without a device pixel ratio, for work in device pixels.
-QImage DeviceView(uchar* bits, const QImage& image)
-{
-    return QImage(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
-}
-
-QImage DeviceView(const QImage& image)
-{
-    return QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
-}
 
 // Makes the pixels of the rects within rows top .. bottom - 1 transparent.
 void ClearRects(uchar* bits, int bytesPerLine, const std::vector<QRect>& rects, int top, int bottom)
@@ -39,15 +26,6 @@ void ClearRects(uchar* bits, int bytesPerLine, const std::vector<QRect>& rects, 
     }
 }
 
-// Band by band, the rect that holds both.
-void Unite(std::vector<QRect>& into, const std::vector<QRect>& rects)
-{
-    if (into.size() < rects.size())
-        into.resize(rects.size());
-    for (size_t i = 0; i < rects.size(); ++i)
-        into[i] = into[i].united(rects[i]);
-}
-
 QImage TransparentImage(const QSize& size, qreal ratio)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -58,11 +36,7 @@ QImage TransparentImage(const QSize& size, qreal ratio)
 
 } // namespace
 
-CurveLayers::CurveLayers(int combined, int separate)
-    : m_layers(size_t(std::max(0, combined) + std::max(0, separate)))
-    , m_combinedCount(std::max(0, combined))
-{
-}
+CurveLayers::CurveLayers(int count) : m_layers(size_t(std::max(0, count))) {}
 
 void CurveLayers::SetGeometry(const QSize& size, qreal ratio, const QRect& clip)
 {
@@ -76,9 +50,6 @@ void CurveLayers::SetGeometry(const QSize& size, qreal ratio, const QRect& clip)
         layer.reach.clear();
         layer.dirty = true;
     }
-    m_combined = TransparentImage(size, ratio);
-    m_combinedReach.clear();
-    m_combine = true;
 }
 
 void CurveLayers::SetCurve(int index, const QPainterPath* path, const QColor& colour)
@@ -87,8 +58,6 @@ void CurveLayers::SetCurve(int index, const QPainterPath* path, const QColor& co
         return;
     Layer& layer = m_layers[size_t(index)];
     const bool shown = path != nullptr;
-    if (index < m_combinedCount)
-        m_combine |= shown != layer.shown;
     layer.shown = shown;
     // A path that is the one held compares at once; another one element by element.
     if (shown && (layer.dirty || colour != layer.colour || *path != layer.path)) {
@@ -118,8 +87,6 @@ void CurveLayers::Update()
         if (m_layers[size_t(i)].shown && m_layers[size_t(i)].dirty)
             dirty.push_back(i);
     RunParallel(int(dirty.size()), [&](int i) { Draw(m_layers[size_t(dirty[size_t(i)])]); });
-    if (m_combine || (!dirty.empty() && dirty.front() < m_combinedCount))
-        Combine();
 }
 
 QImage CurveLayers::Image(int index) const
@@ -183,7 +150,7 @@ std::vector<QRect> CurveLayers::ReachOf(const QPainterPath& path) const
     return reach;
 }
 
-// As one painter would stroke the curve onto the combination: clipped, antialiased. Outside
+// As one painter would stroke the curve onto the picture: clipped, antialiased. Outside
 // its reach the layer is transparent already.
 void CurveLayers::Draw(Layer& layer) const
 {
@@ -206,47 +173,4 @@ QRect CurveLayers::DeviceClip() const
 {
     const QRectF device(QPointF(m_clip.topLeft()) * m_ratio, QSizeF(m_clip.size()) * m_ratio);
     return device.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(QRect(QPoint(), m_size));
-}
-
-// Strip by strip: what the strip held cleared, then each shown layer's reach laid over it in
-// order. A stroke onto a transparent layer keeps colour times coverage, so laying the layer
-// over the strip blends as the stroke would have; a transparent pixel leaves it as it is.
-void CurveLayers::Combine()
-{
-    m_combine = false;
-    const QRect area = DeviceClip();
-    if (area.isEmpty())
-        return;
-    std::vector<QImage> layers;
-    std::vector<const std::vector<QRect>*> reaches;
-    std::vector<QRect> reach;
-    for (int i = 0; i < m_combinedCount; ++i) {
-        const Layer& layer = m_layers[size_t(i)];
-        if (layer.shown && !layer.image.isNull()) {
-            layers.push_back(DeviceView(layer.image));
-            reaches.push_back(&layer.reach);
-            Unite(reach, layer.reach);
-        }
-    }
-    const int strips = std::max(1, std::min(ParallelThreadCount(), area.height() / kMinStripRows));
-    uchar* bits = m_combined.bits();
-    const int bytesPerLine = m_combined.bytesPerLine();
-    RunParallel(strips, [&](int strip) {
-        // A paint device takes one painter at a time: each strip has its own image over the
-        // same pixels, and the strips' rows do not overlap.
-        const int top = area.top() + area.height() * strip / strips;
-        const int bottom = area.top() + area.height() * (strip + 1) / strips;
-        ClearRects(bits, bytesPerLine, m_combinedReach, top, bottom);
-        QImage view = DeviceView(bits, m_combined);
-        const QRect rows(area.left(), top, area.width(), bottom - top);
-        QPainter painter(&view);
-        for (size_t i = 0; i < layers.size(); ++i) {
-            for (const QRect& r : *reaches[i]) {
-                const QRect part = r.intersected(rows);
-                if (!part.isEmpty())
-                    painter.drawImage(part.topLeft(), layers[i], part);
-            }
-        }
-    });
-    m_combinedReach = std::move(reach);
 }

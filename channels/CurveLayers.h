@@ -1,13 +1,11 @@
 #pragma once
 // Curves stroked with a 2-pixel antialiased pen, each into a transparent image of its own
-// that is drawn again only when its path, colour or geometry changed; the first ones also combined in
-// order onto one transparent image. Changed curves are stroked on several threads at once
-// and the combination runs in strips of rows. A stroke onto transparent keeps the colour
-// times the coverage, so laying a layer over a picture (source-over, opaque colours) blends
-// each pixel as the stroke itself would have, and a pixel of the combination gets the blends
-// of one painter stroking every combined curve in order. A layer keeps, band of rows by band
-// of rows, the span its stroke can reach: only those spans are cleared and laid over, the
-// rest of it stays transparent.
+// that is drawn again only when its path, colour or geometry changed. Changed curves are
+// stroked on several threads at once. A stroke onto transparent keeps the colour times the
+// coverage, so laying a layer over a picture (source-over, opaque colours) blends each pixel
+// as the stroke itself would have. A layer keeps, band of rows by band of rows, the span its
+// stroke can reach: only those spans are cleared and laid over, the rest of it stays
+// transparent.
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
@@ -17,8 +15,7 @@
 
 class CurveLayers {
 public:
-    // Layers 0 .. combined - 1 go into the combination, the next separate ones stand alone.
-    CurveLayers(int combined, int separate);
+    explicit CurveLayers(int count);
 
     // Image size in device pixels, their device pixel ratio, and the clip in logical pixels
     // that every stroke keeps to. A change draws every curve again.
@@ -30,14 +27,11 @@ public:
     bool Holds(int index, const QPainterPath& path, const QColor& colour) const;
     // True when some shown layer waits to be drawn.
     bool AnyDirty() const;
-    // Draws the changed curves and combines again if needed.
+    // Draws the changed curves.
     void Update();
-    // The shown combined curves, in order, as of the last Update.
-    const QImage& Combined() const { return m_combined; }
     // One layer as of the last Update; null while hidden.
     QImage Image(int index) const;
-    // The device pixels of the combination, and of one layer, that may not be transparent.
-    const std::vector<QRect>& CombinedReach() const { return m_combinedReach; }
+    // The device pixels of one layer that may not be transparent.
     const std::vector<QRect>& Reach(int index) const;
 
 private:
@@ -51,16 +45,11 @@ private:
     };
 
     void Draw(Layer& layer) const;
-    void Combine();
     QRect DeviceClip() const;
     std::vector<QRect> ReachOf(const QPainterPath& path) const;
 
     std::vector<Layer> m_layers;
-    int m_combinedCount = 0;
-    QImage m_combined;
-    std::vector<QRect> m_combinedReach;
     QSize m_size;
     qreal m_ratio = 1.0;
     QRect m_clip;
-    bool m_combine = true;
 };

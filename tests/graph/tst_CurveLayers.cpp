@@ -84,31 +84,48 @@ bool TransparentOutside(const QImage& image, const std::vector<QRect>& rects)
     return true;
 }
 
+// The shown layers laid one by one, in order, through their reach onto a transparent image,
+// as the graph lays them over its picture.
+QImage LaidInOrder(const CurveLayers& layers, int count, const QSize& size)
+{
+    QImage image = Transparent(size);
+    QPainter painter(&image);
+    for (int i = 0; i < count; ++i) {
+        const QImage layer = layers.Image(i);
+        if (layer.isNull())
+            continue;
+        for (const QRect& r : layers.Reach(i))
+            if (!r.isEmpty())
+                painter.drawImage(r.topLeft(), layer, r);
+    }
+    return image;
+}
+
 } // namespace
 
 class CurveLayersTest : public QObject {
     Q_OBJECT
 private slots:
-    void combinationIsOnePainter_data();
-    void combinationIsOnePainter();
+    void layersInOrderAreOnePainter_data();
+    void layersInOrderAreOnePainter();
     void layerOverAPictureIsTheStroke();
     void runsEveryJobOnce_data();
     void runsEveryJobOnce();
 };
 
-void CurveLayersTest::combinationIsOnePainter_data()
+void CurveLayersTest::layersInOrderAreOnePainter_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QRect>("clip");
     QTest::newRow("graph at 1.0") << QSize(700, 300) << QRect(40, 10, 646, 261);
     QTest::newRow("graph at 1.5") << QSize(1050, 450) << QRect(40, 10, 996, 411);
-    QTest::newRow("too low for strips") << QSize(300, 40) << QRect(10, 5, 280, 30);
+    QTest::newRow("low graph") << QSize(300, 40) << QRect(10, 5, 280, 30);
 }
 
-// Each step changes the layers one way, and the combination must then be what one painter
-// draws from scratch: a curve moved, several moved, one hidden and shown again, a colour,
+// Each step changes the layers one way, and the layers laid in order must then be what one
+// painter draws from scratch: a curve moved, several moved, one hidden and shown again, a colour,
 // the size and clip.
-void CurveLayersTest::combinationIsOnePainter()
+void CurveLayersTest::layersInOrderAreOnePainter()
 {
     QFETCH(QSize, size);
     QFETCH(QRect, clip);
@@ -118,17 +135,17 @@ void CurveLayersTest::combinationIsOnePainter()
     std::vector<bool> shown(kCurves, true);
     QColor colours[kCurves];
     std::copy(std::begin(kColours), std::end(kColours), colours);
-    CurveLayers layers(kCurves, 0);
+    CurveLayers layers(kCurves);
     layers.SetGeometry(size, 1.0, clip);
     auto check = [&](const char* step) {
         for (int i = 0; i < kCurves; ++i)
             layers.SetCurve(i, shown[size_t(i)] ? &paths[size_t(i)] : nullptr, colours[i]);
         layers.Update();
         const QImage expected = Stroked(Transparent(size), clip, paths, shown, colours);
-        QVERIFY2(layers.Combined().size() == size, step);
-        QVERIFY2(layers.Combined() == expected, step);
+        for (int i = 0; i < kCurves; ++i)
+            QVERIFY2(!shown[size_t(i)] || layers.Image(i).size() == size, step);
+        QVERIFY2(LaidInOrder(layers, kCurves, size) == expected, step);
         // Only the reach is cleared and laid over: nothing may lie outside it.
-        QVERIFY2(TransparentOutside(layers.Combined(), layers.CombinedReach()), step);
         for (int i = 0; i < kCurves; ++i)
             QVERIFY2(!shown[size_t(i)] || TransparentOutside(layers.Image(i), layers.Reach(i)), step);
     };
@@ -158,7 +175,7 @@ void CurveLayersTest::layerOverAPictureIsTheStroke()
 {
     const QSize size(700, 300);
     const QRect clip(40, 10, 646, 261);
-    CurveLayers layers(0, 1);
+    CurveLayers layers(1);
     layers.SetGeometry(size, 1.0, clip);
     for (double shift : {0.0, 0.4, 2.2}) {
         const std::vector<QPainterPath> path{Wave(size, 3, shift)};
