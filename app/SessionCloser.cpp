@@ -44,8 +44,9 @@ void SessionCloser::Close()
     m_Running = true;
     m_Window.LoadConfirmedFactoryData();
     const End why = LinkRuns() ? Drain() : End::Done;
-    const bool unsent = why != End::Done && (UnsentCount() > 0 || m_Window.ui->QB_File_Menu->WholeUnitSavePending());
-    const QString notice = unsent ? ReportUnsent(why) : QString();
+    const DataCommunication::Work unsent = Unsent();
+    const bool left = why != End::Done && (!unsent.IsEmpty() || m_Window.ui->QB_File_Menu->WholeUnitSavePending());
+    const QString notice = left ? ReportUnsent(why, unsent) : QString();
     if (m_Window.m_WaitDlg)
         m_Window.m_WaitDlg->hide();
     m_Overlay = false;
@@ -106,19 +107,21 @@ SessionCloser::End SessionCloser::Drain()
 }
 
 // What the drain waited for: the link's work now, or as last seen when the link has ended
-// meanwhile (its queue went with it).
-int SessionCloser::UnsentCount() const
+// meanwhile (its queue went with it) with what the model still holds.
+DataCommunication::Work SessionCloser::Unsent() const
 {
     if (LinkRuns())
-        return m_Window.Link()->WorkLeft().Count();
-    return m_LastWork.queued + BufDataProce::PendingWork().Count();
+        return m_Window.Link()->WorkLeft();
+    DataCommunication::Work work = m_LastWork;
+    work.model = BufDataProce::PendingWork();
+    return work;
 }
 
 // One line on the terminal; returns the text for the user.
-QString SessionCloser::ReportUnsent(End why) const
+QString SessionCloser::ReportUnsent(End why, const DataCommunication::Work& unsent) const
 {
-    const int queued = LinkRuns() ? m_Window.Link()->WorkLeft().queued : m_LastWork.queued;
-    const int changed = BufDataProce::PendingWork().Count();
+    const int queued = unsent.queued;
+    const int changed = unsent.model.Count();
     const bool fileLeft = m_Window.ui->QB_File_Menu->WholeUnitSavePending();
     const QByteArray reason = why == End::Silent ? QByteArray("the unit stopped answering")
         : why == End::Stalled

@@ -41,8 +41,8 @@ private:
     enum class End { Done, Silent, Stalled, LinkEnded };
     End Drain();
     bool LinkRuns() const;
-    int UnsentCount() const;
-    QString ReportUnsent(End why) const;
+    DataCommunication::Work Unsent() const;
+    QString ReportUnsent(End why, const DataCommunication::Work& unsent) const;
     void ShowOverlay();
     void AdvanceOverlay();
 

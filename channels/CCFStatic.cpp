@@ -211,8 +211,9 @@ void CCFStatic::DrawGrid(QPainter& painter)
     painter.setPen(m_textColor);
     painter.setFont(font());
     const QFontMetrics metrics(font());
+    const QList<QRect> covers = AxisTextCovers();
     for (int i = 0; i <= 8; ++i) {
-        const QRect r = DbTextRect(i);
+        const QRect r = DbTextRect(i, covers);
         painter.drawText(QPoint(r.x(), r.y() + metrics.ascent()), m_dbTexts[i]);
     }
     const int y = m_plot.bottom() - m_plot.top() + 26;
@@ -228,17 +229,15 @@ void CCFStatic::DrawGrid(QPainter& painter)
 // beside a marker at the plot's left edge, the selected point's text or its
 // ring moves left of it, as far as the widget's edge, and where that is not far enough, above
 // or below it.
-QRect CCFStatic::DbTextRect(int i) const
+QRect CCFStatic::DbTextRect(int i) const { return DbTextRect(i, AxisTextCovers()); }
+
+// What a gain axis text keeps clear of: the markers shown, the selected point's text and
+// its ring; nothing while the data is locked.
+QList<QRect> CCFStatic::AxisTextCovers() const
 {
-    if (i < 0 || i > 8)
-        return QRect();
-    const QFontMetrics metrics(font());
-    const int w = metrics.horizontalAdvance(m_dbTexts[i]);
-    const int base = m_plot.top() + m_plot.height() * i / 8 + 5;
-    QRect r(qMin(15, m_plot.left() - 2 - w), base - metrics.ascent(), w, metrics.height());
-    if (g_DataLocked)
-        return r;
     QList<QRect> covers;
+    if (g_DataLocked)
+        return covers;
     for (int point = 0; point <= m_lpIndex; ++point) {
         const bool crossover = point == m_hpIndex || point == m_lpIndex;
         if (crossover ? !m_hideCrossoverDiscs : point < m_bandCount && !m_hideBandDiscs)
@@ -246,6 +245,17 @@ QRect CCFStatic::DbTextRect(int i) const
     }
     covers.append(PointTextRect());
     covers.append(m_ringRect);
+    return covers;
+}
+
+QRect CCFStatic::DbTextRect(int i, const QList<QRect>& covers) const
+{
+    if (i < 0 || i > 8)
+        return QRect();
+    const QFontMetrics metrics(font());
+    const int w = metrics.horizontalAdvance(m_dbTexts[i]);
+    const int base = m_plot.top() + m_plot.height() * i / 8 + 5;
+    QRect r(qMin(15, m_plot.left() - 2 - w), base - metrics.ascent(), w, metrics.height());
     for (const QRect& cover : covers) {
         if (cover.isEmpty() || !cover.intersects(r))
             continue;

@@ -107,6 +107,8 @@ private:
     void RefreshCurrentCurve();
     void UpdateCurveLayers(bool currentLayered);
     static bool LayersBlendAsDrawn(QPainter& painter);
+    QList<QRect> AxisTextCovers() const;
+    QRect DbTextRect(int i, const QList<QRect>& covers) const;
     void DrawLayer(QPainter& painter, const QImage& layer, const std::vector<QRect>& reach);
     void DrawOtherCurves(QPainter& painter);
     void DrawCurrentCurve(QPainter& painter, const QColor& colour);
