@@ -1,6 +1,5 @@
 #include "app/LoadDisplayDlg.h"
 
-#include <QEventLoop>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -71,20 +70,6 @@ void LoadDisplayDlg::Open()
     show();
     if (isVisible())
         m_InputHold->Start();
-}
-
-bool LoadDisplayDlg::WaitHidden(int limitMs)
-{
-    if (isHidden())
-        return true;
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(this, &LoadDisplayDlg::hidden, &loop, &QEventLoop::quit);
-    limit.start(limitMs);
-    loop.exec();
-    return isHidden();
 }
 
 bool LoadDisplayDlg::IsHoldingInput() const { return m_InputHold->IsHolding(); }

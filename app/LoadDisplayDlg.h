@@ -34,8 +34,6 @@ public:
     // it hides; it returns at once. The overlay hides itself as ever (maximum, idle timer,
     // HideWidget); hidden() tells when.
     void Open();
-    // Runs events until the overlay is hidden or the limit has passed; true when hidden.
-    bool WaitHidden(int limitMs);
     bool IsHoldingInput() const;
     bool IsTranslucent() const { return m_Translucent; }
     // Before each showing: translucent or not as the desktop can show it now.

@@ -202,7 +202,7 @@ private slots:
                 up = overlay->isVisible() && overlay->IsHoldingInput();
                 pokeWhileUp();
                 overlay->setPersent(3);
-                QVERIFY(overlay->WaitHidden(20000));
+                QVERIFY(QTest::qWaitFor([&] { return overlay->isHidden(); }, 20000));
                 QVERIFY(!overlay->IsHoldingInput());
             }
             QVERIFY(up);
