@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -47,7 +48,13 @@ public:
 private:
     using QObject::QObject;
     static constexpr const char* kPending = "placeOverOwnerTriesLeft";
+    static constexpr const char* kWaits = "placeOverOwnerWaitsLeft";
+    static constexpr const char* kPlacedSize = "placeOverOwnerFrameSize";
     static constexpr int kTries = 3;
+    // How often, and how long apart, a window exposed before the server maps it is looked
+    // at again: no event may follow once it is mapped.
+    static constexpr int kWaitsMax = 100;
+    static constexpr int kWaitMs = 20;
 
     static void Place(QWidget* window)
     {
@@ -55,8 +62,20 @@ private:
         if (!owner)
             return;
         TransientOwner::PlaceOver(window, owner);
-        if (QWindow* handle = window->windowHandle())
+        if (QWindow* handle = window->windowHandle()) {
             handle->setProperty(kPending, kTries);
+            handle->setProperty(kWaits, kWaitsMax);
+            handle->setProperty(kPlacedSize, QVariant());
+        }
+    }
+
+    static void LookAgainLater(QWindow* handle)
+    {
+        const int waits = handle->property(kWaits).toInt();
+        if (waits <= 0)
+            return;
+        handle->setProperty(kWaits, waits - 1);
+        QTimer::singleShot(kWaitMs, handle, [handle] { PlaceAgain(handle); });
     }
 
     static void PlaceAgain(QWindow* handle)
@@ -64,20 +83,36 @@ private:
         const QVariant pending = handle->property(kPending);
         if (!pending.isValid())
             return;
-        // Qt may expose a window again before the server maps it: the check waits for that.
-        if (X11Display::Available() && !X11Display::Viewable(X11Display::Window(handle->winId())))
-            return;
         QWidget* window = QWidget::find(handle->winId());
-        const QWidget* owner = window ? TransientOwner::PlacedOwnerOf(window) : nullptr;
-        const QRect frame = owner && window->isVisible() ? TransientOwner::FrameOf(window) : QRect();
+        const QWidget* owner = window && window->isVisible() ? TransientOwner::PlacedOwnerOf(window) : nullptr;
+        // Qt may expose a window before the server maps it: it is looked at again shortly.
+        if (owner && X11Display::Available() && !X11Display::Viewable(X11Display::Window(handle->winId()))) {
+            LookAgainLater(handle);
+            return;
+        }
+        const QRect frame = owner ? TransientOwner::FrameOf(window) : QRect();
+        if (frame.isNull()) {
+            handle->setProperty(kPending, QVariant());
+            return;
+        }
+        // Where it belongs: watched on, for a frame the window manager puts around it later.
+        if (frame.topLeft() == TransientOwner::PlaceFor(frame.size(), owner)) {
+            handle->setProperty(kPlacedSize, frame.size());
+            return;
+        }
+        // Moved in a frame of the size it was placed in: by the user, and left there.
+        if (frame.size() == handle->property(kPlacedSize).toSize())
+            return;
         const int triesLeft = pending.toInt();
-        if (frame.isNull() || frame.topLeft() == TransientOwner::PlaceFor(frame.size(), owner) || triesLeft <= 0) {
+        if (triesLeft <= 0) {
             handle->setProperty(kPending, QVariant());
             return;
         }
         // Placed again until the server has it there; a few times only, so that a window
-        // manager that keeps it elsewhere is not fought.
+        // manager that keeps it elsewhere is not fought. Qt is first told where the server
+        // has it: a move to where Qt believes it already is sends nothing.
         handle->setProperty(kPending, triesLeft - 1);
+        window->move(frame.topLeft());
         TransientOwner::PlaceOver(window, owner);
     }
 };
