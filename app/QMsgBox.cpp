@@ -1,7 +1,6 @@
 #include "app/QMsgBox.h"
 
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
@@ -9,6 +8,7 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include "controls/ClickOnly.h"
 #include "controls/FormScaling.h"
 #include "controls/TransientOwner.h"
 #include "app/ThemeLoader.h"
@@ -31,7 +31,7 @@ QMsgBox::QMsgBox(QWidget* parent, const QString& text, int kind, int mode, int a
     if (m_AutoCloseMs != 0)
         QTimer::singleShot(m_AutoCloseMs, this, &QWidget::close);
     if (m_ClickOnly)
-        TakeNoKeys();
+        MakeDialogClickOnly(this);
     else
         SetupKeys();
     for (QPushButton* b : {ui->QB_skip, ui->QB_cancel, ui->QB_next})
@@ -165,16 +165,6 @@ void QMsgBox::SetupKeys()
     connect(ret, &QShortcut::activated, this, &QMsgBox::on_QB_next_clicked);
 }
 
-// No shortcut, no default button and no button with the focus (Space would press it), so
-// no key press can answer for the person.
-void QMsgBox::TakeNoKeys()
-{
-    for (QPushButton* b : findChildren<QPushButton*>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
-}
 
 void QMsgBox::on_QB_CloseDlg_clicked() { close(); }
 
@@ -204,16 +194,6 @@ void QMsgBox::mousePressEvent(QMouseEvent* event)
 void QMsgBox::mouseMoveEvent(QMouseEvent* event) { m_Frameless.Move(event); }
 
 void QMsgBox::mouseReleaseEvent(QMouseEvent*) { m_Frameless.Release(); }
-
-void QMsgBox::keyPressEvent(QKeyEvent* event)
-{
-    // A message that waits for a click is not rejected by Escape either.
-    if (m_ClickOnly && event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 int MsgBoxResult(int mode, int dialogResult, int choice)
 {

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "controls/ClickOnly.h"
 #include "controls/FormScaling.h"
 #include "model/UiScale.h"
 #include "ui_Msg_LinkCH_Dlg.h"
@@ -12,6 +13,8 @@ Msg_LinkCH_Dlg::Msg_LinkCH_Dlg(QWidget* parent) : QDialog(parent), ui(new Ui::Ms
     ui->label_LinkName1->setEnabled(false);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
+    // Its OK copies one side of each pair over the other.
+    MakeDialogClickOnly(this);
     ScaleDescendantsFixed(this);
     resize(ScaleTrunc(width()), ScaleTrunc(height()));
 }

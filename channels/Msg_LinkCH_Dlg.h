@@ -1,7 +1,8 @@
 #pragma once
 // Frameless dialog that asks in which direction the left/right link copies the channel
 // settings. Run through the presenter; on result 1 the caller reads `direction`
-// (0 left to right, 1 right to left). Drags by its top 30 x scale strip.
+// (0 left to right, 1 right to left). Only a click answers it. Drags by its top 30 x
+// scale strip.
 #include <QDialog>
 #include <memory>
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "controls/ClickOnly.h"
 #include "controls/FormScaling.h"
 #include "controls/NumSpin.h"
 #include "input/MixControl.h"
@@ -48,6 +49,9 @@ MixInputDlg::MixInputDlg(QWidget* parent) : QDialog(parent), ui(new Ui::MixInput
     ui->QWidget_Title_Label->setText(title);
     ui->QBtn_MixerType->setText(tr("被动输入"));
     ui->QBtn_MixerType_2->setText(tr("主动输入"));
+    // Another mixer type puts every mix level back to its default: a click only.
+    MakeClickOnly(ui->QBtn_MixerType);
+    MakeClickOnly(ui->QBtn_MixerType_2);
     ui->label_Mixer_1->setText(tr("高电平 1"));
     ui->label_Mixer_2->setText(tr("高电平 2"));
     ui->label_Mixer_3->setText(tr("高电平 3"));

@@ -5,6 +5,7 @@
 #include <QShortcut>
 #include <cstring>
 
+#include "controls/ClickOnly.h"
 #include "controls/FormScaling.h"
 #include "controls/MessagePresenter.h"
 #include "device/hid/DeviceGlobals.h"
@@ -72,6 +73,8 @@ void EncryPwd_Dlg::InitDialog()
     if (g_DataLocked) {
         title = tr("解密");
         ui->QB_skip->setText(tr("清空数据"));
+        // Clearing the data resets every output: a click only.
+        MakeClickOnly(ui->QB_skip);
     } else {
         title = tr("加密");
     }

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <cstring>
 
+#include "controls/ClickOnly.h"
 #include "controls/FormScaling.h"
 #include "controls/MessagePresenter.h"
 #include "controls/myPushButton.h"
@@ -37,6 +38,8 @@ MCUPreset_Load_Save_Dlg::MCUPreset_Load_Save_Dlg(QWidget* parent)
     for (myPushButton* button : m_SlotButtons) {
         // Checkable only to show the skin's look of the current program.
         button->setCheckable(true);
+        // A recall replaces the live program: a click only, in either mode.
+        MakeClickOnly(button);
         connect(button, &QPushButton::clicked, this, &MCUPreset_Load_Save_Dlg::OnClickPresetBtn);
     }
     RefreshSlotButtons();

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QShortcut>
 
+#include "controls/ClickOnly.h"
 #include "controls/FormScaling.h"
 #include "controls/MessagePresenter.h"
 #include "model/ParameterModel.h"
@@ -25,8 +26,8 @@ SaveDlg::SaveDlg(QWidget* parent) : QDialog(parent), ui(new Ui::SaveDlg)
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     ui->QB_next->setShortcut(QKeySequence(Qt::Key_Enter));
-    auto* returnKey = new QShortcut(QKeySequence(Qt::Key_Return), this, nullptr, nullptr, Qt::WindowShortcut);
-    connect(returnKey, &QShortcut::activated, this, &SaveDlg::on_QB_next_clicked);
+    m_ReturnKey = new QShortcut(QKeySequence(Qt::Key_Return), this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(m_ReturnKey, &QShortcut::activated, this, &SaveDlg::on_QB_next_clicked);
 
     ScaleDescendants(this);
     // The name row keeps the height its style sheet asks for, rounded up at some scales.
@@ -49,6 +50,9 @@ void SaveDlg::SetSlot(int n)
     if (n >= 1 && n <= kUserProgramCount)
         m_EditText = CharBufferToString(g_UserPrograms[n - 1].name, kNameFieldSize);
     ui->QEdit_Name->setText(m_EditText);
+    // A place that holds a program is written over by the OK: a click only.
+    if (!m_EditText.isEmpty())
+        TakeNoKeys();
     // Typing replaces the name the place has.
     ui->QEdit_Name->selectAll();
     connect(ui->QEdit_Name, &QLineEdit::textChanged, this, &SaveDlg::SLOT_CheckEditLimit, Qt::UniqueConnection);
@@ -79,6 +83,13 @@ void SaveDlg::on_QB_next_clicked()
         return;
     }
     accept();
+}
+
+void SaveDlg::TakeNoKeys()
+{
+    delete m_ReturnKey;
+    m_ReturnKey = nullptr;
+    MakeDialogClickOnly(this);
 }
 
 void SaveDlg::on_QB_skip_clicked() { reject(); }

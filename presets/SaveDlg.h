@@ -1,13 +1,16 @@
 #pragma once
 // The name entry of a store: prefilled with the place's name, kept within 13 GBK bytes
 // while typed; a valid confirmation writes the name into g_NewPresetName and accepts.
-// Modal, frameless, GUI thread only.
+// Return and Enter confirm for an empty place; over a place that holds a program only a
+// click on OK does. Modal, frameless, GUI thread only.
 #include <QDialog>
 #include <QString>
 #include <cstdint>
 #include <memory>
 
 #include "controls/FramelessHelper.h"
+
+class QShortcut;
 
 namespace Ui {
 class SaveDlg;
@@ -39,8 +42,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void TakeNoKeys();
+
     QString m_EnteredName;
     std::unique_ptr<Ui::SaveDlg> ui;
     FramelessHelper m_Frameless{this};
     QString m_EditText;
+    QShortcut* m_ReturnKey = nullptr;
 };

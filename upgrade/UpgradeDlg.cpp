@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include "controls/ClickOnly.h"
 #include "controls/FormScaling.h"
 #include "controls/MessagePresenter.h"
 #include "device/hid/DeviceGlobals.h"
@@ -45,6 +46,8 @@ UpgradeDlg::UpgradeDlg(QWidget* parent) : QDialog(parent), Ui(new Ui::UpgradeDlg
     Ui->Qlabel_UpgradeTie->setText(tr("请选择固件文件"));
     Ui->QButton_Cancle->setText(tr("取消"));
     Ui->QButton_Upgrade->setText(tr("确定"));
+    // The OK writes new firmware into the unit: a click only.
+    MakeClickOnly(Ui->QButton_Upgrade);
     QPalette palette = Ui->m_EHexFile->palette();
     palette.setColor(QPalette::Active, QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Inactive, QPalette::Base, Qt::transparent);

@@ -35,8 +35,9 @@ int SkipLiteral(const QString& code, int i)
     return i;
 }
 
-// The text with comments blanked out (line breaks kept), string literals untouched.
-QString WithoutComments(const QString& text)
+} // namespace
+
+QString QuestionSites::WithoutComments(const QString& text)
 {
     QString out = text;
     for (int i = 0; i < out.size(); ++i) {
@@ -58,6 +59,8 @@ QString WithoutComments(const QString& text)
     }
     return out;
 }
+
+namespace {
 
 // The arguments of the call whose '(' is at open, split at the commas of its own level;
 // empty when the parenthesis is not closed.

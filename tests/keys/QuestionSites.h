@@ -27,4 +27,7 @@ public:
 
     // Modes with more than one button to answer by.
     static bool IsQuestionMode(int mode);
+
+    // The text with comments blanked out (line breaks kept), string literals untouched.
+    static QString WithoutComments(const QString& text);
 };

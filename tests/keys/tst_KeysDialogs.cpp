@@ -1,6 +1,7 @@
 // Keys in the dialogs over the main window: the mixer source, delay, advanced, mix matrix
 // and power-off delay dialogs, the data lock and the name of a stored program.
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -258,16 +259,21 @@ private slots:
     }
 
     // The store's name dialog comes up with the place's name selected: what is typed
-    // replaces it, and Return stores under it.
+    // replaces it. Over the program the place holds Return stores nothing; the click on
+    // OK stores under the name typed.
     void programNameTakesWhatIsTyped()
     {
         QVERIFY(StringToGbkBuffer(g_UserPrograms[1].name, kNameFieldSize, QStringLiteral("Old")));
         g_UsbLinked = true;
         QString held;
+        bool openAfterReturn = false;
         shell->presenter.onDialog = [&](QDialog* dialog) {
             if (!qobject_cast<SaveDlg*>(dialog))
                 return int(ScriptedPresenter::kNoResult);
             held = TypeAtOnceThenReturn(dialog, "QEdit_Name", QStringLiteral("My Bass"));
+            openAfterReturn = dialog->isVisible() && dialog->result() == QDialog::Rejected;
+            if (auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("QB_next")))
+                QTest::mouseClick(ok, Qt::LeftButton);
             dialog->hide();
             return dialog->result();
         };
@@ -280,6 +286,7 @@ private slots:
         ClearPendingRequests();
         QCOMPARE(shell->presenter.dialogs, QStringList{"SaveDlg"});
         QCOMPARE(held, QStringLiteral("My Bass"));
+        QVERIFY(openAfterReturn);
         QVERIFY(shell->presenter.messageTexts().isEmpty());
         QCOMPARE(CharBufferToString(g_UserPrograms[1].name, kNameFieldSize), QStringLiteral("My Bass"));
     }
