@@ -542,6 +542,8 @@ void TestStoredPrograms::nameEntryKeys()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    // An empty place: over a stored program only a click stores.
+    std::memset(g_UserPrograms[0].name, 0, sizeof g_UserPrograms[0].name);
     SaveDlg dlg;
     dlg.SetSlot(1);
     dlg.show();
