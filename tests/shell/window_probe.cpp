@@ -42,10 +42,16 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
+// The probe's temporary folder: what it and the program make there goes with it, as the
+// probe ends without running destructors.
+QTemporaryDir* g_ProbeTemp = nullptr;
+
 [[noreturn]] void Finish(const QByteArray& line)
 {
     std::printf("%s\n", line.constData());
     std::fflush(stdout);
+    if (g_ProbeTemp)
+        g_ProbeTemp->remove();
     std::_Exit(0);
 }
 
@@ -355,6 +361,12 @@ bool LinkedAndRead(MXQ736& w)
 
 int main(int argc, char* argv[])
 {
+    QTemporaryDir probeTemp;
+    if (probeTemp.isValid()) {
+        g_ProbeTemp = &probeTemp;
+        qputenv("TMPDIR", QFile::encodeName(probeTemp.path()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(probeTemp.path()));
+    }
     InitParameterModel();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
