@@ -43,7 +43,8 @@ endfunction()
 function(zrv_test_folders name out)
   set_property(GLOBAL APPEND PROPERTY ZRV_TEST_FOLDERS ${name})
   set(home ${PROJECT_BINARY_DIR}/test-home/${name})
-  set(${out} "TMPDIR=${PROJECT_BINARY_DIR}/test-tmp/${name};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share" PARENT_SCOPE)
+  set(${out} "TMPDIR=${PROJECT_BINARY_DIR}/test-tmp/${name};HOME=${home}"
+             "XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share" PARENT_SCOPE)
 endfunction()
 
 # zrv_test(name SOURCES ... LIBS ... [LABELS ...] [ARGS ...]): QtTest executable run by CTest

@@ -49,7 +49,10 @@ struct DialogCase {
     std::function<QString(QDialog*)> keyed = nullptr;
 };
 
-void PutName(int place, const char* name) { StringToGbkBuffer(g_UserPrograms[place - 1].name, kNameFieldSize, QLatin1String(name)); }
+void PutName(int place, const char* name)
+{
+    StringToGbkBuffer(g_UserPrograms[place - 1].name, kNameFieldSize, QLatin1String(name));
+}
 
 // Types into the focused box, then Return.
 void TypeThenReturn(const QString& typed)
@@ -113,7 +116,8 @@ const QList<DialogCase>& Dialogs()
          }},
         {"mix matrix", "MixInputDlg", "input/MixInputDlg.h",
          "the other mixer type puts every mix level back to its default; the boxes keep their keys",
-         {QStringLiteral("QBtn_MixerType"), QStringLiteral("QBtn_MixerType_2")}, [] { return new MixInputDlg(nullptr); }},
+         {QStringLiteral("QBtn_MixerType"), QStringLiteral("QBtn_MixerType_2")},
+         [] { return new MixInputDlg(nullptr); }},
         {"firmware upgrade", "UpgradeDlg", "upgrade/UpgradeDlg.h", "its OK writes new firmware into the unit",
          {QStringLiteral("QButton_Upgrade")}, [] { return new UpgradeDlg(nullptr); }},
         {"questions", "QMsgBox", "app/QMsgBox.h",
@@ -201,7 +205,10 @@ private slots:
                 return site.name == QLatin1String(c.dialog) && site.file == QLatin1String(c.file);
             });
             if (row == Dialogs().end())
-                wrong << QStringLiteral("%1:%2 makes %3, which has no row").arg(site.file).arg(site.line).arg(site.name);
+                wrong << QStringLiteral("%1:%2 makes %3, which has no row")
+                             .arg(site.file)
+                             .arg(site.line)
+                             .arg(site.name);
             made << site.name + QLatin1Char('|') + site.file;
         }
         for (const DialogCase& c : Dialogs()) {
@@ -223,8 +230,9 @@ private slots:
         QTest::newRow("a class on a class of its own")
             << "class A : public QDialog {};\nclass B final : public A {};\nclass C : public QWidget {};"
             << "1 A|2 B";
-        QTest::newRow("Qt's chooser built") << "void f() {\n    QFileDialog dialog(p, t);\n    QFileDialog::Options o;\n}"
-                                            << "2 Qt's QFileDialog";
+        QTest::newRow("Qt's chooser built")
+            << "void f() {\n    QFileDialog dialog(p, t);\n    QFileDialog::Options o;\n}"
+            << "2 Qt's QFileDialog";
         QTest::newRow("Qt's message box") << "QMessageBox::critical(nullptr, t, m);" << "1 Qt's QMessageBox";
         QTest::newRow("a plain dialog") << "auto* d = new QDialog(this);" << "1 Qt's QDialog";
         QTest::newRow("a base called") << "A::A(QWidget* p) : QDialog(p) {}\nQDialog::keyPressEvent(e);" << "";
@@ -287,7 +295,8 @@ private slots:
                 PressKey(k.first, Qt::KeyboardModifiers(k.second));
         }
         QCoreApplication::processEvents();
-        QVERIFY2(pressedBy.isEmpty(), qPrintable(QStringLiteral("the key pressed ") + pressedBy.join(QLatin1Char(' '))));
+        QVERIFY2(pressedBy.isEmpty(),
+                 qPrintable(QStringLiteral("the key pressed ") + pressedBy.join(QLatin1Char(' '))));
         if (c->clickOnly == kAllButtons) {
             QVERIFY2(d->isVisible(), "the key closed the dialog");
             QCOMPARE(d->result(), int(QDialog::Rejected));
