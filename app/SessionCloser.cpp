@@ -20,7 +20,10 @@ int s_StallLimitMs = kStallLimitMs;
 constexpr int kOverlayRefreshMs = LoadDisplayDlg::kIdleHideMs / 2;
 constexpr int kMsgWarning = 1;
 
-QByteArray TerminalText(const QString& text) { return text.split(QLatin1Char('\n')).join(QStringLiteral("; ")).toUtf8(); }
+QByteArray TerminalText(const QString& text)
+{
+    return text.split(QLatin1Char('\n')).join(QStringLiteral("; ")).toUtf8();
+}
 } // namespace
 
 SessionCloser::SessionCloser(ClosingView& view, QObject* parent) : QObject(parent), m_View(view) {}
