@@ -64,6 +64,9 @@ namespace {
 constexpr int kLanguageJapanese = 3;
 // Between a button's text and its edges, before scaling.
 constexpr int kButtonTextMargin = 4;
+// The closing notice closes itself.
+constexpr int kClosingNoticeMode = 7;
+constexpr int kClosingNoticeMs = 2200;
 
 // Source texts of the speaker-type names, index = speaker-type id.
 const char* const kSpeakerTypeNames[32] = {
@@ -126,7 +129,10 @@ Panel* PlacePanel(QWidget* placeholder, bool tight = false)
 
 MXQ736::MXQ736(QWidget* parent) : QDialog(parent), ui(new Ui::MXQ736)
 {
-    m_Closer = new SessionCloser(*this);
+    m_Closer = new SessionCloser(*this, this);
+    connect(m_Closer, &SessionCloser::closeRequested, this, &MXQ736::ShutDown);
+    connect(m_Closer, &SessionCloser::endLink, this, &MXQ736::EndLinkAtClosing);
+    connect(m_Closer, &SessionCloser::ended, this, &MXQ736::LeaveAfterClosing);
     m_FactoryTimer = new QTimer(this);
     m_FactoryTimer->setSingleShot(true);
     connect(m_FactoryTimer, &QTimer::timeout, this, &MXQ736::SLOT_LoadDefaultFactory_Data);
@@ -806,8 +812,8 @@ void MXQ736::closeEvent(QCloseEvent* event)
 }
 
 // No message or dialog is shown from here on, only the wait overlay over a long drain and
-// what did not reach the unit; the focused box applies its text, the link sends it, and
-// only then the link ends.
+// the closing notice, which tells what the messages meanwhile would have told; the focused
+// box applies its text, the link sends it, and only then the link ends.
 void MXQ736::ShutDown()
 {
     if (m_ShutDown)
@@ -815,9 +821,58 @@ void MXQ736::ShutDown()
     m_ShutDown = true;
     MessagePresenter::setClosing(true);
     ApplyFocusedText();
-    m_Closer->Close();
+    // Its download is part of what goes out.
+    LoadConfirmedFactoryData();
+    PresetFileBtn* file = ui->QB_File_Menu;
+    m_Closer->Close(m_Link, [file] { return file->WholeUnitSavePending() || file->WholeUnitSaveCutOff(); });
+}
+
+void MXQ736::EndLinkAtClosing()
+{
+    StopCommunication();
+    m_UsbTool.CloseUSB();
+}
+
+void MXQ736::LeaveAfterClosing()
+{
     m_UsbTool.RemoveClaimedPath();
     ExitHandler()(0);
+}
+
+bool MXQ736::OverlayVisible() const { return m_WaitDlg && m_WaitDlg->isVisible(); }
+
+// The window comes back from its fade under the overlay.
+void MXQ736::ShowOverlay(int maximum)
+{
+    if (!m_WaitDlg)
+        return;
+    if (m_CloseFade)
+        m_CloseFade->stop();
+    if (windowOpacity() < 1.0)
+        setWindowOpacity(1.0);
+    m_WaitDlg->setMaxRange(maximum);
+    m_WaitDlg->SetOverlayRect(geometry());
+    m_WaitDlg->setPersent(0);
+}
+
+void MXQ736::SetOverlayStep(int step, int maximum)
+{
+    if (!m_WaitDlg)
+        return;
+    m_WaitDlg->setMaxRange(maximum);
+    m_WaitDlg->setPersent(step);
+}
+
+void MXQ736::HideOverlay()
+{
+    if (m_WaitDlg)
+        m_WaitDlg->hide();
+}
+
+void MXQ736::ShowClosingNotice(const QString& text, int kind)
+{
+    if (MessagePresenter* presenter = MessagePresenter::instance())
+        presenter->showMessage(text, kind, kClosingNoticeMode, kClosingNoticeMs);
 }
 
 void MXQ736::OnStopSignal(int signalNumber) { m_Closer->OnStopSignal(signalNumber); }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/ClosingView.h"
 #include "channels/OutputHost.h"
 #include "controls/FramelessWindowFrame.h"
 #include "delay/DelayHost.h"
@@ -56,9 +57,9 @@ class MXQ736 : public QDialog,
                public DelayHost,
                public InputHost,
                public PresetHost,
-               public UpgradeHost {
+               public UpgradeHost,
+               public ClosingView {
     Q_OBJECT
-    friend class SessionCloser;
 
 public:
     explicit MXQ736(QWidget* parent = nullptr);
@@ -105,6 +106,12 @@ public:
     void ResetLinks() override;
     void ShowCurEffName() override;
     void EndNormalLink() override;
+    // What closing shows.
+    bool OverlayVisible() const override;
+    void ShowOverlay(int maximum) override;
+    void SetOverlayStep(int step, int maximum) override;
+    void HideOverlay() override;
+    void ShowClosingNotice(const QString& text, int kind) override;
 
     // g_SpeakerTypeNames in the current language.
     static void LoadSpeakerTypeNames();
@@ -128,8 +135,9 @@ public:
     // Runs the advanced effects dialog modally (options menu).
     void OpenAdvancedDlg();
 
-    // Every way out ends here, once: the link is ended, the device claim dropped and the
-    // event loop left with 0.
+    // Every way out ends here, once: the typed value is applied, a confirmed factory restore
+    // loaded, and the session closer closes; when it has ended, the device claim is dropped
+    // and the event loop left with 0.
     void ShutDown();
     bool IsShutDown() const { return m_ShutDown; }
     // SIGINT, SIGTERM and SIGHUP: ShutDown, except during a firmware upgrade, which the
@@ -284,13 +292,17 @@ private:
     // A factory restore confirmed and not yet loaded is loaded now (closing sends it).
     void LoadConfirmedFactoryData();
     void ApplyFocusedText();
+    // The session closer has sent what it could: the link ends.
+    void EndLinkAtClosing();
+    // The session closer has ended: the program leaves.
+    void LeaveAfterClosing();
     // Every sender the window knows lets go of it.
     void CutIncomingSignals();
     // What SLOT_USB_UnLink tells the user once the link's state is gone.
-    enum class UnlinkNotice { None, Disconnected, UpgradeFailed };
+    enum class UnlinkNotice { None, Disconnected, UpgradeFailed, UpgradeDone };
     UnlinkNotice EndLinkState(bool showDlg);
-    // Once a link has ended: a stop held for the upgrade closes the window, otherwise the
-    // notice is shown.
+    // Once a link has ended the notice is shown; a stop held for the upgrade then closes the
+    // window, which tells the notice in its closing notice.
     void AfterUnlink(UnlinkNotice notice);
     void ShowUnlinkNotice(UnlinkNotice notice);
     // Queued signals of a link carry its number; those of an ended link are dropped.

@@ -288,21 +288,40 @@ MXQ736::UnlinkNotice MXQ736::EndLinkState(bool mShowDlg)
     return mShowDlg ? UnlinkNotice::Disconnected : UnlinkNotice::None;
 }
 
+// While closing, the closer tells the link's end itself. A held stop closes once the
+// upgrade's outcome has been kept for the closing notice.
 void MXQ736::AfterUnlink(UnlinkNotice notice)
 {
-    if (m_ShutDown || m_Closer->EndHeldStop(notice == UnlinkNotice::UpgradeFailed))
+    if (m_ShutDown)
         return;
+    const bool stopHeld = m_Closer->EndHeldStop(notice == UnlinkNotice::UpgradeFailed);
+    if (stopHeld)
+        MessagePresenter::setClosing(true);
     ShowUnlinkNotice(notice);
+    if (stopHeld) {
+        FinishUpgradeProcess();
+        ShutDown();
+    }
 }
 
 // A message runs a nested loop in which a new link may start: nothing after it touches
 // the link's state.
 void MXQ736::ShowUnlinkNotice(UnlinkNotice notice)
 {
-    if (notice == UnlinkNotice::UpgradeFailed)
+    switch (notice) {
+    case UnlinkNotice::UpgradeFailed:
         PresentMessage(tr("固件更新失败"), kMsgUpgradeFailed, kModeOk, 0);
-    else if (notice == UnlinkNotice::Disconnected)
+        break;
+    case UnlinkNotice::UpgradeDone:
+        PresentMessage(tr("固件更新完成"), kMsgUpgradeDone, kModeOk, 0);
+        FinishUpgradeProcess();
+        break;
+    case UnlinkNotice::Disconnected:
         PresentMessage(tr("USB连接已断开"), kMsgDisconnected, kModeAutoClose, 2200);
+        break;
+    case UnlinkNotice::None:
+        break;
+    }
 }
 
 void MXQ736::OnDeviceArrival()
@@ -497,11 +516,8 @@ void MXQ736::SLOT_Close_UpdateHex_Func()
 {
     g_UpgradeMode = 0;
     g_UpgradeInProgress = 0;
-    SLOT_USB_UnLink(false);
-    if (m_ShutDown)
-        return;
-    PresentMessage(tr("固件更新完成"), kMsgUpgradeDone, kModeOk, 0);
-    FinishUpgradeProcess();
+    EndLinkState(false);
+    AfterUnlink(UnlinkNotice::UpgradeDone);
 }
 
 // The current program's name: stored program n (system id 52) for n = 1..6, else the

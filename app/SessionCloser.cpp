@@ -3,18 +3,15 @@
 #include <algorithm>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QPropertyAnimation>
 #include <QTimer>
 
+#include "app/ClosingView.h"
 #include "app/LoadDisplayDlg.h"
-#include "app/MXQ736.h"
 #include "app/Startup.h"
 #include "controls/MessagePresenter.h"
+#include "controls/RangeWarnings.h"
 #include "device/firmware/UpgradeGlobals.h"
 #include "device/hid/DeviceGlobals.h"
-#include "presets/PresetFileBtn.h"
-#include "ui_MXQ736.h"
 
 namespace {
 constexpr int kStallLimitMs = 30000;
@@ -22,11 +19,14 @@ int s_StallLimitMs = kStallLimitMs;
 // The overlay hides itself after its idle time without progress: it is told again sooner.
 constexpr int kOverlayRefreshMs = LoadDisplayDlg::kIdleHideMs / 2;
 constexpr int kMsgWarning = 1;
-constexpr int kModeAutoClose = 7;
-constexpr int kNoticeMs = 2200;
+
+QByteArray TerminalText(const QString& text)
+{
+    return text.split(QLatin1Char('\n')).join(QStringLiteral("; ")).toUtf8();
+}
 } // namespace
 
-SessionCloser::SessionCloser(MXQ736& window) : QObject(&window), m_Window(window) {}
+SessionCloser::SessionCloser(ClosingView& view, QObject* parent) : QObject(parent), m_View(view) {}
 
 void SessionCloser::SetStallLimit(int ms) { s_StallLimitMs = ms > 0 ? ms : kStallLimitMs; }
 
@@ -36,59 +36,78 @@ void SessionCloser::MarkBegun()
         m_Clock.start();
 }
 
-// A confirmed factory restore is loaded first, so its download is part of what goes out.
-// The user is told what was not sent once the link has ended, before closing ends.
-void SessionCloser::Close()
+// The user is told once the link has ended, before closing ends.
+void SessionCloser::Close(DataCommunication* link, std::function<bool()> savePending)
 {
     MarkBegun();
     m_Running = true;
-    m_Window.LoadConfirmedFactoryData();
+    m_Link = link;
+    m_SavePending = savePending ? std::move(savePending) : [] { return false; };
+    // A save cut off before closing began was not waiting for this close.
+    m_SaveAtStart = LinkRuns() && m_SavePending();
+    const bool upgradeCut = link && g_UpgradeMode;
     const End why = LinkRuns() ? Drain() : End::Done;
-    const DataCommunication::Work unsent = Unsent();
-    const bool left = why != End::Done && (!unsent.IsEmpty() || m_Window.ui->QB_File_Menu->WholeUnitSavePending());
-    const QString notice = left ? ReportUnsent(why, unsent) : QString();
-    if (m_Window.m_WaitDlg)
-        m_Window.m_WaitDlg->hide();
+    if (LinkRuns())
+        Look();
+    const bool fileLeft = m_SaveAtStart && m_SavePending();
+    m_View.HideOverlay();
     m_Overlay = false;
-    m_Window.StopCommunication();
-    m_Window.m_UsbTool.CloseUSB();
-    if (MessagePresenter* presenter = MessagePresenter::instance(); presenter && !notice.isEmpty())
-        presenter->showMessage(notice, kMsgWarning, kModeAutoClose, kNoticeMs);
+    emit endLink();
+    m_Link = nullptr;
+    // A notice of values out of range waits for the event loop, which closing does not reach.
+    RangeWarnings::Flush();
+    int kind = kMsgWarning;
+    const QStringList lines = Report(why, fileLeft, upgradeCut, kind);
+    if (!lines.isEmpty())
+        m_View.ShowClosingNotice(lines.join(QLatin1Char('\n')), kind);
     m_Running = false;
+    emit ended();
 }
 
-bool SessionCloser::LinkRuns() const { return m_Window.Link() && g_UsbLinked && !g_UpgradeMode; }
+bool SessionCloser::LinkRuns() const { return m_Link && g_UsbLinked && !g_UpgradeMode; }
 
-// Goes on while the unit answers and something it is sent completes: it ends when nothing
-// is left, when the unit has been silent for "LinkDrainMs", when nothing has completed for
-// the stall limit, or with the link. Once closing has lasted as long as the fade, the wait
-// overlay shows the drain (at once when the overlay is up already). It sleeps until the next
-// event; a precise timer wakes it at the nearest of its limits.
+// Reads bring nothing to the unit: they are waited for only while a whole-unit save waits
+// for them.
+bool SessionCloser::Waits(const DataCommunication::Work& work) const
+{
+    return work.ChangesUnit() || (work.Reads() && m_SaveAtStart && m_SavePending());
+}
+
+void SessionCloser::Look()
+{
+    m_LastWork = m_Link->WorkLeft();
+    m_LastLacking = m_Link->SettingsLacking();
+}
+
+// Goes on while something the unit lacks is left, the unit answers and something it is sent
+// completes: it ends when nothing is left, when the unit has been silent for "LinkDrainMs",
+// when nothing has completed for the stall limit, or with the link. Once closing has lasted
+// as long as the fade, the wait overlay shows the drain (at once when the overlay is up
+// already). It sleeps until the next event; a precise timer wakes it at the nearest of its
+// limits.
 SessionCloser::End SessionCloser::Drain()
 {
     const int silentMs = LinkDrainMs();
     QDeadlineTimer silence(silentMs, Qt::PreciseTimer);
     QDeadlineTimer stall(s_StallLimitMs, Qt::PreciseTimer);
-    const qint64 toOverlay = m_Window.m_WaitDlg && m_Window.m_WaitDlg->isVisible()
-        ? 0
-        : std::max<qint64>(0, CloseFadeDurationMs() - m_Clock.elapsed());
+    const qint64 toOverlay =
+        m_View.OverlayVisible() ? 0 : std::max<qint64>(0, CloseFadeDurationMs() - m_Clock.elapsed());
     const QDeadlineTimer overlay(toOverlay, Qt::PreciseTimer);
-    int answers = m_Window.Link()->AnswerCount();
-    int completed = m_Window.Link()->CompletedCount();
+    int answers = m_Link->AnswerCount();
+    int completed = m_Link->CompletedCount();
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
     while (LinkRuns()) {
-        DataCommunication* link = m_Window.Link();
-        m_LastWork = link->WorkLeft();
-        if (m_LastWork.IsEmpty())
+        Look();
+        if (!Waits(m_LastWork))
             return End::Done;
-        if (link->AnswerCount() != answers) {
-            answers = link->AnswerCount();
+        if (m_Link->AnswerCount() != answers) {
+            answers = m_Link->AnswerCount();
             silence.setRemainingTime(silentMs, Qt::PreciseTimer);
         }
-        if (link->CompletedCount() != completed) {
-            completed = link->CompletedCount();
+        if (m_Link->CompletedCount() != completed) {
+            completed = m_Link->CompletedCount();
             stall.setRemainingTime(s_StallLimitMs, Qt::PreciseTimer);
         }
         if (silence.hasExpired())
@@ -106,57 +125,55 @@ SessionCloser::End SessionCloser::Drain()
     return End::LinkEnded;
 }
 
-// What the drain waited for: the link's work now, or as last seen when the link has ended
-// meanwhile (its queue went with it) with what the model still holds.
-DataCommunication::Work SessionCloser::Unsent() const
+// Terminal lines, and the lines for the user: why closing gave up and what the unit lacks
+// then, the file left unwritten, an upgrade cut off, and every outcome kept while closing
+// (kind: a single one's own).
+QStringList SessionCloser::Report(End why, bool fileLeft, bool upgradeCut, int& kind) const
 {
-    if (LinkRuns())
-        return m_Window.Link()->WorkLeft();
-    DataCommunication::Work work = m_LastWork;
-    work.model = BufDataProce::PendingWork();
-    return work;
+    QStringList lines;
+    const UnitItems::Lacking lacking = why == End::Done ? UnitItems::Lacking() : m_LastLacking;
+    if (why == End::LinkEnded || lacking.Count() > 0 || fileLeft) {
+        const QByteArray reason = why == End::Silent ? QByteArray("the unit stopped answering")
+            : why == End::Stalled
+            ? "nothing sent to the unit completed for " + QByteArray::number(s_StallLimitMs) + " ms"
+            : why == End::LinkEnded ? QByteArray("the link to the unit ended")
+                                    : QByteArray("the link to the unit is closed");
+        qWarning("Closing: %s; not sent to the unit: %d settings; sent and not confirmed: %d settings%s",
+                 reason.constData(), lacking.unsent, lacking.unconfirmed,
+                 fileLeft ? "; the whole-unit preset file was not written" : "");
+        if (why != End::Done)
+            lines << (why == End::Silent    ? tr("设备没有响应。")
+                          : why == End::Stalled ? tr("设备长时间未完成任何请求。")
+                                                : tr("与设备的连接已断开。"));
+        if (lacking.unsent > 0)
+            lines << tr("%1 项设置未发送到设备。").arg(lacking.unsent);
+        if (lacking.unconfirmed > 0)
+            lines << tr("%1 项设置已发送，但设备未确认。").arg(lacking.unconfirmed);
+        if (fileLeft)
+            lines << tr("整机场景文件未保存。");
+    }
+    if (upgradeCut) {
+        qWarning("Closing: the firmware upgrade was cut off; the unit may still be in its loader");
+        lines << tr("固件更新未完成。");
+    }
+    const QList<MessagePresenter::Kept> kept = MessagePresenter::takeKept();
+    for (const MessagePresenter::Kept& message : kept) {
+        qWarning("Closing: %s", TerminalText(message.text).constData());
+        lines << message.text;
+    }
+    if (lines.size() == 1 && kept.size() == 1)
+        kind = kept.first().kind;
+    return lines;
 }
 
-// One line on the terminal; returns the text for the user.
-QString SessionCloser::ReportUnsent(End why, const DataCommunication::Work& unsent) const
-{
-    const int queued = unsent.queued;
-    const int changed = unsent.model.Count();
-    const bool fileLeft = m_Window.ui->QB_File_Menu->WholeUnitSavePending();
-    const QByteArray reason = why == End::Silent ? QByteArray("the unit stopped answering")
-        : why == End::Stalled
-        ? "nothing sent to the unit completed for " + QByteArray::number(s_StallLimitMs) + " ms"
-        : QByteArray("the link to the unit ended");
-    qWarning("Closing: %s; not sent to the unit: %d queued requests, %d changed items%s", reason.constData(), queued,
-             changed, fileLeft ? "; the whole-unit preset file was not written" : "");
-    QString text = why == End::Silent ? tr("设备没有响应。")
-        : why == End::Stalled         ? tr("设备长时间未完成任何请求。")
-                                      : tr("与设备的连接已断开。");
-    if (queued + changed > 0)
-        text += QLatin1Char('\n') + tr("%1 项设置未发送到设备。").arg(queued + changed);
-    if (fileLeft)
-        text += QLatin1Char('\n') + tr("整机场景文件未保存。");
-    return text;
-}
-
-// The window comes back from its fade under the overlay, whose indicator counts what has
-// gone out of what was left when it appeared.
+// The overlay's indicator counts what has gone out of what was left when it appeared.
 void SessionCloser::ShowOverlay()
 {
-    LoadDisplayDlg* overlay = m_Window.m_WaitDlg;
-    if (!overlay)
-        return;
     m_Overlay = true;
-    if (m_Window.m_CloseFade)
-        m_Window.m_CloseFade->stop();
-    if (m_Window.windowOpacity() < 1.0)
-        m_Window.setWindowOpacity(1.0);
     m_OverlayTotal = m_LastWork.Count() + 1;
     m_OverlayStep = 0;
     m_OverlayRefresh.setRemainingTime(kOverlayRefreshMs);
-    overlay->setMaxRange(m_OverlayTotal);
-    overlay->SetOverlayRect(m_Window.geometry());
-    overlay->setPersent(0);
+    m_View.ShowOverlay(m_OverlayTotal);
 }
 
 // On each pass: the indicator moves on by what has gone out (never back, never to its
@@ -164,26 +181,24 @@ void SessionCloser::ShowOverlay()
 // and the overlay's idle timer restarts.
 void SessionCloser::AdvanceOverlay()
 {
-    LoadDisplayDlg* overlay = m_Window.m_WaitDlg;
-    if (!m_Overlay || !overlay)
+    if (!m_Overlay)
         return;
     const int left = m_LastWork.Count();
-    if (m_OverlayStep + left + 1 > m_OverlayTotal) {
+    const bool grown = m_OverlayStep + left + 1 > m_OverlayTotal;
+    if (grown)
         m_OverlayTotal = m_OverlayStep + left + 1;
-        overlay->setMaxRange(m_OverlayTotal);
-    }
     const int step = std::clamp(m_OverlayTotal - left - 1, m_OverlayStep, m_OverlayTotal - 1);
-    if (step == m_OverlayStep && !m_OverlayRefresh.hasExpired())
+    if (!grown && step == m_OverlayStep && !m_OverlayRefresh.hasExpired())
         return;
     m_OverlayStep = step;
     m_OverlayRefresh.setRemainingTime(kOverlayRefreshMs);
-    overlay->setPersent(m_OverlayStep);
+    m_View.SetOverlayStep(m_OverlayStep, m_OverlayTotal);
 }
 
 void SessionCloser::OnStopSignal(int signalNumber)
 {
     if (!g_UpgradeMode) {
-        m_Window.ShutDown();
+        emit closeRequested();
         return;
     }
     m_StopHeld = true;
@@ -192,12 +207,10 @@ void SessionCloser::OnStopSignal(int signalNumber)
 
 bool SessionCloser::EndHeldStop(bool upgradeFailed)
 {
-    if (!m_StopHeld || g_UpgradeMode || m_Window.IsShutDown())
+    if (!m_StopHeld || g_UpgradeMode)
         return false;
     m_StopHeld = false;
     if (upgradeFailed)
         qWarning("The firmware upgrade failed; the unit may still be in its loader");
-    m_Window.FinishUpgradeProcess();
-    m_Window.ShutDown();
     return true;
 }

@@ -3,6 +3,7 @@
 // so tests can replace it. What it shows belongs to the main window or to the dialog it
 // opens over (TransientOwner).
 #include <QDialog>
+#include <QList>
 #include <QPoint>
 #include <QString>
 
@@ -36,8 +37,34 @@ public:
     static void setInstance(MessagePresenter* p) { s_instance = p; }
 
     // Once the program is closing nothing more is shown: messages and dialogs count as
-    // rejected, menus and file choosers as cancelled.
-    static void setClosing(bool closing) { s_closing = closing; }
+    // rejected, menus and file choosers as cancelled. A message that tells an outcome
+    // (button mode 0, OK only, or 7, none) is kept for the closing to tell; opening again
+    // drops what was kept.
+    static void setClosing(bool closing)
+    {
+        s_closing = closing;
+        if (!closing)
+            s_kept.clear();
+    }
+    static bool closing() { return s_closing; }
+    static bool TellsOutcome(int mode) { return mode == 0 || mode == 7; }
+    // A message shown while closing: kept when it tells an outcome.
+    static void keep(const QString& text, int kind, int mode)
+    {
+        if (s_closing && TellsOutcome(mode))
+            s_kept.append({text, kind});
+    }
+    struct Kept {
+        QString text;
+        int kind = 0;
+    };
+    // The messages kept since closing began, oldest first; taking empties the list.
+    static QList<Kept> takeKept()
+    {
+        QList<Kept> kept;
+        kept.swap(s_kept);
+        return kept;
+    }
 
     // The presenter to use now: none while closing.
     static MessagePresenter* active() { return s_closing ? nullptr : s_instance; }
@@ -45,12 +72,15 @@ public:
 private:
     static inline MessagePresenter* s_instance = nullptr;
     static inline bool s_closing = false;
+    static inline QList<Kept> s_kept;
 };
 
 // Shows a message through the presenter in force; 0 when none is installed. This and the
-// calls below show nothing while the program is closing.
+// calls below show nothing while the program is closing; a message that tells an outcome
+// is then kept for the closing notice.
 inline int PresentMessage(const QString& text, int kind, int mode, int autoCloseMs)
 {
+    MessagePresenter::keep(text, kind, mode);
     MessagePresenter* p = MessagePresenter::active();
     return p ? p->showMessage(text, kind, mode, autoCloseMs) : 0;
 }

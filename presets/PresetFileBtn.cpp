@@ -92,6 +92,10 @@ void PresetFileBtn::SetActionsEnabled(bool enabled)
     m_OpenAll->setEnabled(enabled);
     m_SaveAll->setEnabled(enabled);
     // A whole-unit save waiting for the stored programs ends with the link.
+    if (enabled)
+        m_WholeUnitCutOff = false;
+    else if (WholeUnitSavePending())
+        m_WholeUnitCutOff = true;
     if (!enabled)
         m_WholeUnitPath.clear();
 }
@@ -198,6 +202,7 @@ void PresetFileBtn::OnSaveAllPreset()
     const QString chosen = PresentSaveFileName(this, tr("保存整机场景"), m_PresetFolder, WholeFilter());
     const QString path = WithSuffix(chosen, WholeSuffix());
     // Asked before the stored programs are read.
+    m_WholeUnitCutOff = false;
     m_WholeUnitPath = MaySaveAs(chosen, path, WholeUnitSaveFailure()) ? path : QString();
     if (m_WholeUnitPath.isEmpty())
         return;

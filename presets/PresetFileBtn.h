@@ -26,6 +26,9 @@ public:
     QString PresetFolder() const { return m_PresetFolder; }
     // A whole-unit save waits for the stored programs to be read.
     bool WholeUnitSavePending() const { return !m_WholeUnitPath.isEmpty(); }
+    // The last whole-unit save was cut off by the end of the link: its file was not written,
+    // and nothing has told so.
+    bool WholeUnitSaveCutOff() const { return m_WholeUnitCutOff; }
 
 signals:
     // The live program got a new name.
@@ -53,6 +56,7 @@ private:
     void ApplyProgramName(const QString& path, bool wholeUnit);
 
     QString m_WholeUnitPath;
+    bool m_WholeUnitCutOff = false;
     QString m_SettingsKey;
     QString m_PresetFolder;
     QMenu* m_Menu = nullptr;

@@ -77,7 +77,8 @@ BufDataProce::Pending BufDataProce::PendingWork()
         for (bool flag : {g_DownloadSinglePending || g_DownloadAllPending, bool(g_WriteUnitPresetPending),
                           bool(g_ReadUnitPresetPending)})
             p.commands += flag;
-    for (bool flag : {bool(g_ReadAllProgramsPending), g_DeleteProgramId != 0, bool(g_SendNamePending)})
+    p.reads = g_ReadAllProgramsPending ? 1 : 0;
+    for (bool flag : {g_DeleteProgramId != 0, bool(g_SendNamePending)})
         p.requests += flag;
     for (const SystemRange& r : kSystemRanges)
         p.items += Differs(g_SystemRecords + r.offset, g_SentSystemRecords + r.offset, kItemSize);

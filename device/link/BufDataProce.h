@@ -15,13 +15,14 @@ public:
     // What the model holds for the unit and no pass has taken yet, in one walk.
     struct Pending {
         int commands = 0;  // whole-unit commands behind the command gate
-        int requests = 0;  // the read of all stored programs, a delete, the program name
+        int reads = 0;     // the read of all stored programs
+        int requests = 0;  // a delete, the program name
         int items = 0;     // 8-byte items that differ from their last-sent copies
         bool gated = false;
         // The gate without its command yet counts as one: an operation is being prepared.
-        int Count() const { return commands + requests + items + (gated && commands == 0 ? 1 : 0); }
+        int Count() const { return commands + reads + requests + items + (gated && commands == 0 ? 1 : 0); }
         // The next pass emits something other than a status poll.
-        bool SendsNext() const { return gated ? commands > 0 : requests + items > 0; }
+        bool SendsNext() const { return gated ? commands > 0 : reads + requests + items > 0; }
     };
     static Pending PendingWork();
 

@@ -126,6 +126,7 @@ bool DataCommunication::StartSession(ReportDevice* device)
     m_closedReported = false;
     m_storedReadsComplete = true;
     m_modelUnlikeUnit = false;
+    m_unitItems.Clear();
     g_VersionReplyOk = 0;
     QueueRead(kClassSystem, 4, 0, 0, 0);
     if (!device)
@@ -208,11 +209,17 @@ QList<QueuedRequest> DataCommunication::QueuedRequests() const
 DataCommunication::Work DataCommunication::WorkLeft() const
 {
     Work work;
-    const QList<QueuedRequest> queued = m_session->snapshot();
-    work.queued = int(std::count_if(queued.begin(), queued.end(), [](const QueuedRequest& r) { return !IsStatusPoll(r); }));
+    for (const QueuedRequest& r : m_session->snapshot()) {
+        FrameHeader h;
+        if (IsStatusPoll(r) || !ReadFrameHeader(r.frame, h))
+            continue;
+        ++(h.kind == kKindRead ? work.reads : work.writes);
+    }
     work.model = BufDataProce::PendingWork();
     return work;
 }
+
+UnitItems::Lacking DataCommunication::SettingsLacking() const { return m_unitItems.Count(m_session->snapshot(), true); }
 
 void DataCommunication::commitBlock()
 {
@@ -505,6 +512,10 @@ void DataCommunication::handleEvent(const LinkEvent& event)
         g_DeviceVersion.clear();
         reportClosed();
     }
+    if (!event.written.isEmpty())
+        m_unitItems.NoteWritten(event.written);
+    else if (event.read && brought && event.reply.status == kStatusData)
+        m_unitItems.NoteRead(event.reply);
     if (storedRead)
         NoteStoredProgramRead(event.reply, brought);
     // The detector starts once the last read of the connection has been answered, in

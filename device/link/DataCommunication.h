@@ -5,6 +5,7 @@
 #include "device/link/BufDataProce.h"
 #include "device/link/LinkSession.h"
 #include "device/link/LinkSettings.h"
+#include "device/link/UnitItems.h"
 
 #include <QByteArray>
 #include <QList>
@@ -56,12 +57,19 @@ public:
     // What the link still has to send: the requests queued other than status polls, and
     // what the model holds that no detector pass has taken yet.
     struct Work {
-        int queued = 0;
+        int writes = 0;
+        int reads = 0;
         BufDataProce::Pending model;
-        int Count() const { return queued + model.Count(); }
+        int Count() const { return writes + reads + model.Count(); }
         bool IsEmpty() const { return Count() == 0; }
+        // Something other than a read: what goes out changes the unit.
+        bool ChangesUnit() const { return writes > 0 || model.Count() > model.reads; }
+        bool Reads() const { return reads + model.reads > 0; }
     };
     Work WorkLeft() const;
+    // The settings of the model the unit lacks, as far as this link knows, with the head of
+    // the queue taken as gone out (UnitItems::Count).
+    UnitItems::Lacking SettingsLacking() const;
     bool IsIdle() const { return WorkLeft().IsEmpty(); }
     // Requests not yet answered, head first.
     QList<QueuedRequest> QueuedRequests() const;
@@ -131,6 +139,7 @@ private:
     int m_progress = 0;
     int m_answers = 0;
     int m_completed = 0;
+    UnitItems m_unitItems;  // what the unit acknowledged
     int m_readBacks = 0;  // read-backs queued and not yet handled here; edits wait meanwhile
     bool m_readAllRunning = false;
     bool m_closedReported = false;

@@ -34,6 +34,7 @@ struct LinkEvent {
     int progress = 0;  // progress number of the request this answered
     bool readBack = false;  // the request it answered was a read-back
     bool read = false;      // the request it answered was a read
+    QByteArray written;     // the write request it answered (a private copy); empty for a read
 };
 
 class LinkSession {

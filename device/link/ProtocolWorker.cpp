@@ -105,6 +105,8 @@ ProtocolWorker::Outcome ProtocolWorker::readReply(const QueuedRequest& request)
             event.readBack = request.readBack;
             FrameHeader asked;
             event.read = ReadFrameHeader(request.frame, asked) && asked.kind == kKindRead;
+            if (!event.read)
+                event.written = QByteArray(request.frame.constData(), request.frame.size());
             m_session->post(event);
             return Outcome::Done;
         }

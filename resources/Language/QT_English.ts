@@ -518,6 +518,14 @@ Update its firmware anyway?</translation>
             <source>整机场景文件未保存。</source>
             <translation>The whole-unit preset file was not saved.</translation>
         </message>
+        <message>
+            <source>%1 项设置已发送，但设备未确认。</source>
+            <translation>%1 settings were sent, but the device did not confirm them.</translation>
+        </message>
+        <message>
+            <source>固件更新未完成。</source>
+            <translation>The firmware update did not finish.</translation>
+        </message>
     </context>
     <context>
         <name>DataCommunication</name>

@@ -519,6 +519,14 @@
             <source>整机场景文件未保存。</source>
             <translation>全体プリセットファイルは保存されませんでした。</translation>
         </message>
+        <message>
+            <source>%1 项设置已发送，但设备未确认。</source>
+            <translation>%1 件の設定は送信されましたが、デバイスが確認していません。</translation>
+        </message>
+        <message>
+            <source>固件更新未完成。</source>
+            <translation>ファームウェア更新は完了していません。</translation>
+        </message>
     </context>
     <context>
         <name>DataCommunication</name>

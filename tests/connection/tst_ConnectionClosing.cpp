@@ -1,6 +1,8 @@
 // Closing the main window with a link: the last edit and a typed value reach the unit,
 // the drain waits for the link's events and ends at its limit, and nothing is shown.
 #include <QAbstractEventDispatcher>
+#include <QDir>
+#include <QMutex>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSettings>
@@ -34,6 +36,7 @@
 #include "presets/PresetFileBtn.h"
 #include "tests/connection/ConnectionCase.h"
 #include "tests/connection/LinkedWindow.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/StopSignalDefaults.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -170,6 +173,77 @@ bool ReceivedMute(VirtualUnit* unit, int mark)
             return true;
     }
     return false;
+}
+
+// Settings (8-byte items of the live records, the live program's name) on which the unit
+// and the window differ.
+int SettingsApart(VirtualUnit* unit)
+{
+    const ProgramBlock held = unit->liveProgram();
+    const QByteArray system = unit->systemRecords();
+    int apart = std::memcmp(held.name, g_LiveProgram.name, kNameFieldSize) != 0;
+    for (int offset : {kSysId2, kSysId5, kSysId6, kSysId52, kSysId8})
+        apart += std::memcmp(system.constData() + offset, g_SystemRecords + offset, kItemSize) != 0;
+    for (int item = 0; item < kMusicItemCount; ++item)
+        apart += std::memcmp(held.music.bytes + kItemSize * item, g_LiveProgram.music.bytes + kItemSize * item,
+                             kItemSize) != 0;
+    for (int ch = 0; ch < kOutputCount; ++ch)
+        for (int item = 0; item < kOutputItemCount; ++item)
+            apart += std::memcmp(held.outputs[ch].bytes + kItemSize * item,
+                                 g_LiveProgram.outputs[ch].bytes + kItemSize * item, kItemSize) != 0;
+    return apart;
+}
+
+// The warnings printed while an instance lives (each passed on as well).
+class WarningLog {
+public:
+    WarningLog()
+    {
+        s_log = this;
+        m_previous = qInstallMessageHandler(&WarningLog::Take);
+    }
+    ~WarningLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_log = nullptr;
+    }
+    QStringList Lines() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_lines;
+    }
+    // The first number the line that matches `prefix` gives after it; -1 when none does.
+    int NumberAfter(const QString& prefix) const
+    {
+        const QRegularExpression number(QRegularExpression::escape(prefix) + QStringLiteral("(\\d+)"));
+        for (const QString& line : Lines()) {
+            const QRegularExpressionMatch m = number.match(line);
+            if (m.hasMatch())
+                return m.captured(1).toInt();
+        }
+        return -1;
+    }
+
+private:
+    static void Take(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtWarningMsg) {
+            QMutexLocker lock(&s_log->m_mutex);
+            s_log->m_lines << text;
+        }
+        s_log->m_previous(type, context, text);
+    }
+    static inline WarningLog* s_log = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+};
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -322,6 +396,7 @@ private slots:
             shell->presenter.fileAnswers << files.filePath(QStringLiteral("Unit"));
             window->findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu"))->OnSaveAllPreset();
             QVERIFY(QTest::qWaitFor([&] { return Received(unit, mark, kKindRead, kClassOutput, 0, 1); }, 10000));
+            QTest::ignoreMessage(QtWarningMsg, "Closing: 保存整机场景成功");
         } else if (work == QLatin1String("recall")) {
             // The recall's six reads take the unit about two seconds; the gain of channel 0 is
             // edited once its read has come back, so the edit waits for the rest.
@@ -366,11 +441,16 @@ private slots:
         QCOMPARE(UnitMainOn(unit), int(g_SystemRecords[kSysMainOn]));
         QCOMPARE(QString::fromLatin1(reinterpret_cast<const char*>(unit->liveProgram().name)),
                  QString::fromLatin1(reinterpret_cast<const char*>(g_LiveProgram.name)));
-        QCOMPARE(shell->presenter.messages.size(), messages);
         if (work == QLatin1String("save")) {
+            // The save's outcome landed while closing: it is told in the closing notice.
+            QCOMPARE(shell->presenter.messages.size(), messages + 1);
+            QCOMPARE(shell->presenter.messages.last().text, QStringLiteral("保存整机场景成功"));
             QVERIFY(QFileInfo(file).isFile());
             QVERIFY(PresetJsonFile().CheckFile(file, false));
-        } else if (work == QLatin1String("recall")) {
+        } else {
+            QCOMPARE(shell->presenter.messages.size(), messages);
+        }
+        if (work == QLatin1String("recall")) {
             ProgramBlock copy;
             QCOMPARE(int(ReadS16(UnitOutput(unit, 0, copy) + kOutGain)), kEdited);
         } else if (work == QLatin1String("download") || work == QLatin1String("config")) {
@@ -466,19 +546,24 @@ private slots:
 
     // Whatever the window holds for the unit, closing waits for it and, when the unit has
     // stopped answering, names it on the terminal and in a message that closes itself: the
-    // drain and its report count the same work, gate or not.
+    // drain and its report count the same work, gate or not. The read of the stored programs
+    // is waited for by the whole-unit save it serves.
     void closingWaitsForWhatItReports_data()
     {
         QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("told");
         for (const char* held : {"queued request", "system record", "byte of the program number", "input item",
-                                 "output band", "output item", "program name", "read of the stored programs",
-                                 "deleted program", "one-program download", "whole-unit download", "store",
-                                 "recall", "edits behind the command gate"})
-            QTest::newRow(held) << QString::fromLatin1(held);
+                                 "output band", "output item", "program name", "deleted program",
+                                 "one-program download", "whole-unit download", "store", "recall",
+                                 "edits behind the command gate"})
+            QTest::newRow(held) << QString::fromLatin1(held) << QStringLiteral("[1-9]\\d* 项设置");
+        QTest::newRow("read of the stored programs for a whole-unit save")
+            << QStringLiteral("read of the stored programs") << QStringLiteral("^设备没有响应。\n整机场景文件未保存。$");
     }
     void closingWaitsForWhatItReports()
     {
         QFETCH(QString, held);
+        QFETCH(QString, told);
         QSettings(g_SettingsOrganisation, g_SettingsAppSetting).setValue(g_SettingsKeyLinkDrainMs, 400);
         VirtualBackend backend(1);
         LinkedWindow w(&backend);
@@ -486,8 +571,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w.window->WaitDialog()->isVisible(), 8000);
         VirtualUnit* unit = backend.unit(0);
         SilentUnit(unit);
-        if (held == QLatin1String("queued request"))
+        QTemporaryDir files;
+        if (held == QLatin1String("queued request")) {
+            // A value the unit does not hold, taken as a detector pass takes it.
+            g_SystemRecords[kSysId2 + 3] ^= 1;
+            g_SentSystemRecords[kSysId2 + 3] = g_SystemRecords[kSysId2 + 3];
             w.window->Link()->SendSYSID(2);
+        }
         else if (held == QLatin1String("system record"))
             g_SystemRecords[kSysSpeakerTypes + 1] ^= 1;
         else if (held == QLatin1String("byte of the program number"))
@@ -500,8 +590,11 @@ private slots:
             WriteS16(g_LiveProgram.outputs[3].bytes + kOutGain, 333);
         else if (held == QLatin1String("program name"))
             g_SendNamePending = true;
-        else if (held == QLatin1String("read of the stored programs"))
-            g_ReadAllProgramsPending = true;
+        else if (held == QLatin1String("read of the stored programs")) {
+            shell->presenter.fileAnswers << files.filePath(QStringLiteral("Unit"));
+            w.window->findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu"))->OnSaveAllPreset();
+            QVERIFY(g_ReadAllProgramsPending);
+        }
         else if (held == QLatin1String("deleted program"))
             g_DeleteProgramId = 2;
         else if (held == QLatin1String("one-program download"))
@@ -520,15 +613,214 @@ private slots:
         shell->presenter.clear();
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^Closing: the unit stopped answering; not sent to the "
-                                                               "unit: \\d+ queued requests, \\d+ changed items")));
+                                                               "unit: \\d+ settings; sent and not confirmed: \\d+ "
+                                                               "settings")));
         w.window->ShutDown();
         QSettings(g_SettingsOrganisation, g_SettingsAppSetting).remove(g_SettingsKeyLinkDrainMs);
         QVERIFY(!g_UsbLinked);
         QCOMPARE(shell->presenter.messages.size(), 1);
         const ScriptedPresenter::Message& notice = shell->presenter.messages.first();
-        QVERIFY2(notice.text.contains(QRegularExpression(QStringLiteral("[1-9]\\d*"))), qPrintable(notice.text));
+        QVERIFY2(notice.text.contains(QRegularExpression(told)), qPrintable(notice.text));
         QCOMPARE(notice.mode, 7);
         QCOMPARE(notice.autoCloseMs, 2200);
+    }
+
+    // Every outcome that lands while closing, and that the user would otherwise be told, is
+    // told before the program ends: in the closing notice and on the terminal. A whole-unit
+    // save is under way at close in the first rows; its file is written only in the row
+    // that says so.
+    void closingTellsWhatLandsMeanwhile_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("told");  // a line of the notice
+        QTest::addColumn<QString>("line");  // the terminal line, from its start
+        const QString saveFailed = QStringLiteral("保存整机场景错误");
+        QTest::newRow("save, its folder removed after it was chosen")
+            << "folder removed" << saveFailed << "Closing: " + saveFailed;
+        QTest::newRow("save, a full disk") << "disk full" << saveFailed << "Closing: " + saveFailed;
+        QTest::newRow("save, a read answered with a bare Q") << "bare Q" << saveFailed << "Closing: " + saveFailed;
+        QTest::newRow("save, written") << "written" << "保存整机场景成功" << "Closing: 保存整机场景成功";
+        QTest::newRow("save, cut off with the link")
+            << "unplugged" << "整机场景文件未保存。" << "Closing: the link to the unit ended";
+        QTest::newRow("link lost") << "link lost" << "与设备的连接已断开。" << "Closing: the link to the unit ended";
+        QTest::newRow("factory restore that fails") << "restore fails" << "恢复出厂设置失败" << "Closing: 恢复出厂设置失败";
+        QTest::newRow("value out of range shown") << "out of range" << "数据错误：9999" << "Closing: ";
+        QTest::newRow("upgrade ended, a stop signal held")
+            << "upgrade done" << "固件更新完成" << "Closing: 固件更新完成";
+        QTest::newRow("upgrade failed, a stop signal held")
+            << "upgrade failed" << "固件更新失败" << "Closing: 固件更新失败";
+        QTest::newRow("upgrade cut off by the program's end")
+            << "upgrade cut" << "固件更新未完成。" << "Closing: the firmware upgrade was cut off";
+    }
+    void closingTellsWhatLandsMeanwhile()
+    {
+        QFETCH(QString, event);
+        QFETCH(QString, told);
+        QFETCH(QString, line);
+        TemporaryHome home;
+        VirtualBackend backend(1);
+        VirtualUnit* unit = backend.unit(0);
+        LinkedWindow w(&backend);
+        MXQ736* window = w.window.get();
+        QVERIFY(w.linkAndSettle());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->WaitDialog()->isVisible(), 8000);
+        QTemporaryDir files;
+        const QString folder = files.filePath(QStringLiteral("Chosen"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/Unit.jsah");
+        const bool save = QStringList{"folder removed", "disk full", "bare Q", "written", "unplugged"}.contains(event);
+        const bool upgrade = event.startsWith(QLatin1String("upgrade"));
+        std::unique_ptr<FileSizeLimit> full;
+        shell->presenter.clear();
+        if (save) {
+            // The stored programs take the unit about two seconds to read.
+            for (int g = 1; g <= kUserProgramCount; ++g)
+                SlowReads(unit, g, 50);
+            FaultSpec fault;
+            fault.kind = event == QLatin1String("bare Q") ? UnitFault::AckForData : UnitFault::RemoveAt;
+            fault.onClass = kClassOutput;
+            fault.onId = 2;
+            fault.onGroup = 4;
+            if (event == QLatin1String("bare Q") || event == QLatin1String("unplugged"))
+                unit->addFault(fault);
+            const int mark = unit->requestCount();
+            shell->presenter.fileAnswers << folder + QStringLiteral("/Unit");
+            window->findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu"))->OnSaveAllPreset();
+            QVERIFY(QTest::qWaitFor([&] { return Received(unit, mark, kKindRead, kClassOutput, 0, 1); }, 10000));
+            if (event == QLatin1String("folder removed"))
+                QVERIFY(QDir(folder).removeRecursively());
+            if (event == QLatin1String("disk full")) {
+                full = std::make_unique<FileSizeLimit>(1024);
+                QVERIFY(full->IsSet());
+            }
+        } else if (event == QLatin1String("link lost")) {
+            SlowUnit(unit, 50);
+            FaultSpec unplug;
+            unplug.kind = UnitFault::RemoveAt;
+            unplug.onClass = kClassOutput;
+            unit->addFault(unplug);
+            EditBands(4);
+        } else if (event == QLatin1String("restore fails")) {
+            shell->presenter.messageAnswers << 1;
+            window->findChild<OptionsMenuBtn*>(QStringLiteral("QB_Option_Menu"))->ResetFactoryFunc();
+            QVERIFY(WriteAll(MXQ736::FactoryDefaultFileTarget(), "not a preset file"));
+            shell->presenter.clear();
+        } else if (event == QLatin1String("out of range")) {
+            // A page shows a value out of range while the drain runs.
+            NumSpin* spin = window->findChildren<OutEQControls*>().at(0)->findChild<NumSpin*>("QSpin_EQDB");
+            QVERIFY(spin);
+            QTimer::singleShot(0, spin, [spin] { spin->SetValueChecked(9999); });
+            SlowUnit(unit, 50);
+            EditBands(2);
+        } else {
+            // The link stands for the upgrade link; a stop signal comes during the upgrade.
+            g_UpgradeMode = 1;
+            if (event != QLatin1String("upgrade cut")) {
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Signal 15 during the firmware")));
+                window->OnStopSignal(SIGTERM);
+                QVERIFY(!window->IsShutDown());
+            }
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(line)));
+        const int exits = shell->exitCodes.size();
+        if (event == QLatin1String("upgrade done")) {
+            window->SLOT_Close_UpdateHex_Func();
+        } else if (event == QLatin1String("upgrade failed")) {
+            QTest::ignoreMessage(QtWarningMsg, "The firmware upgrade failed; the unit may still be in its loader");
+            window->SLOT_USB_UnLink(true);
+        } else {
+            window->ShutDown();
+        }
+        full.reset();
+        g_UpgradeMode = 0;
+        QVERIFY(window->IsShutDown());
+        QCOMPARE(shell->exitCodes.size(), exits + 1);
+        QVERIFY(!g_UsbLinked);
+        QCOMPARE(shell->presenter.messages.size(), 1);
+        const ScriptedPresenter::Message& notice = shell->presenter.messages.first();
+        QVERIFY2(notice.text.split(QLatin1Char('\n')).filter(told).size() == 1, qPrintable(notice.text));
+        QCOMPARE(notice.mode, 7);
+        QCOMPARE(notice.autoCloseMs, 2200);
+        if (save)
+            QCOMPARE(QFileInfo::exists(file), event == QLatin1String("written"));
+        if (upgrade)
+            QVERIFY(shell->presenter.dialogs.isEmpty());
+    }
+
+    // Closing during the connection's reads waits for none of them: they bring nothing to the
+    // unit, so the unit lacks none of the user's settings and nothing is told.
+    void closingDuringTheConnectionsReads_data()
+    {
+        QTest::addColumn<int>("replyMs");
+        QTest::newRow("300 ms a reply") << 300;
+        QTest::newRow("1000 ms a reply") << 1000;
+    }
+    void closingDuringTheConnectionsReads()
+    {
+        QFETCH(int, replyMs);
+        VirtualBackend backend(1);
+        VirtualUnit* unit = backend.unit(0);
+        SlowUnit(unit, replyMs);
+        LinkedWindow w(&backend);
+        w.window->ConnectUSB(false);
+        QVERIFY(g_UsbLinked);
+        QVERIFY(QTest::qWaitFor([&] { return unit->requestCount() > 0; }, 10000));
+        shell->presenter.clear();
+        WarningLog log;
+        w.window->ShutDown();
+        QVERIFY(!g_UsbLinked);
+        // The version read and the 19 reads after it did not all go out.
+        QVERIFY2(unit->requestCount() < 20, qPrintable(QString::number(unit->requestCount())));
+        QVERIFY2(log.Lines().filter(QStringLiteral("Closing:")).isEmpty(), qPrintable(log.Lines().join('\n')));
+        QVERIFY(shell->presenter.messages.isEmpty());
+    }
+
+    // A slow unit given up on lacks what closing tells, no more: the settings apart from the
+    // window's, counted on the unit itself, on the terminal and in the notice.
+    void givingUpOnASlowUnitTellsWhatIsApart_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<int>("replyMs");
+        QTest::newRow("band edits, 1200 ms a reply") << "bands" << 1200;
+        QTest::newRow("band edits, 2000 ms a reply") << "bands" << 2000;
+        QTest::newRow("reset EQ on six linked outputs, 1200 ms a reply") << "reset" << 1200;
+    }
+    void givingUpOnASlowUnitTellsWhatIsApart()
+    {
+        QFETCH(QString, work);
+        QFETCH(int, replyMs);
+        VirtualBackend backend(1);
+        VirtualUnit* unit = backend.unit(0);
+        ProgramBlock marked = unit->liveProgram();
+        MarkBands(marked);
+        unit->setLiveProgram(marked);
+        LinkedWindow w(&backend);
+        MXQ736* window = w.window.get();
+        QVERIFY(w.linkAndSettle());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->WaitDialog()->isVisible(), 8000);
+        QCOMPARE(SettingsApart(unit), 0);
+        SlowUnit(unit, replyMs);
+        const int mark = unit->requestCount();
+        if (work == QLatin1String("bands")) {
+            EditBands(25);
+        } else {
+            for (int ch = 0; ch < kOutputCount; ++ch)
+                g_LinkGroup[ch] = g_LinkGroup[0];
+            shell->presenter.messageAnswers << 1;
+            QVERIFY(QMetaObject::invokeMethod(window, "on_QBtn_EQ_Reset_clicked"));
+        }
+        // The first write is on its way and unanswered.
+        QVERIFY(QTest::qWaitFor([&] { return Received(unit, mark, kKindWrite, kClassOutput, 0, 0); }, 10000));
+        shell->presenter.clear();
+        WarningLog log;
+        w.window->ShutDown();
+        QVERIFY(!g_UsbLinked);
+        const int apart = SettingsApart(unit);
+        QVERIFY(apart > 1);
+        QCOMPARE(log.NumberAfter(QStringLiteral("; not sent to the unit: ")), apart);
+        QCOMPARE(shell->presenter.messages.size(), 1);
+        const QString text = shell->presenter.messages.first().text;
+        QVERIFY2(text.contains(QStringLiteral("%1 项设置未发送到设备。").arg(apart)), qPrintable(text));
     }
 
     // A factory restore confirmed just before the window closes is loaded and reaches the
@@ -608,8 +900,8 @@ private slots:
         SessionCloser::SetStallLimit(1500);
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^Closing: nothing sent to the unit completed for 1500 "
-                                                               "ms; not sent to the unit: 0 queued requests, [1-9]\\d* "
-                                                               "changed items$")));
+                                                               "ms; not sent to the unit: [1-9]\\d* settings; sent and "
+                                                               "not confirmed: 0 settings$")));
         shell->presenter.clear();
         const int polls = unit->requestCount();
         w.window->ShutDown();
@@ -681,7 +973,7 @@ private slots:
         std::this_thread::sleep_for(std::chrono::milliseconds((phase - clock.msecsSinceReference() % 1000 + 1000) % 1000));
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^Closing: the unit stopped answering; not sent to the "
-                                                               "unit: [1-9]\\d* queued requests, \\d+ changed items$")));
+                                                               "unit: 0 settings; sent and not confirmed: 1 settings$")));
         clock.start();
         w.window->ShutDown();
         const qint64 took = clock.elapsed();
@@ -721,7 +1013,8 @@ private slots:
             unplug.kind = UnitFault::RemoveAt;
             unit->addFault(unplug);
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Closing: the link to the unit ended; "
-                                                                                 "not sent to the unit: 1 queued")));
+                                                                                 "not sent to the unit: 0 settings; "
+                                                                                 "sent and not confirmed: 1 settings$")));
         } else {
             g_CommandPending = g_DownloadSinglePending = true;
         }

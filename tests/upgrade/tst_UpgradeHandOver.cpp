@@ -376,6 +376,7 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
                                                    "^Signal %1 during the firmware upgrade: the program ends when the "
                                                    "upgrade has ended$").arg(signalNumber)));
+        QTest::ignoreMessage(QtWarningMsg, "Closing: 固件更新完成");
         UpgradeRun run;
         run.file = mcuFile;
         run.inGap = [&] {
@@ -403,8 +404,10 @@ private slots:
         QCOMPARE(g_UpgradeMode, 0);
         QCOMPARE(g_UpgradeInProgress, 0);
         QVERIFY(!g_UsbLinked);
-        // Closing shows nothing, not even the end of the upgrade.
-        QCOMPARE(presenter().messageTexts(), QStringList{});
+        // The end of the upgrade is told by the closing notice alone.
+        QCOMPARE(presenter().messageTexts(), QStringList{QStringLiteral("固件更新完成")});
+        QCOMPARE(presenter().messages.first().mode, 7);
+        QCOMPARE(presenter().messages.first().kind, 5);
     }
 
     // A second unit with the unit's ids that never answered the version read in this run:
