@@ -2,11 +2,13 @@
 // fonts follow the server's dots per inch: at 96, 144 and 192 dpi and in every language,
 // every label, button and list entry of it fits where it is drawn (TextFitFaults). The
 // window probe opens each window and says what does not fit.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 #include <memory>
 #include <vector>
@@ -139,6 +141,12 @@ private slots:
             settings.setValue(QStringLiteral("Lang"), lang);
             settings.setValue(QStringLiteral("SplashMs"), 0);
             settings.setValue(QStringLiteral("UpgradeOpenMs"), 10000);
+            // Qt's chooser as a person may have left it at a lower scale: its places
+            // narrowed to a few letters.
+            QSettings qt(home->filePath(QStringLiteral("QtProject.conf")), QSettings::IniFormat);
+            qt.setValue(QStringLiteral("FileDialog/sidebarWidth"), 40);
+            qt.setValue(QStringLiteral("FileDialog/shortcuts"),
+                        QStringList{QStringLiteral("file:"), QUrl::fromLocalFile(QDir::homePath()).toString()});
             configHomes.insert(lang, home);
         }
         windows = ListWindows();
