@@ -23,6 +23,7 @@
 #include "channels/CCFStatic.h"
 #include "channels/CH_GainPhaseForm.h"
 #include "channels/CH_OutRoute.h"
+#include "controls/TextFit.h"
 #include "channels/Channel_LineDlg.h"
 #include "channels/HLP_Dlg.h"
 #include "channels/MainGain_Dlg.h"
@@ -63,7 +64,6 @@ namespace {
 
 constexpr int kLanguageJapanese = 3;
 // Between a button's text and its edges, before scaling.
-constexpr int kButtonTextMargin = 4;
 // The closing notice closes itself.
 constexpr int kClosingNoticeMode = 7;
 constexpr int kClosingNoticeMs = 2200;
@@ -476,6 +476,8 @@ void MXQ736::ApplyLanguageSizes()
     // on the right too and stands in the middle.
     for (myPushButton* button : {ui->QBtn_RL_Link, ui->QBtn_EQ_Bypass, ui->QBtn_EQ_Reset, ui->QBtn_CHLock})
         button->SetTextWidthCut(2 * button->TextLeftMargin());
+    // The mode buttons end at the equaliser panel's right side: their texts are kept off it.
+    ui->horizontalLayout_4->setContentsMargins(0, 0, TextFitMargin(), 0);
     FitResetButton();
 }
 
@@ -490,7 +492,7 @@ void MXQ736::FitResetButton()
     option.text = button->text();
     const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
     const int around = button->width() - contents.width();
-    const int need = around + button->fontMetrics().horizontalAdvance(button->text()) + 2 * ScaleTrunc(kButtonTextMargin);
+    const int need = around + TextFitWidth(button->fontMetrics(), button->text());
     button->setFixedSize(qMax(ScaleTrunc(70), need), ScaleTrunc(24));
 }
 

@@ -3,17 +3,20 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QListView>
 #include <QMenu>
 #include <QTreeView>
 
 #include "app/QMsgBox.h"
+#include "controls/TextFit.h"
 #include "controls/TransientOwner.h"
 #include "model/TextHelpers.h"
 #include "model/UiScale.h"
 
 namespace {
 
-const QFileDialog::Options kChooserOptions = QFileDialog::DontUseNativeDialog;
+// The program asks its own replace question, which takes a click.
+const QFileDialog::Options kChooserOptions = QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite;
 
 // At scale 1.0: wide enough for the detail view's name, size, type and date columns
 // beside the side entries.
@@ -31,6 +34,7 @@ QString RunChooser(QWidget* parent, const QString& caption, const QString& dir, 
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     SizeFileChooser(&dialog);
     FitChooserColumns(&dialog);
+    FitChooserPlaces(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
@@ -94,6 +98,21 @@ void FitChooserColumns(QFileDialog* dialog)
     header->setStretchLastSection(false);
     for (int column = 0; column < header->count(); ++column)
         header->setSectionResizeMode(column, column == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+}
+
+void FitChooserPlaces(QFileDialog* dialog)
+{
+    auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+    if (!places || !places->model())
+        return;
+    int widest = 0;
+    const QAbstractItemModel* model = places->model();
+    for (int row = 0; row < model->rowCount(places->rootIndex()); ++row)
+        widest = qMax(widest, places->sizeHintForIndex(model->index(row, 0, places->rootIndex())).width());
+    // The entries, with room for a scroll bar down the list when there are many.
+    const int need = widest + 2 * places->frameWidth() + places->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+        + 2 * TextFitMargin();
+    places->setMinimumWidth(qMax(places->minimumWidth(), need));
 }
 
 void MsgBoxPresenter::Install()

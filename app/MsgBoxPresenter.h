@@ -26,3 +26,5 @@ void SizeFileChooser(QFileDialog* dialog);
 // The detail view's columns of Qt's chooser fitted to its view: the name column takes
 // what the others leave.
 void FitChooserColumns(QFileDialog* dialog);
+// The places beside the folder view as wide as their widest entry.
+void FitChooserPlaces(QFileDialog* dialog);

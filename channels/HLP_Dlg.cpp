@@ -9,6 +9,7 @@
 #include "controls/ComBoxBtn.h"
 #include "controls/FormScaling.h"
 #include "controls/NumSpin.h"
+#include "controls/TextFit.h"
 #include "controls/myPushButton.h"
 #include "model/ByteOrder.h"
 #include "model/GlobalConstants.h"
@@ -22,7 +23,6 @@ constexpr int kMaxFreq = 20000;
 constexpr int kControlHeight = 20;
 constexpr int kGroupHeight = 150;
 constexpr int kGroupMargin = 15;
-constexpr int kTextMargin = 4;
 
 // Room for the longest frequency text beside the combo boxes, which ask for the width of
 // their own texts.
@@ -34,8 +34,8 @@ void FitWidestFrequency(NumSpin* spin)
     option.buttonSymbols = spin->buttonSymbols();
     const QRect field = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, spin);
     const int around = spin->width() - field.width();
-    const int text = spin->fontMetrics().horizontalAdvance(QString::number(kMaxFreq) + QStringLiteral("Hz"));
-    spin->setMinimumWidth(qMax(spin->minimumWidth(), around + text + 2 * ScaleTrunc(kTextMargin)));
+    const int text = TextFitWidth(spin->fontMetrics(), QString::number(kMaxFreq) + QStringLiteral("Hz"));
+    spin->setMinimumWidth(qMax(spin->minimumWidth(), around + text));
 }
 
 // The form's fixed group height and margins, scaled to the screen.

@@ -2,6 +2,7 @@
 
 #include "channels/OutputHost.h"
 #include "controls/FormScaling.h"
+#include "controls/TextFit.h"
 #include "model/ByteOrder.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
@@ -23,6 +24,8 @@ PhaseGainForm::PhaseGainForm(QWidget* parent) : QWidget(parent), ui(new Ui::Phas
 {
     ui->setupUi(this);
     ScaleFormLimits(this);
+    // The channel's name stands at the panel's left side: kept off it.
+    ui->Label_CurCHName->setContentsMargins(TextFitMargin(), 0, 0, 0);
     myPushButton* phase = ui->QBtn_Phase;
     phase->SetPixmaps(OutputPicture("Phase_Normal"), OutputPicture("Phase_Focus"), OutputPicture("Phase_Sel"),
                       OutputPicture("Phase_Sel"), QString(), QString());

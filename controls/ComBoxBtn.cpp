@@ -2,17 +2,12 @@
 
 #include "controls/ComboBoxDelegate.h"
 #include "controls/PopupLineEdit.h"
+#include "controls/TextFit.h"
 #include "model/TextHelpers.h"
-#include "model/UiScale.h"
 
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QWheelEvent>
-
-namespace {
-// Between the text and the box's edge or arrow, before scaling.
-constexpr int kTextMargin = 4;
-} // namespace
 
 ComBoxBtn::ComBoxBtn(QWidget* parent) : QComboBox(parent)
 {
@@ -63,12 +58,11 @@ int ComBoxBtn::WidthForItems() const
     initStyleOption(&option);
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     const int around = width() - field.width();
-    const QFontMetrics metrics = m_LineEdit->fontMetrics();
-    int widest = 0;
+    QStringList texts;
     for (int i = 0; i < count(); ++i)
-        widest = qMax(widest, metrics.horizontalAdvance(itemText(i)));
+        texts.append(itemText(i));
     const QMargins m = m_LineEdit->contentsMargins() + m_LineEdit->textMargins();
-    return around + widest + m.left() + m.right() + 2 * ScaleTrunc(kTextMargin);
+    return around + TextFitWidth(m_LineEdit->fontMetrics(), texts) + m.left() + m.right();
 }
 
 QSize ComBoxBtn::minimumSizeHint() const

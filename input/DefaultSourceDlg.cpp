@@ -13,6 +13,7 @@ namespace {
 constexpr int kWidth = 348;
 constexpr int kHeight = 190;
 constexpr double kDragStrip = 25;
+const QRect kPromptGeometry(20, 60, 311, 31);
 
 } // namespace
 
@@ -23,9 +24,19 @@ DefaultSourceDlg::DefaultSourceDlg(QWidget* parent) : QDialog(parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_Close->hide();
     m_Title->hide();
+    FitPrompt();
     const QString output = g_ThemeFolders.value(ThemeOutput);
     m_SourceBox->SetPixmaps(output + QStringLiteral("CH_Map_Normal"), output + QStringLiteral("CH_Map_Focus"));
     m_SourceBox->setCurrentIndex(0);
+}
+
+void DefaultSourceDlg::FitPrompt()
+{
+    m_Text->ensurePolished();
+    const QRect lines = m_Text->fontMetrics().boundingRect(QRect(0, 0, kPromptGeometry.width(), QWIDGETSIZE_MAX / 2),
+                                                           Qt::AlignCenter | Qt::TextWordWrap, m_Text->text());
+    const int height = qMax(kPromptGeometry.height(), lines.height());
+    m_Text->setGeometry(kPromptGeometry.x(), kPromptGeometry.bottom() + 1 - height, kPromptGeometry.width(), height);
 }
 
 void DefaultSourceDlg::BuildForm()
@@ -42,8 +53,9 @@ void DefaultSourceDlg::BuildForm()
 
     m_Text = new QLabel(tr("请选择开机默认音源："), this);
     m_Text->setObjectName(QStringLiteral("QLabel_BootSourceText"));
-    m_Text->setGeometry(20, 60, 311, 31);
+    m_Text->setGeometry(kPromptGeometry);
     m_Text->setAlignment(Qt::AlignCenter);
+    m_Text->setWordWrap(true);
 
     m_Title = new QLabel(tr("开机默认音源"), this);
     m_Title->setObjectName(QStringLiteral("QWidget_Title_Label"));

@@ -28,6 +28,9 @@ private slots:
 
 private:
     void BuildForm();
+    // The prompt wraps where the screen's font makes it wider than the form, and grows
+    // upwards, clear of the box below it.
+    void FitPrompt();
 
     ComBoxBtn* m_SourceBox = nullptr;
     QLabel* m_Text = nullptr;

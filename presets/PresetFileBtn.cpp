@@ -115,11 +115,11 @@ void PresetFileBtn::RememberFolderOf(const QString& path)
     CommitSettings(settings);
 }
 
-// The chooser asked about the name as chosen; a suffix added to it names another file,
-// which is replaced only when the person clicks to say so.
-bool PresetFileBtn::MayReplace(const QString& chosen, const QString& path)
+// The chooser asks nothing: a file there, under the name chosen or with the suffix added,
+// is replaced only when the person clicks to say so.
+bool PresetFileBtn::MayReplace(const QString& path)
 {
-    if (path == chosen || !QFileInfo::exists(path))
+    if (!QFileInfo::exists(path))
         return true;
     const QString question = tr("%1 已存在。\n要替换它吗？").arg(QFileInfo(path).fileName());
     return PresentClickOnlyQuestion(question, kMessageKindWarning, kMessageModeConfirmCancel) == 1;
@@ -127,13 +127,13 @@ bool PresetFileBtn::MayReplace(const QString& chosen, const QString& path)
 
 // A folder of that name is not a file to replace: the save fails at once, with its own
 // message and without the question.
-bool PresetFileBtn::MaySaveAs(const QString& chosen, const QString& path, const QString& failure)
+bool PresetFileBtn::MaySaveAs(const QString& path, const QString& failure)
 {
     if (QFileInfo(path).isDir()) {
         Report(failure, kMessageKindError);
         return false;
     }
-    return MayReplace(chosen, path);
+    return MayReplace(path);
 }
 
 void PresetFileBtn::OnOpenSiglePreset()
@@ -185,7 +185,7 @@ void PresetFileBtn::OnSaveSiglePreset()
     const QString chosen = PresentSaveFileName(this, tr("另存为电脑上场景文件"), m_PresetFolder, SingleFilter());
     const QString path = WithSuffix(chosen, SingleSuffix());
     const QString failure = tr("另存为电脑上场景保存错误");
-    if (path.isEmpty() || !MaySaveAs(chosen, path, failure))
+    if (path.isEmpty() || !MaySaveAs(path, failure))
         return;
     RememberFolderOf(path);
     if (!m_PresetFile.SaveFile(path, true)) {
@@ -203,7 +203,7 @@ void PresetFileBtn::OnSaveAllPreset()
     const QString path = WithSuffix(chosen, WholeSuffix());
     // Asked before the stored programs are read.
     m_WholeUnitCutOff = false;
-    m_WholeUnitPath = MaySaveAs(chosen, path, WholeUnitSaveFailure()) ? path : QString();
+    m_WholeUnitPath = MaySaveAs(path, WholeUnitSaveFailure()) ? path : QString();
     if (m_WholeUnitPath.isEmpty())
         return;
     g_ReadAllProgramsPending = true;

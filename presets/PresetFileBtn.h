@@ -50,8 +50,8 @@ private:
     void InitMenu();
     void CheckPresetFolder();
     void RememberFolderOf(const QString& path);
-    bool MayReplace(const QString& chosen, const QString& path);
-    bool MaySaveAs(const QString& chosen, const QString& path, const QString& failure);
+    bool MayReplace(const QString& path);
+    bool MaySaveAs(const QString& path, const QString& failure);
     static QString WholeUnitSaveFailure();
     void ApplyProgramName(const QString& path, bool wholeUnit);
 

@@ -9,6 +9,7 @@
 #include <QStyleOption>
 
 #include "controls/FormScaling.h"
+#include "controls/TextFit.h"
 #include "device/firmware/UpgradeGlobals.h"
 #include "model/TextHelpers.h"
 #include "model/UiScale.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr int kDesignWidth = 330;
 constexpr int kDesignHeight = 228;
 constexpr double kDragStrip = 150;
+constexpr int kTextTop = 196;
+constexpr int kTextHeight = 21;
 
 } // namespace
 
@@ -28,9 +31,14 @@ UpgradeProcessDlg::UpgradeProcessDlg(QWidget* parent) : QDialog(parent)
     resize(kDesignWidth, kDesignHeight);
     setMinimumSize(kDesignWidth, kDesignHeight);
 
+    // The caption in the background's title strip, as the firmware dialog has it.
+    m_Title = new QLabel(this);
+    m_Title->setObjectName(QStringLiteral("QWidget_Title_Label"));
+    m_Title->setGeometry(10, 4, 291, 20);
+
     m_Text = new QLabel(this);
     m_Text->setObjectName(QStringLiteral("Qlabel_Upgrade_Text"));
-    m_Text->setGeometry(0, 196, kDesignWidth, 21);
+    m_Text->setGeometry(0, kTextTop, kDesignWidth, kTextHeight);
     m_Text->setAlignment(Qt::AlignCenter);
     m_Text->setWordWrap(true);
 
@@ -41,6 +49,7 @@ UpgradeProcessDlg::UpgradeProcessDlg(QWidget* parent) : QDialog(parent)
     m_Bar->setTextVisible(false);
 
     setWindowTitle(SingleLineTitle(tr("固件升级中，请勿关闭")));
+    m_Title->setText(windowTitle());
     m_Text->setText(tr("固件升级中，请勿关闭！"));
     QMetaObject::connectSlotsByName(this);
     InitDialog();
@@ -58,6 +67,26 @@ void UpgradeProcessDlg::InitDialog()
     ScaleDescendantsFixed(this);
     setMinimumSize(ScaleTrunc(kDesignWidth), ScaleTrunc(kDesignHeight));
     resize(ScaleTrunc(kDesignWidth), ScaleTrunc(kDesignHeight));
+    FitStatusLine();
+}
+
+void UpgradeProcessDlg::FitStatusLine()
+{
+    m_Text->ensurePolished();
+    const int margin = TextFitMargin();
+    const int room = ScaleTrunc(kDesignWidth) - 2 * margin;
+    const QRect lines = m_Text->fontMetrics().boundingRect(QRect(0, 0, room, QWIDGETSIZE_MAX / 2),
+                                                           int(m_Text->alignment()) | Qt::TextWordWrap, m_Text->text());
+    const int height = qMax(ScaleTrunc(kTextHeight), lines.height());
+    m_Text->setFixedSize(room, height);
+    m_Text->move(margin, ScaleTrunc(kTextTop));
+    // A second line makes the dialog taller, never narrower or shorter than its form.
+    const int below = ScaleTrunc(kDesignHeight) - ScaleTrunc(kTextTop + kTextHeight);
+    const int dialogHeight = qMax(ScaleTrunc(kDesignHeight), m_Text->y() + height + below);
+    if (dialogHeight != minimumHeight()) {
+        setMinimumHeight(dialogHeight);
+        resize(width(), dialogHeight);
+    }
 }
 
 void UpgradeProcessDlg::SetHexPersent(int n)
@@ -79,6 +108,7 @@ void UpgradeProcessDlg::SetHexPersent(int n)
 void UpgradeProcessDlg::SetHexProcess(const QString& text)
 {
     m_Text->setText(tr("固件升级中，当前进度：%1").arg(text));
+    FitStatusLine();
 }
 
 void UpgradeProcessDlg::Finish()

@@ -32,7 +32,10 @@ protected:
 
 private:
     void InitDialog();
+    // The status line across the dialog, kept off its sides, as high as its lines need.
+    void FitStatusLine();
 
+    QLabel* m_Title = nullptr;
     QLabel* m_Text = nullptr;
     QProgressBar* m_Bar = nullptr;
     FramelessHelper m_Frameless{this};

@@ -340,13 +340,16 @@ void TestPresetFileBtn::replacingAFileIsAsked_data()
         QTest::addRow("%snew name", kind) << whole << "MyTune" << false << 1 << false << true;
         QTest::addRow("%sfile there, kept", kind) << whole << "MyTune" << true << 0 << true << false;
         QTest::addRow("%sfile there, replaced", kind) << whole << "MyTune" << true << 1 << true << true;
-        // The chooser asked about the name itself.
-        QTest::addRow("%ssuffix chosen", kind) << whole << (whole ? "MyTune.jsah" : "MyTune.jssh") << true << 0
-                                               << false << true;
+        // The chooser asks nothing: the name chosen with its suffix is asked about too.
+        QTest::addRow("%ssuffix chosen, kept", kind) << whole << (whole ? "MyTune.jsah" : "MyTune.jssh") << true << 0
+                                                     << true << false;
+        QTest::addRow("%ssuffix chosen, replaced", kind) << whole << (whole ? "MyTune.jsah" : "MyTune.jssh") << true
+                                                         << 1 << true << true;
     }
 }
 
-// A name chosen without the suffix: the question covers the file really written.
+// A file there under the name chosen, or under it with the suffix added: the program asks
+// whether to replace it.
 void TestPresetFileBtn::replacingAFileIsAsked()
 {
     QFETCH(bool, whole);
@@ -521,6 +524,7 @@ void TestPresetFileBtn::saveCutShortKeepsTheOlderFile()
     presenter.triggerMenuChoice = true;
     presenter.menuChoices << (whole ? kSaveAll : kSaveSingle);
     presenter.fileAnswers << path;
+    presenter.messageAnswers << 1; // replace
     PresetFileBtn button;
     QSignalSpy named(&button, &PresetFileBtn::updateEffName);
     if (whole) {
@@ -535,9 +539,13 @@ void TestPresetFileBtn::saveCutShortKeepsTheOlderFile()
         button.click();
     }
 
-    QCOMPARE(presenter.messageTexts(),
-             QStringList{whole ? QStringLiteral("保存整机场景错误") : QStringLiteral("另存为电脑上场景保存错误")});
-    QCOMPARE(presenter.messages[0].kind, 3);
+    // Over an older file the person was asked and said to replace it.
+    QStringList shown;
+    if (exists)
+        shown << QStringLiteral("%1 已存在。\n要替换它吗？").arg(file);
+    shown << (whole ? QStringLiteral("保存整机场景错误") : QStringLiteral("另存为电脑上场景保存错误"));
+    QCOMPARE(presenter.messageTexts(), shown);
+    QCOMPARE(presenter.messages.last().kind, 3);
     QCOMPARE(ReadBytes(path), old);
     const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QCOMPARE(left, exists ? QStringList{file} : QStringList{});

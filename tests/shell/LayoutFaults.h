@@ -15,6 +15,7 @@
 
 #include "controls/myPushButton.h"
 #include "model/UiScale.h"
+#include "tests/shell/TextFitFaults.h"
 #include "tests/support/Screenshots.h"
 
 namespace layoutfaults {
@@ -150,7 +151,8 @@ inline QList<QPair<QString, QStringList>> MainWindowFaults(const QWidget& window
             combos << ComboFaults(combo);
     return {{QStringLiteral("panels"), panels},
             {QStringLiteral("combo boxes"), combos},
-            {QStringLiteral("fixed buttons"), FixedButtonFaults(window)}};
+            {QStringLiteral("fixed buttons"), FixedButtonFaults(window)},
+            {QStringLiteral("texts"), textfit::TextFitFaults(&window)}};
 }
 
 } // namespace layoutfaults

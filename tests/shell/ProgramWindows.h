@@ -56,7 +56,7 @@ inline const std::map<QString, Factory>& Dialogs()
     return dialogs;
 }
 
-// Windows whose title depends on how they are opened.
+// Windows whose title or texts depend on how they are opened or what they show.
 inline const std::map<QString, Factory>& MoreWindows()
 {
     static const std::map<QString, Factory> windows = {
@@ -75,6 +75,12 @@ inline const std::map<QString, Factory>& MoreWindows()
          [] {
              auto* dialog = new MCUPreset_Load_Save_Dlg;
              dialog->SetMode(false);
+             return dialog;
+         }},
+        {"firmware progress counting",
+         [] {
+             auto* dialog = new UpgradeProcessDlg;
+             dialog->SetHexProcess(QStringLiteral("100.00%"));
              return dialog;
          }},
         {"preset name slot 6",

@@ -2,7 +2,7 @@
 // window's parts in the order the server's events come in and fonts follow the server's
 // dots per inch: through maximise, restore and language switches, in every language, at
 // 96, 144 and 192 dpi, the band captions stay inside their holder and in line with their
-// rows, panels fill their place, and combo box and button texts fit.
+// rows, panels fill their place, and combo box, label and button texts fit.
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -32,7 +32,7 @@ const char* const kSteps[] = {"shown",
                               "restored by the window manager",
                               "language switched back while restored"};
 // What is checked after each step: the band captions, then the other kinds of layout fault.
-const char* const kChecks[] = {"", " / panels", " / combo boxes", " / fixed buttons"};
+const char* const kChecks[] = {"", " / panels", " / combo boxes", " / fixed buttons", " / texts"};
 
 const char* LanguageName(int lang) { return lang == 2 ? "zh" : lang == 1 ? "en" : "ja"; }
 

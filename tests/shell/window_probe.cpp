@@ -2,7 +2,8 @@
 // of its windows the way a user does and prints where the X server has that window's
 // frame and the frame of the window it comes from:
 //   "frame X Y W H owner X Y W H area X Y W H"   (area: the free area of the screen)
-// or "error <what>". "--list" prints the name and class of every window it can open.
+// or "error <what>"; with "--texts" after the name, what does not fit of its texts
+// (TextFitFaults). "--list" prints the name and class of every window it can open.
 // The settings (language, timings) come from $XDG_CONFIG_HOME.
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,6 +38,8 @@
 #include "model/ParameterModel.h"
 #include "presets/PresetFileBtn.h"
 #include "tests/shell/ProbeStartup.h"
+#include "tests/shell/TextFitFaults.h"
+#include "upgrade/UpgradeProcessDlg.h"
 
 namespace {
 
@@ -127,9 +130,23 @@ QRect ServerFrame(const QWidget* window)
     return X11Display::OuterFrame(X11Display::Window(window->window()->internalWinId()));
 }
 
+// With "--texts" after the window's name the probe prints, in place of the frames, what
+// does not fit of the window's texts: "texts ok" or "texts <fault>; <fault>".
+bool g_ReportTexts = false;
+
+[[noreturn]] void ReportTexts(QWidget* window)
+{
+    // Laid out as the user first sees it.
+    QCoreApplication::processEvents();
+    const QStringList faults = textfit::TextFitFaults(window);
+    Finish("texts " + (faults.isEmpty() ? QByteArray("ok") : faults.join(QStringLiteral("; ")).toUtf8()));
+}
+
 [[noreturn]] void Report(const char* className, const QWidget* owner)
 {
     QWidget* window = WaitShown(className);
+    if (g_ReportTexts)
+        ReportTexts(window);
     const QRect area = owner->window()->screen()->availableGeometry();
     Finish("frame " + Rect(ServerFrame(window)) + " owner " + Rect(ServerFrame(owner)) + " area " + Rect(area));
 }
@@ -287,6 +304,17 @@ const std::vector<ProbeWindow>& Windows()
              g_UpgradeDeviceIndex = 0;
              w.ShowUpgradeProcess();
          })},
+        {"upgrade progress counting", "UpgradeProcessDlg",
+         [](MXQ736& w) {
+             Then([&w] {
+                 // The longest progress line it shows.
+                 static_cast<UpgradeProcessDlg*>(WaitShown("UpgradeProcessDlg"))->SetHexProcess(QStringLiteral("100.00%"));
+                 Report("UpgradeProcessDlg", &w);
+             });
+             g_UpgradeDevicePaths = QStringList{g_DevicePath};
+             g_UpgradeDeviceIndex = 0;
+             w.ShowUpgradeProcess();
+         }},
         {"message", "QMsgBox",
          ModalOfMain("QMsgBox", [](MXQ736&) { PresentMessage(QStringLiteral("message"), 2, 2, 0); })},
         {"message over a dialog", "QMsgBox",
@@ -308,12 +336,13 @@ const std::vector<ProbeWindow>& Windows()
              });
              Options(w)->On_Open_Upgrade_Dlg();
          }},
-        {"replace question", "QMessageBox",
+        {"replace question", "QMsgBox",
          [](MXQ736& w) {
              const QString existing = ExistingPresetFile();
-             Then([existing] {
+             Then([existing, &w] {
                  auto* chooser = static_cast<QFileDialog*>(WaitShown("QFileDialog"));
-                 Then([chooser] { Report("QMessageBox", chooser); });
+                 // Asked once the chooser has closed, over the main window.
+                 ReportWhenShown("QMsgBox", &w);
                  // Typed, as a user types the whole name.
                  auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                  if (!name)
@@ -382,6 +411,7 @@ int main(int argc, char* argv[])
     }
     if (!chosen)
         Fail(QStringLiteral("no window %1").arg(args.value(1)));
+    g_ReportTexts = args.value(2) == QLatin1String("--texts");
     if (!X11Display::Available())
         Fail(QStringLiteral("not on X11"));
     QSplashScreen* splash = RunStartupSteps();

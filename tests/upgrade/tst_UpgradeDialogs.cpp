@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 #include "device/hid/DeviceBackend.h"
 #include "device/hid/DeviceGlobals.h"
 #include "device/firmware/UpgradeGlobals.h"
@@ -310,6 +312,31 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QCOMPARE(DragFrom(&dlg, 24), QPoint(30, 30));
         QCOMPARE(DragFrom(&dlg, 25), QPoint(0, 0));
+    }
+
+    void captionInTitleStrip_data()
+    {
+        QTest::addColumn<bool>("progress");
+        QTest::newRow("firmware dialog") << false;
+        QTest::newRow("progress dialog") << true;
+    }
+
+    // Both firmware windows are frameless over a background with a title strip: their
+    // caption stands in it.
+    void captionInTitleStrip()
+    {
+        QFETCH(bool, progress);
+        std::unique_ptr<QDialog> dlg;
+        if (progress)
+            dlg = std::make_unique<UpgradeProcessDlg>();
+        else
+            dlg = std::make_unique<UpgradeDlg>();
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        const auto* caption = dlg->findChild<QLabel*>(QStringLiteral("QWidget_Title_Label"));
+        QVERIFY2(caption && caption->isVisible(), "no caption");
+        QCOMPARE(caption->text(), dlg->windowTitle());
+        QVERIFY(caption->geometry().bottom() < 25);
     }
 
     void progress()
