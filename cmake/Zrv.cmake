@@ -36,16 +36,10 @@ function(zrv_library name)
   target_link_options(${name} INTERFACE ${ZRV_SAN_FLAGS})
 endfunction()
 
-# zrv_test_folders(name out): the environment that gives a test folders of its own in the
-# build tree: its temporary folder (TMPDIR), which it must leave as it found it (the tests
-# test_temp_folders_before and _after look), and a home with its settings and data folders,
-# so that no test writes beside the user's files.
-function(zrv_test_folders name out)
-  set_property(GLOBAL APPEND PROPERTY ZRV_TEST_FOLDERS ${name})
-  set(home ${PROJECT_BINARY_DIR}/test-home/${name})
-  set(${out} "TMPDIR=${PROJECT_BINARY_DIR}/test-tmp/${name};HOME=${home}"
-             "XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share" PARENT_SCOPE)
-endfunction()
+# Each test runs in folders of its own below the build tree (tests/folders/own_folders.cpp):
+# a temporary folder, which it must leave as it found it, and a home with its settings and
+# data folders, so that no test writes beside the user's files.
+set(ZRV_TEST_FOLDERS ${PROJECT_BINARY_DIR}/test-folders)
 
 # zrv_test(name SOURCES ... LIBS ... [LABELS ...] [ARGS ...]): QtTest executable run by CTest
 # offscreen (with ARGS on its command line). Label "device" for a test of the link or the unit,
@@ -62,11 +56,9 @@ function(zrv_test name)
   zrv_apply_flags(${name})
   target_compile_definitions(${name} PRIVATE ZRV_SCREENSHOT_ROOT="${PROJECT_BINARY_DIR}/screenshots")
   # The scaled skin pictures the tests make go to the build folder, not the user's cache.
-  add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
-  zrv_test_folders(${name} folders)
+  add_test(NAME ${name} COMMAND zrv_own_folders ${ZRV_TEST_FOLDERS} $<TARGET_FILE:${name}> ${ARG_ARGS})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-cache;XDG_CONFIG_DIRS=${PROJECT_BINARY_DIR}/tests/no-system-settings;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp;${folders}"
-    FIXTURES_REQUIRED zrv_test_folders
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-cache;XDG_CONFIG_DIRS=${PROJECT_BINARY_DIR}/tests/no-system-settings;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp"
     TIMEOUT 300)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
