@@ -26,5 +26,7 @@ Window WindowProperty(Window window, const QByteArray& property);
 QRect OuterFrame(Window window);
 // The server shows the window: it and all its ancestors are mapped.
 bool Viewable(Window window);
+// Tests: how many requests so far waited for the server's reply.
+int RoundTrips();
 
 } // namespace X11Display

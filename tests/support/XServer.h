@@ -28,7 +28,9 @@ struct XServer {
         }
     }
 
-    // screen: "WIDTHxHEIGHTxDEPTH"; dpi: the server's dots per inch, 0 for Xvfb's own.
+    // screen: "WIDTHxHEIGHTxDEPTH"; dpi: the server's dots per inch, 0 for Xvfb's own. With
+    // a window manager, once it manages the screen (wmctrl finds it): a window shown before
+    // would be framed late.
     bool Start(bool withWindowManager, const QString& screen = QStringLiteral("1280x1024x24"), int dpi = 0)
     {
         server.setProgram(QStringLiteral("/bin/sh"));
@@ -55,7 +57,15 @@ struct XServer {
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg")); // its packaged settings
         windowManager.setProcessEnvironment(env);
         windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        return windowManager.waitForStarted(10000);
+        if (!windowManager.waitForStarted(10000))
+            return false;
+        return QTest::qWaitFor([&] {
+            QProcess check;
+            check.setProcessEnvironment(env);
+            check.start(QStringLiteral("wmctrl"), {QStringLiteral("-m")});
+            return (check.waitForFinished(10000) && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0)
+                || windowManager.state() == QProcess::NotRunning;
+        }, 20000) && windowManager.state() == QProcess::Running;
     }
 };
 
