@@ -19,6 +19,8 @@ QRect s_freeAreaOverride;
 
 bool StaysOnTop(const QWidget* window) { return window->windowFlags() & Qt::WindowStaysOnTopHint; }
 
+QRect FromNativePixels(const QRect& native, const QScreen* screen);
+
 // Places every dialog over its owner each time it is shown: its size is final by then,
 // and its native window not yet mapped. A dialog the window manager closed is hidden
 // only, and shown again later. On X11 the dialog is being placed until the server shows
@@ -152,12 +154,19 @@ private:
             Done(handle);
             return;
         }
+        const std::optional<QPoint> at = X11Display::RootPosition(X11Display::Window(handle->winId()));
+        if (!at) {
+            Done(handle);
+            return;
+        }
         --it->triesLeft;
         it->movedFrom = frame;
-        // Qt is first told where the server has it: a move to where Qt believes it already
-        // is sends nothing.
-        window->move(frame.topLeft());
-        window->move(place);
+        // The window itself is moved as far as the frame has to go: Qt may not know the
+        // frame yet. Qt is first told where the server has the window: a move to where Qt
+        // believes it already is sends nothing.
+        const QRect shown(FromNativePixels(QRect(*at, QSize(1, 1)), window->screen()).topLeft(), window->size());
+        window->setGeometry(shown);
+        window->setGeometry(shown.translated(place - frame.topLeft()));
     }
 };
 

@@ -121,6 +121,22 @@ QRect OuterFrame(Window window)
     return frame;
 }
 
+std::optional<QPoint> RootPosition(Window window)
+{
+    if (!Available() || window == 0)
+        return std::nullopt;
+    xcb_connection_t* connection = Connection();
+    xcb_generic_error_t* error = nullptr;
+    xcb_translate_coordinates_reply_t* reply = Counted(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, RootWindow(), 0, 0), &error));
+    std::free(error);
+    std::optional<QPoint> position;
+    if (reply)
+        position = QPoint(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return position;
+}
+
 bool Viewable(Window window)
 {
     if (!Available() || window == 0)
@@ -143,6 +159,7 @@ int ScreenNumber() { return 0; }
 Window SelectionOwner(const QByteArray&) { return 0; }
 Window WindowProperty(Window, const QByteArray&) { return 0; }
 QRect OuterFrame(Window) { return QRect(); }
+std::optional<QPoint> RootPosition(Window) { return std::nullopt; }
 bool Viewable(Window) { return false; }
 
 #endif

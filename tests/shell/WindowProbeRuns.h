@@ -47,7 +47,8 @@ struct ProbeRun {
 };
 
 // Runs every probe, on each server one at a time, on all servers at once; the answers
-// (standard output, then the end of standard error) in the order of the runs.
+// (standard output, then the end of standard error) in the order of the runs. A crowded
+// machine may take minutes.
 inline QList<QByteArray> RunProbes(const QList<ProbeRun>& runs, const std::vector<XServer*>& managed,
                                    const std::vector<XServer*>& bare, const QString& configHome)
 {
@@ -87,7 +88,7 @@ inline QList<QByteArray> RunProbes(const QList<ProbeRun>& runs, const std::vecto
         }
         return any;
     };
-    QTest::qWaitFor([&] { return !busy(); }, 240000);
+    QTest::qWaitFor([&] { return !busy(); }, 540000);
     return answers;
 }
 

@@ -3,6 +3,7 @@
 // with the pointer, resized from its left and top edge, moved and resized by wmctrl and
 // snapped to half the screen, under openbox. The probe starts the program, opens one
 // window as a user does, moves it each way in turn and prints what came of each move.
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,7 +14,14 @@
 
 namespace {
 
-constexpr int kServers = 4;
+constexpr int kServers = 6;
+
+// Windows not moved about, and why.
+const QMap<QString, QString> kNotMoved = {
+    {QStringLiteral("upgrade progress"),
+     QStringLiteral("its upgrade starts ten seconds after it opens and asks a question over it; it is placed as "
+                    "every other frameless dialog")},
+};
 
 // The moves the probe makes, in its order.
 const char* const kMoves[] = {"pointer move", "left and top edge", "wmctrl move and resize", "half-screen snap"};
@@ -42,8 +50,11 @@ private slots:
             QFAIL(qPrintable(missing));
         QVERIFY(configHome.isValid());
         WriteProbeSettings(configHome.path());
-        windows = ProbeWindows();
-        QVERIFY(!windows.isEmpty());
+        for (const auto& w : ProbeWindows()) {
+            if (!kNotMoved.contains(w.first))
+                windows.append(w);
+        }
+        QVERIFY(windows.size() > 10);
         std::vector<XServer*> managed;
         for (int i = 0; i < kServers; ++i) {
             servers.push_back(std::make_unique<XServer>());

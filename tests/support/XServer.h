@@ -59,13 +59,17 @@ struct XServer {
         windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         if (!windowManager.waitForStarted(10000))
             return false;
-        return QTest::qWaitFor([&] {
+        const bool managing = QTest::qWaitFor([&] {
             QProcess check;
             check.setProcessEnvironment(env);
             check.start(QStringLiteral("wmctrl"), {QStringLiteral("-m")});
             return (check.waitForFinished(10000) && check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0)
                 || windowManager.state() == QProcess::NotRunning;
         }, 20000) && windowManager.state() == QProcess::Running;
+        if (!managing)
+            qWarning("openbox on %s: %s", qPrintable(display),
+                     windowManager.readAllStandardError().right(600).constData());
+        return managing;
     }
 };
 
