@@ -255,7 +255,9 @@ struct OwnMoves : QObject {
     window->installEventFilter(&own);
     QByteArray lines;
     for (const Move& move : Moves()) {
-        const QRect before = ServerFrame(window);
+        // Moved once the program has it where the server has it.
+        QRect before;
+        WaitFor([&] { return window->frameGeometry() == (before = ServerFrame(window)); }, kWaitMs);
         move.run(window, before, area);
         QRect frame;
         const auto seen = [&] {
