@@ -99,7 +99,8 @@ QRect OuterFrame(Window window)
     xcb_generic_error_t* error = nullptr;
     Window outer = window;
     for (;;) {
-        xcb_query_tree_reply_t* tree = Counted(xcb_query_tree_reply(connection, xcb_query_tree(connection, outer), &error));
+        xcb_query_tree_reply_t* tree =
+            Counted(xcb_query_tree_reply(connection, xcb_query_tree(connection, outer), &error));
         std::free(error);
         if (!tree)
             return QRect();
