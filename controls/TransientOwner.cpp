@@ -1,7 +1,9 @@
 #include "controls/TransientOwner.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
+#include <QHash>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -17,105 +19,158 @@ QRect s_freeAreaOverride;
 
 bool StaysOnTop(const QWidget* window) { return window->windowFlags() & Qt::WindowStaysOnTopHint; }
 
+QRect FromNativePixels(const QRect& native, const QScreen* screen);
+
 // Places every dialog over its owner each time it is shown: its size is final by then,
 // and its native window not yet mapped. A dialog the window manager closed is hidden
-// only, and shown again later. Once the server shows the dialog (first exposed, or moved
-// by the window manager) it has it where the window manager put it, in the frame it put
-// around it: when that is not where it belongs, the dialog is placed again.
+// only, and shown again later. On X11 the dialog is being placed until the server shows
+// it where it belongs, in the frame the window manager put around it: the size of that
+// frame is known only then, and a frame elsewhere is placed again. From then on the
+// dialog is the user's and the desktop's: it stays wherever they move it, and its events
+// cost no questions to the server.
 class PlaceOnShow : public QObject {
 public:
+    static PlaceOnShow* Instance() { return s_filter; }
+
     static void Install()
     {
-        static QPointer<PlaceOnShow> s_filter;
         if (s_filter || !qApp)
             return;
         s_filter = new PlaceOnShow(qApp);
         qApp->installEventFilter(s_filter);
     }
 
+    bool Placing(const QWindow* handle) const { return m_placing.contains(handle); }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType())
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
             Place(static_cast<QWidget*>(watched));
-        else if (event->type() == QEvent::Expose && watched->isWindowType())
-            PlaceAgain(static_cast<QWindow*>(watched));
-        else if (event->type() == QEvent::Move && event->spontaneous() && watched->isWidgetType()
-                 && static_cast<QWidget*>(watched)->isWindow() && static_cast<QWidget*>(watched)->windowHandle())
-            PlaceAgain(static_cast<QWidget*>(watched)->windowHandle());
+        } else if ((type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize)
+                   && watched->isWindowType() && !m_placing.isEmpty()) {
+            Check(static_cast<QWindow*>(watched));
+        }
         return false;
     }
 
 private:
     using QObject::QObject;
-    static constexpr const char* kPending = "placeOverOwnerTriesLeft";
-    static constexpr const char* kWaits = "placeOverOwnerWaitsLeft";
-    static constexpr const char* kPlacedSize = "placeOverOwnerFrameSize";
-    static constexpr int kTries = 3;
-    // How often, and how long apart, a window exposed before the server maps it is looked
-    // at again: no event may follow once it is mapped.
-    static constexpr int kWaitsMax = 100;
-    static constexpr int kWaitMs = 20;
 
-    static void Place(QWidget* window)
+    struct Placement {
+        int showing = 0;
+        QDeadlineTimer deadline;
+        int lookMs = kFirstLookMs;
+        int triesLeft = kTries;
+        QRect movedFrom; // the frame when last placed again, null before
+    };
+
+    // Frames that are not where they belong are placed again a few times only, so that a
+    // window manager that keeps the dialog elsewhere is not fought.
+    static constexpr int kTries = 3;
+    // The server is looked at again until then, ever less often: Qt may expose a window
+    // before the server maps it, and no event may follow once it is mapped.
+    static constexpr int kFirstLookMs = 20;
+    static constexpr int kLongestLookMs = 320;
+    static constexpr int kPlacingMs = 10000;
+
+    static QPointer<PlaceOnShow> s_filter;
+    QHash<const QWindow*, Placement> m_placing;
+    int m_showings = 0;
+
+    void Place(QWidget* window)
     {
         const QWidget* owner = window->isWindow() ? TransientOwner::PlacedOwnerOf(window) : nullptr;
         if (!owner)
             return;
         TransientOwner::PlaceOver(window, owner);
-        if (QWindow* handle = window->windowHandle()) {
-            handle->setProperty(kPending, kTries);
-            handle->setProperty(kWaits, kWaitsMax);
-            handle->setProperty(kPlacedSize, QVariant());
-        }
-    }
-
-    static void LookAgainLater(QWindow* handle)
-    {
-        const int waits = handle->property(kWaits).toInt();
-        if (waits <= 0)
+        QWindow* handle = window->windowHandle();
+        if (!handle || !X11Display::Available())
             return;
-        handle->setProperty(kWaits, waits - 1);
-        QTimer::singleShot(kWaitMs, handle, [handle] { PlaceAgain(handle); });
+        if (!m_placing.contains(handle))
+            connect(handle, &QObject::destroyed, this, [this, handle] { m_placing.remove(handle); });
+        Placement& placing = m_placing[handle];
+        placing = Placement();
+        placing.showing = ++m_showings;
+        placing.deadline.setRemainingTime(kPlacingMs);
+        LookLater(handle, placing.showing);
     }
 
-    static void PlaceAgain(QWindow* handle)
+    void Done(const QWindow* handle)
     {
-        const QVariant pending = handle->property(kPending);
-        if (!pending.isValid())
+        if (m_placing.remove(handle))
+            disconnect(handle, &QObject::destroyed, this, nullptr);
+    }
+
+    bool Current(const QWindow* handle, int showing) const
+    {
+        const auto it = m_placing.constFind(handle);
+        return it != m_placing.constEnd() && it->showing == showing;
+    }
+
+    // Looks at the server again later, for as long as this showing is being placed.
+    void LookLater(QWindow* handle, int showing)
+    {
+        if (!Current(handle, showing))
+            return;
+        Placement& placing = m_placing[handle];
+        if (placing.deadline.hasExpired()) {
+            Done(handle);
+            return;
+        }
+        const int ms = placing.lookMs;
+        placing.lookMs = qMin(2 * ms, kLongestLookMs);
+        QTimer::singleShot(ms, handle, [this, handle, showing] {
+            if (!Current(handle, showing))
+                return;
+            Check(handle);
+            LookLater(handle, showing);
+        });
+    }
+
+    void Check(QWindow* handle)
+    {
+        auto it = m_placing.find(handle);
+        if (it == m_placing.end())
             return;
         QWidget* window = QWidget::find(handle->winId());
         const QWidget* owner = window && window->isVisible() ? TransientOwner::PlacedOwnerOf(window) : nullptr;
-        // Qt may expose a window before the server maps it: it is looked at again shortly.
-        if (owner && X11Display::Available() && !X11Display::Viewable(X11Display::Window(handle->winId()))) {
-            LookAgainLater(handle);
+        if (!owner) {
+            Done(handle);
             return;
         }
-        const QRect frame = owner ? TransientOwner::FrameOf(window) : QRect();
-        if (frame.isNull()) {
-            handle->setProperty(kPending, QVariant());
+        if (!X11Display::Viewable(X11Display::Window(handle->winId())))
+            return;
+        const QRect frame = TransientOwner::FrameOf(window);
+        const QPoint place = TransientOwner::PlaceFor(frame.size(), owner);
+        if (frame.isNull() || frame.topLeft() == place) {
+            Done(handle);
             return;
         }
-        // Where it belongs: watched on, for a frame the window manager puts around it later.
-        if (frame.topLeft() == TransientOwner::PlaceFor(frame.size(), owner)) {
-            handle->setProperty(kPlacedSize, frame.size());
+        // Placed again, and the window manager has not answered yet.
+        if (frame == it->movedFrom)
+            return;
+        if (it->triesLeft <= 0) {
+            Done(handle);
             return;
         }
-        // Moved in a frame of the size it was placed in: by the user, and left there.
-        if (frame.size() == handle->property(kPlacedSize).toSize())
-            return;
-        const int triesLeft = pending.toInt();
-        if (triesLeft <= 0) {
-            handle->setProperty(kPending, QVariant());
+        const std::optional<QPoint> at = X11Display::RootPosition(X11Display::Window(handle->winId()));
+        if (!at) {
+            Done(handle);
             return;
         }
-        // Placed again until the server has it there; a few times only, so that a window
-        // manager that keeps it elsewhere is not fought. Qt is first told where the server
-        // has it: a move to where Qt believes it already is sends nothing.
-        handle->setProperty(kPending, triesLeft - 1);
-        window->move(frame.topLeft());
-        TransientOwner::PlaceOver(window, owner);
+        --it->triesLeft;
+        it->movedFrom = frame;
+        // The window itself is moved as far as the frame has to go: Qt may not know the
+        // frame yet. Qt is first told where the server has the window: a move to where Qt
+        // believes it already is sends nothing.
+        const QRect shown(FromNativePixels(QRect(*at, QSize(1, 1)), window->screen()).topLeft(), window->size());
+        window->setGeometry(shown);
+        window->setGeometry(shown.translated(place - frame.topLeft()));
     }
 };
+
+QPointer<PlaceOnShow> PlaceOnShow::s_filter;
 
 bool CanOwn(const QWidget* candidate, const QWidget* window)
 {
@@ -159,6 +214,12 @@ void TransientOwner::SetMainWindow(QWidget* window)
 }
 
 QWidget* TransientOwner::MainWindow() { return s_mainWindow.data(); }
+
+bool TransientOwner::Placing(const QWidget* window)
+{
+    const QWindow* handle = window ? window->windowHandle() : nullptr;
+    return handle && PlaceOnShow::Instance() && PlaceOnShow::Instance()->Placing(handle);
+}
 
 QWidget* TransientOwner::OwnerFor(const QWidget* window)
 {

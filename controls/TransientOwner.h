@@ -2,7 +2,8 @@
 // The owner of the program's top-level windows. The dialogs and windows have no parent
 // widget; their native windows are made transient for an owner, so window managers keep
 // them above it and raise them with it. Every dialog, Qt's own ones too, opens centred
-// over its owner each time it is shown.
+// over its owner each time it is shown; once placed, it stays where the user or the
+// desktop moves or resizes it.
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -30,8 +31,12 @@ public:
     // The window a shown dialog is placed over: its parent's window, else the window its
     // native window is transient for; none for other kinds of window (menus, the splash)
     // and windows that stay on top. From SetMainWindow or Attach on, each time such a
-    // dialog is shown it is placed over that window (PlaceOver).
+    // dialog is shown it is placed over that window (PlaceOver), and on X11 placed again
+    // until the server shows it there, in the window manager's frame.
     static QWidget* PlacedOwnerOf(const QWidget* window);
+    // The shown dialog is still being placed: the server does not show it yet, or not yet
+    // where it belongs. Once placed, wherever the user or the desktop moves it, it stays.
+    static bool Placing(const QWidget* window);
 
     // Moves the window centred over the owner's frame, inside the free area of the
     // owner's screen.

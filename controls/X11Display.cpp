@@ -1,5 +1,7 @@
 #include "controls/X11Display.h"
 
+#include <atomic>
+
 #ifdef ZRV_HAVE_XCB
 #include <QX11Info>
 #include <xcb/xcb.h>
@@ -10,8 +12,22 @@
 
 namespace X11Display {
 
+namespace {
+std::atomic<int> s_roundTrips{0};
+} // namespace
+
+int RoundTrips() { return s_roundTrips.load(); }
+
 #ifdef ZRV_HAVE_XCB
 namespace {
+
+// Every reply the functions below wait for is counted.
+template <typename Reply>
+Reply* Counted(Reply* reply)
+{
+    ++s_roundTrips;
+    return reply;
+}
 
 xcb_connection_t* Connection() { return QX11Info::isPlatformX11() ? QX11Info::connection() : nullptr; }
 
@@ -19,8 +35,8 @@ xcb_connection_t* Connection() { return QX11Info::isPlatformX11() ? QX11Info::co
 xcb_atom_t ExistingAtom(xcb_connection_t* connection, const QByteArray& name)
 {
     xcb_generic_error_t* error = nullptr;
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()), &error);
+    xcb_intern_atom_reply_t* reply = Counted(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, uint16_t(name.size()), name.constData()), &error));
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     std::free(error);
@@ -49,7 +65,7 @@ Window SelectionOwner(const QByteArray& selection)
         return 0;
     xcb_generic_error_t* error = nullptr;
     xcb_get_selection_owner_reply_t* reply =
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom), &error);
+        Counted(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom), &error));
     const Window owner = reply ? reply->owner : 0;
     std::free(reply);
     std::free(error);
@@ -65,8 +81,8 @@ Window WindowProperty(Window window, const QByteArray& property)
     if (atom == XCB_ATOM_NONE)
         return 0;
     xcb_generic_error_t* error = nullptr;
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, atom, XCB_ATOM_WINDOW, 0, 1), &error);
+    xcb_get_property_reply_t* reply = Counted(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, atom, XCB_ATOM_WINDOW, 0, 1), &error));
     Window named = 0;
     if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
         std::memcpy(&named, xcb_get_property_value(reply), sizeof(named));
@@ -83,7 +99,8 @@ QRect OuterFrame(Window window)
     xcb_generic_error_t* error = nullptr;
     Window outer = window;
     for (;;) {
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, outer), &error);
+        xcb_query_tree_reply_t* tree =
+            Counted(xcb_query_tree_reply(connection, xcb_query_tree(connection, outer), &error));
         std::free(error);
         if (!tree)
             return QRect();
@@ -95,7 +112,7 @@ QRect OuterFrame(Window window)
         outer = parent;
     }
     xcb_get_geometry_reply_t* geometry =
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, outer), &error);
+        Counted(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, outer), &error));
     std::free(error);
     if (!geometry)
         return QRect();
@@ -105,6 +122,22 @@ QRect OuterFrame(Window window)
     return frame;
 }
 
+std::optional<QPoint> RootPosition(Window window)
+{
+    if (!Available() || window == 0)
+        return std::nullopt;
+    xcb_connection_t* connection = Connection();
+    xcb_generic_error_t* error = nullptr;
+    xcb_translate_coordinates_reply_t* reply = Counted(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, RootWindow(), 0, 0), &error));
+    std::free(error);
+    std::optional<QPoint> position;
+    if (reply)
+        position = QPoint(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return position;
+}
+
 bool Viewable(Window window)
 {
     if (!Available() || window == 0)
@@ -112,7 +145,7 @@ bool Viewable(Window window)
     xcb_connection_t* connection = Connection();
     xcb_generic_error_t* error = nullptr;
     xcb_get_window_attributes_reply_t* reply =
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), &error);
+        Counted(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), &error));
     std::free(error);
     const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
     std::free(reply);
@@ -127,6 +160,7 @@ int ScreenNumber() { return 0; }
 Window SelectionOwner(const QByteArray&) { return 0; }
 Window WindowProperty(Window, const QByteArray&) { return 0; }
 QRect OuterFrame(Window) { return QRect(); }
+std::optional<QPoint> RootPosition(Window) { return std::nullopt; }
 bool Viewable(Window) { return false; }
 
 #endif

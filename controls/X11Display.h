@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QRect>
 #include <cstdint>
+#include <optional>
 
 namespace X11Display {
 
@@ -24,7 +25,12 @@ Window WindowProperty(Window window, const QByteArray& property);
 // coordinates: the window manager's frame around the window, or the window itself where
 // none runs. Null when the window is unknown.
 QRect OuterFrame(Window window);
+// Where the server has the window's top-left corner, in root coordinates (inside the
+// window manager's frame, where one runs); none when the window is unknown.
+std::optional<QPoint> RootPosition(Window window);
 // The server shows the window: it and all its ancestors are mapped.
 bool Viewable(Window window);
+// Tests: how many requests so far waited for the server's reply.
+int RoundTrips();
 
 } // namespace X11Display

@@ -26,7 +26,7 @@ class tst_PointerOverWindows : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString missing = MissingTool({"Xvfb", "openbox"});
+        const QString missing = MissingTool({"Xvfb", "openbox", "wmctrl"});
         if (!missing.isEmpty())
             QFAIL(qPrintable(missing));
         server = std::make_unique<XServer>();

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/support/XServer.h"
+#include "tests/shell/WindowProbeRuns.h"
 
 namespace {
 
@@ -32,23 +32,6 @@ const QMap<QString, QString> kNotProbed = {
     {QStringLiteral("LoadDisplayDlg"), QStringLiteral("the wait overlay, laid exactly over the main window")},
     {QStringLiteral("DefaultSourceDlg"), QStringLiteral("no part of the program opens it")},
 };
-
-struct Probe {
-    QString window;
-    QString server;
-    bool managed;
-    std::unique_ptr<QProcess> process;
-    QByteArray answer;
-};
-
-QStringList ProbeEnvironment(const QString& display, const QString& configHome)
-{
-    QProcessEnvironment env = XcbEnvironment(display);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
-    env.insert(QStringLiteral("ZRV_VIRTUAL_UNIT"), QStringLiteral("1"));
-    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
-    return env.toStringList();
-}
 
 // On each axis the frame is centred over the owner's, unless centred it would stick out
 // of the free area: then it touches that edge.
@@ -86,89 +69,47 @@ class tst_WindowPlacement : public QObject {
     QList<QPair<QString, QString>> windows; // name, class
     QMap<QString, QList<QByteArray>> answers; // "<name>|<managed>" → one answer per start
 
-    QList<QPair<QString, QString>> ListWindows()
+    // Every probe: each window from a fresh start, a few times under openbox.
+    void RunAll()
     {
-        QProcess probe;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        probe.setProcessEnvironment(env);
-        probe.start(QStringLiteral(ZRV_WINDOW_PROBE), {QStringLiteral("--list")});
-        probe.waitForFinished(60000);
-        QList<QPair<QString, QString>> list;
-        for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> fields = line.split('\t');
-            if (fields.size() == 2)
-                list.append({QString::fromUtf8(fields[0]), QString::fromUtf8(fields[1])});
-        }
-        return list;
-    }
-
-    // Runs every probe, each server one at a time, all servers at once.
-    void RunProbes()
-    {
-        struct Lane {
-            XServer* server;
-            bool managed;
-            std::unique_ptr<QProcess> running;
-            QString window;
-        };
-        std::vector<Lane> lanes;
-        for (auto& s : managed)
-            lanes.push_back({s.get(), true, nullptr, {}});
-        for (auto& s : bare)
-            lanes.push_back({s.get(), false, nullptr, {}});
-        QStringList queues[2];
+        QList<ProbeRun> runs;
+        QStringList keys;
         for (const auto& w : windows) {
-            for (int start = 0; start < kManagedStarts; ++start)
-                queues[1].append(w.first);
-            for (int start = 0; start < kBareStarts; ++start)
-                queues[0].append(w.first);
-        }
-        auto busy = [&] {
-            bool any = false;
-            for (Lane& lane : lanes) {
-                if (lane.running && lane.running->state() == QProcess::NotRunning) {
-                    answers[lane.window + QLatin1Char('|') + QString::number(lane.managed)].append(
-                        lane.running->readAllStandardOutput().trimmed() + ' '
-                        + lane.running->readAllStandardError().right(400).simplified());
-                    lane.running.reset();
+            for (int managedRun = 0; managedRun < 2; ++managedRun) {
+                const int starts = managedRun ? kManagedStarts : kBareStarts;
+                for (int start = 0; start < starts; ++start) {
+                    runs.append({{w.first}, managedRun == 1});
+                    keys.append(w.first + QLatin1Char('|') + QString::number(managedRun));
                 }
-                QStringList& queue = queues[lane.managed ? 1 : 0];
-                if (!lane.running && !queue.isEmpty()) {
-                    lane.window = queue.takeFirst();
-                    lane.running = std::make_unique<QProcess>();
-                    lane.running->setEnvironment(ProbeEnvironment(lane.server->display, configHome.path()));
-                    lane.running->start(QStringLiteral(ZRV_WINDOW_PROBE), {lane.window});
-                }
-                any = any || lane.running;
             }
-            return any;
-        };
-        QTest::qWaitFor([&] { return !busy(); }, 240000);
+        }
+        std::vector<XServer*> managedServers;
+        std::vector<XServer*> bareServers;
+        for (auto& s : managed)
+            managedServers.push_back(s.get());
+        for (auto& s : bare)
+            bareServers.push_back(s.get());
+        const QList<QByteArray> got = RunProbes(runs, managedServers, bareServers, configHome.path());
+        for (int i = 0; i < got.size(); ++i)
+            answers[keys[i]].append(got[i]);
     }
 
 private slots:
     void initTestCase()
     {
-        const QString missing = MissingTool({"Xvfb", "openbox", "xdotool"});
+        const QString missing = MissingTool({"Xvfb", "openbox", "wmctrl", "xdotool"});
         if (!missing.isEmpty())
             QFAIL(qPrintable(missing));
         QVERIFY(configHome.isValid());
-        {
-            QSettings settings(configHome.filePath(QStringLiteral("KV ZRV-K720M/Setting.conf")), QSettings::IniFormat);
-            settings.beginGroup(QStringLiteral("Setting"));
-            settings.setValue(QStringLiteral("Lang"), 1);
-            settings.setValue(QStringLiteral("SplashMs"), 0);
-            settings.setValue(QStringLiteral("UpgradeOpenMs"), 10000);
-        }
-        windows = ListWindows();
+        WriteProbeSettings(configHome.path());
+        windows = ProbeWindows();
         QVERIFY(!windows.isEmpty());
         for (int i = 0; i < kManagedServers + kBareServers; ++i) {
             auto server = std::make_unique<XServer>();
             QVERIFY(server->Start(i < kManagedServers, QStringLiteral("1920x1080x24"), 96));
             (i < kManagedServers ? managed : bare).push_back(std::move(server));
         }
-        RunProbes();
+        RunAll();
     }
 
     void cleanupTestCase()

@@ -29,7 +29,7 @@ class tst_X11Display : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString missing = MissingTool({"Xvfb", "openbox"});
+        const QString missing = MissingTool({"Xvfb", "openbox", "wmctrl"});
         if (!missing.isEmpty())
             QFAIL(qPrintable(missing));
         managed = std::make_unique<XServer>();

@@ -4,6 +4,8 @@
 //   "frame X Y W H owner X Y W H area X Y W H"   (area: the free area of the screen)
 // or "error <what>"; with "--texts" after the name, what does not fit of its texts
 // (TextFitFaults). "--list" prints the name and class of every window it can open.
+// "--moved <window>" moves and resizes the window once it is placed, as users and the
+// window manager do, and prints a line per move (see MoveAround).
 // The settings (language, timings) come from $XDG_CONFIG_HOME.
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,6 +34,7 @@
 #include "app/OptionsMenuBtn.h"
 #include "app/Startup.h"
 #include "controls/MessagePresenter.h"
+#include "controls/TransientOwner.h"
 #include "controls/X11Display.h"
 #include "device/hid/DeviceGlobals.h"
 #include "device/link/DataCommunication.h"
@@ -43,7 +46,10 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+// Long enough for a start on a crowded machine.
+constexpr int kWaitMs = 60000;
+// How often a move the window manager has not done is made (see Move::again).
+constexpr int kMovesMade = 3;
 
 // The probe's temporary folder: what it and the program make there goes with it, as the
 // probe ends without running destructors.
@@ -107,11 +113,15 @@ bool Unmapped(const QWidget* window)
     return unmapped;
 }
 
-// The shown window of the class, once the server shows it.
+// The shown window of the class, once the server shows it and the program has placed it.
 QWidget* WaitShown(const char* className)
 {
     QWidget* window = nullptr;
-    if (!WaitFor([&] { return Viewable(window = Shown(className)); }, kWaitMs))
+    const auto placed = [&] {
+        window = Shown(className);
+        return Viewable(window) && !TransientOwner::Placing(window);
+    };
+    if (!WaitFor(placed, kWaitMs))
         Fail(QStringLiteral("%1 not shown").arg(QLatin1String(className)));
     // Whatever the window manager still sends about it is handled first.
     std::free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr));
@@ -125,9 +135,162 @@ QByteArray Rect(const QRect& r)
         + QByteArray::number(r.height());
 }
 
+// Asked here, not through the program's X11Display, whose questions the probe counts.
 QRect ServerFrame(const QWidget* window)
 {
-    return X11Display::OuterFrame(X11Display::Window(window->window()->internalWinId()));
+    xcb_window_t outer = xcb_window_t(window->window()->internalWinId());
+    for (;;) {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(Connection(), xcb_query_tree(Connection(), outer), nullptr);
+        if (!tree)
+            return QRect();
+        const xcb_window_t parent = tree->parent;
+        const bool top = parent == 0 || parent == tree->root;
+        std::free(tree);
+        if (top)
+            break;
+        outer = parent;
+    }
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(Connection(), xcb_get_geometry(Connection(), outer), nullptr);
+    if (!geometry)
+        return QRect();
+    const int border = geometry->border_width;
+    const QRect frame(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
+    std::free(geometry);
+    return frame;
+}
+
+bool g_moveAround = false;
+
+void Run(const QString& tool, const QStringList& args)
+{
+    if (QProcess::execute(tool, args) != 0)
+        Fail(QStringLiteral("%1 %2 failed").arg(tool, args.join(QLatin1Char(' '))));
+}
+
+// A drag with the Alt key held, which openbox takes for a move (button 1) or a resize from
+// the nearest corner (button 3), in small steps as a hand moves.
+void AltDrag(const QPoint& from, const QPoint& by, int button)
+{
+    QStringList args = {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                        QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("mousedown"),
+                        QString::number(button)};
+    constexpr int kSteps = 5;
+    for (int step = 1; step <= kSteps; ++step) {
+        const QPoint at = from + by * step / kSteps;
+        args << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+             << QString::number(at.x()) << QString::number(at.y());
+    }
+    args << QStringLiteral("mouseup") << QString::number(button) << QStringLiteral("keyup") << QStringLiteral("alt");
+    Run(QStringLiteral("xdotool"), args);
+}
+
+struct Move {
+    const char* name;
+    // Made again when the window manager has not done it after a while (a crowded machine):
+    // the move ends where it ends however often it is made.
+    bool again;
+    std::function<void(QWidget*, const QRect& frame, const QRect& area)> run;
+    // The server has the frame where the move puts it.
+    std::function<bool(const QRect& before, const QRect& frame, const QRect& area, bool fixed)> done;
+};
+
+QString WindowId(const QWidget* window) { return QString::number(window->internalWinId()); }
+
+const std::vector<Move>& Moves()
+{
+    static const QPoint kMoveBy(-120, -80);
+    static const QPoint kEdgeBy(-100, -60);
+    static const std::vector<Move> moves = {
+        {"pointer move", true,
+         [](QWidget*, const QRect& frame, const QRect&) { AltDrag(frame.center(), kMoveBy, 1); },
+         [](const QRect& before, const QRect& frame, const QRect&, bool) {
+             return frame.size() == before.size() && frame.topLeft() != before.topLeft();
+         }},
+        // From the top-left corner: the left and the top edge move, the others stay.
+        {"left and top edge", false,
+         [](QWidget*, const QRect& frame, const QRect&) { AltDrag(frame.topLeft() + QPoint(6, 6), kEdgeBy, 3); },
+         [](const QRect& before, const QRect& frame, const QRect&, bool fixed) {
+             return fixed ? frame == before
+                          : frame.topLeft() == before.topLeft() + kEdgeBy && frame.bottomRight() == before.bottomRight();
+         }},
+        {"wmctrl move and resize", true,
+         [](QWidget* window, const QRect&, const QRect&) {
+             Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), WindowId(window),
+                                            QStringLiteral("-e"), QStringLiteral("0,10,10,700,500")});
+         },
+         [](const QRect& before, const QRect& frame, const QRect&, bool fixed) {
+             return qAbs(frame.x() - 10) <= 3 && (fixed || frame.size() != before.size());
+         }},
+        // To the right half of the screen, full height.
+        {"half-screen snap", true,
+         [](QWidget* window, const QRect&, const QRect& area) {
+             const QString id = WindowId(window);
+             Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-b"),
+                                            QStringLiteral("add,maximized_vert")});
+             Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-e"),
+                                            QStringLiteral("0,%1,%2,%3,-1")
+                                                .arg(area.x() + area.width() / 2)
+                                                .arg(area.y())
+                                                .arg(area.width() / 2)});
+         },
+         [](const QRect&, const QRect& frame, const QRect& area, bool fixed) {
+             return qAbs(frame.x() - (area.x() + area.width() / 2)) <= 3
+                 && (fixed || (frame.top() == area.top() && frame.height() == area.height()));
+         }},
+    };
+    return moves;
+}
+
+// Counts the moves and resizes the program makes of a window itself (the user's and the
+// window manager's come from the window system).
+struct OwnMoves : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && !event->spontaneous())
+            ++count;
+        return false;
+    }
+};
+
+// Moves the placed window as users and the window manager do, one move after the other,
+// and prints for each, once the server has the window where the move put it and the
+// program has seen it there, or the program moved it itself:
+//   "moved <name> frame X Y W H program X Y W H own N trips N [unmoved] [fixed]"
+// frame: where the server has the frame; program: where the program has it; own: moves
+// and resizes the program made of it since it was placed; trips: the program's questions
+// to the X server since then; unmoved: the move never came; fixed: the window's size is.
+[[noreturn]] void MoveAround(QWidget* window, const QWidget* owner)
+{
+    const QRect area = owner->window()->screen()->availableGeometry();
+    const int trips = X11Display::RoundTrips();
+    const bool fixed = window->minimumSize() == window->maximumSize();
+    OwnMoves own;
+    window->installEventFilter(&own);
+    QByteArray lines;
+    for (const Move& move : Moves()) {
+        // Moved once the program has it where the server has it.
+        QRect before;
+        WaitFor([&] { return window->frameGeometry() == (before = ServerFrame(window)); }, kWaitMs);
+        QRect frame;
+        const auto seen = [&] {
+            frame = ServerFrame(window);
+            return own.count > 0 || (move.done(before, frame, area, fixed) && window->frameGeometry() == frame);
+        };
+        bool moved = false;
+        for (int made = 0; made < kMovesMade && !moved; ++made) {
+            if (made == 0 || move.again)
+                move.run(window, before, area);
+            moved = WaitFor(seen, kWaitMs / kMovesMade);
+        }
+        lines += "moved " + QByteArray(move.name) + " frame " + Rect(frame) + " program "
+            + Rect(window->frameGeometry()) + " own " + QByteArray::number(own.count) + " trips "
+            + QByteArray::number(X11Display::RoundTrips() - trips) + (moved ? "" : " unmoved")
+            + (fixed ? " fixed" : "") + '\n';
+    }
+    Finish(lines.trimmed());
 }
 
 // With "--texts" after the window's name the probe prints, in place of the frames, what
@@ -147,6 +310,8 @@ bool g_ReportTexts = false;
     QWidget* window = WaitShown(className);
     if (g_ReportTexts)
         ReportTexts(window);
+    if (g_moveAround)
+        MoveAround(window, owner);
     const QRect area = owner->window()->screen()->availableGeometry();
     Finish("frame " + Rect(ServerFrame(window)) + " owner " + Rect(ServerFrame(owner)) + " area " + Rect(area));
 }
@@ -157,7 +322,8 @@ void ReportWhenShown(const char* className, const QWidget* owner)
 {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, qApp, [className, owner] {
-        if (Viewable(Shown(className)))
+        QWidget* window = Shown(className);
+        if (Viewable(window) && !TransientOwner::Placing(window))
             Report(className, owner);
     });
     poll->start(5);
@@ -404,14 +570,16 @@ int main(int argc, char* argv[])
             std::printf("%s\t%s\n", w.name, w.className);
         return 0;
     }
+    g_moveAround = args.value(1) == QLatin1String("--moved");
+    const QString name = args.value(g_moveAround ? 2 : 1);
     const ProbeWindow* chosen = nullptr;
     for (const ProbeWindow& w : Windows()) {
-        if (args.value(1) == QLatin1String(w.name))
+        if (name == QLatin1String(w.name))
             chosen = &w;
     }
     if (!chosen)
-        Fail(QStringLiteral("no window %1").arg(args.value(1)));
-    g_ReportTexts = args.value(2) == QLatin1String("--texts");
+        Fail(QStringLiteral("no window %1").arg(name));
+    g_ReportTexts = !g_moveAround && args.value(2) == QLatin1String("--texts");
     if (!X11Display::Available())
         Fail(QStringLiteral("not on X11"));
     QSplashScreen* splash = RunStartupSteps();

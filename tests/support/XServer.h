@@ -28,7 +28,9 @@ struct XServer {
         }
     }
 
-    // screen: "WIDTHxHEIGHTxDEPTH"; dpi: the server's dots per inch, 0 for Xvfb's own.
+    // screen: "WIDTHxHEIGHTxDEPTH"; dpi: the server's dots per inch, 0 for Xvfb's own. With
+    // a window manager, once it manages the screen (wmctrl finds it): a window shown before
+    // would be framed late.
     bool Start(bool withWindowManager, const QString& screen = QStringLiteral("1280x1024x24"), int dpi = 0)
     {
         server.setProgram(QStringLiteral("/bin/sh"));
@@ -54,8 +56,29 @@ struct XServer {
             env.insert(QLatin1String(name), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg")); // its packaged settings
         windowManager.setProcessEnvironment(env);
-        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        return windowManager.waitForStarted(10000);
+        windowManager.setProcessChannelMode(QProcess::MergedChannels);
+        // Started again should it end before it manages the screen.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+            if (!windowManager.waitForStarted(10000))
+                return false;
+            const bool managing = QTest::qWaitFor([&] {
+                QProcess check;
+                check.setProcessEnvironment(env);
+                check.start(QStringLiteral("wmctrl"), {QStringLiteral("-m")});
+                return (check.waitForFinished(10000) && check.exitStatus() == QProcess::NormalExit
+                        && check.exitCode() == 0)
+                    || windowManager.state() == QProcess::NotRunning;
+            }, 20000) && windowManager.state() == QProcess::Running;
+            if (managing)
+                return true;
+            qWarning("openbox on %s ended (status %d, code %d): %s", qPrintable(display),
+                     int(windowManager.exitStatus()), windowManager.exitCode(),
+                     windowManager.readAll().right(600).constData());
+            if (windowManager.state() != QProcess::NotRunning)
+                return false;
+        }
+        return false;
     }
 };
 
