@@ -116,12 +116,8 @@ void MXQ736::ConnectLinkSignals(DataCommunication* link)
     connect(link, &DataCommunication::reDataOver, this, &MXQ736::SLOT_ReDataOver);
     connect(link, &DataCommunication::reLampDataOver, this, &MXQ736::SLOT_ReLampDataOver);
     connect(link, &DataCommunication::updateEffName, this, &MXQ736::ShowCurEffName);
-    // Queued: the save's message runs an event loop, in which the link may end; the link's
-    // reply handler is then no longer under way.
-    connect(link, &DataCommunication::readOutAllData, ui->QB_File_Menu, &PresetFileBtn::SaveAllPresetFile,
-            Qt::QueuedConnection);
-    connect(link, &DataCommunication::readOutAllFailed, ui->QB_File_Menu, &PresetFileBtn::SaveAllPresetFailed,
-            Qt::QueuedConnection);
+    connect(link, &DataCommunication::readOutAllData, ui->QB_File_Menu, &PresetFileBtn::SaveAllPresetFile);
+    connect(link, &DataCommunication::readOutAllFailed, ui->QB_File_Menu, &PresetFileBtn::SaveAllPresetFailed);
     // Queued: what was posted before the link ended still arrives, and is dropped.
     const int generation = m_LinkGeneration;
     connect(
