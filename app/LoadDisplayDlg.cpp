@@ -131,7 +131,7 @@ void LoadDisplayDlg::StopFadeOut()
 bool LoadDisplayDlg::IsFadingOut() const { return m_FadeOut && m_FadeOut->state() == QAbstractAnimation::Running; }
 
 // Up and not fading out, the overlay holds the input of the windows beneath and takes the
-// pointer over them.
+// pointer over them; fading out, it lets the pointer through.
 void LoadDisplayDlg::HoldInput()
 {
     if (!isVisible() || IsFadingOut())
@@ -144,8 +144,6 @@ void LoadDisplayDlg::ReleaseInput()
 {
     m_InputHold->Stop();
     SetPassesPointer(true);
-    if (m_Backdrop && isActiveWindow())
-        m_Backdrop->activateWindow();
 }
 
 void LoadDisplayDlg::SetPassesPointer(bool passes)
