@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QTimer>
-#include <QWindow>
 
 #include "app/InputHold.h"
 #include "app/StatusHold.h"
@@ -102,7 +101,7 @@ void LoadDisplayDlg::setPersent(int mPos)
 // The operation has ended: the windows beneath take input again while the overlay fades.
 void LoadDisplayDlg::StartFadeOut()
 {
-    ReleaseInput();
+    m_InputHold->Stop();
     if (!m_Translucent || !PlatformSetsWindowOpacity()) {
         HideWidget();
         return;
@@ -130,26 +129,11 @@ void LoadDisplayDlg::StopFadeOut()
 
 bool LoadDisplayDlg::IsFadingOut() const { return m_FadeOut && m_FadeOut->state() == QAbstractAnimation::Running; }
 
-// Up and not fading out, the overlay holds the input of the windows beneath and takes the
-// pointer over them; fading out, it lets the pointer through.
+// Up and not fading out, the overlay holds the input of the windows beneath.
 void LoadDisplayDlg::HoldInput()
 {
-    if (!isVisible() || IsFadingOut())
-        return;
-    SetPassesPointer(false);
-    m_InputHold->Start();
-}
-
-void LoadDisplayDlg::ReleaseInput()
-{
-    m_InputHold->Stop();
-    SetPassesPointer(true);
-}
-
-void LoadDisplayDlg::SetPassesPointer(bool passes)
-{
-    if (QWindow* handle = windowHandle(); handle && handle->flags().testFlag(Qt::WindowTransparentForInput) != passes)
-        handle->setFlag(Qt::WindowTransparentForInput, passes);
+    if (isVisible() && !IsFadingOut())
+        m_InputHold->Start();
 }
 
 // The overlay ends with its operation, not with Escape.
@@ -178,7 +162,6 @@ void LoadDisplayDlg::setVisible(bool visible)
         HoldInput();
     } else if (!wasHidden) {
         m_InputHold->Stop();
-        SetPassesPointer(false);
         emit hidden();
     }
 }

@@ -5,9 +5,9 @@
 // beneath, dimmed, and shows and hides at once; it asks at each showing, as a desktop's
 // compositor may start or stop at any time. Where windows have no opacity it does not fade.
 // It is never modal: while it is up for an operation, however it was shown, the windows
-// beneath it get no input (InputHold); from the fade-out on they take it again, and the
-// pointer passes through it. Escape does not hide it; a close the window system asks of it
-// is the window beneath's, carried out once the operation has ended.
+// beneath it get no input (InputHold); from the fade-out on they take it again. Escape
+// does not hide it; a close the window system asks of it is the window beneath's, carried
+// out once the operation has ended.
 #include <QDialog>
 #include <QPixmap>
 #include <QPointer>
@@ -74,8 +74,6 @@ private:
     void StartFadeOut();
     bool IsFadingOut() const;
     void HoldInput();
-    void ReleaseInput();
-    void SetPassesPointer(bool passes);
 
     QCustomProgressbar* m_Progress;
     QTimer* m_HideTimer;

@@ -79,11 +79,6 @@ void WindowSystemCloses(QWidget* w)
     qApp->notify(w->windowHandle(), &close);
 }
 
-bool PassesPointer(const LoadDisplayDlg& dlg)
-{
-    return dlg.windowHandle() && dlg.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput);
-}
-
 void HideWhenIdle(LoadDisplayDlg& dlg)
 {
     IdleTimer(dlg)->start(1);
@@ -217,7 +212,7 @@ private slots:
     // Every way the overlay comes up, goes on or goes: while it is up for its operation it
     // holds the input of the window beneath, however it was shown, and neither Escape nor
     // the window system's close takes it away; from its fade-out on, the window beneath
-    // takes input again and the pointer passes through the fading overlay.
+    // takes input again.
     void inputHeldWhileUp_data()
     {
         QTest::addColumn<OverlayWay>("way");
@@ -293,7 +288,6 @@ private slots:
             way(dlg);
             QCOMPARE(dlg.isVisible(), visible);
             QCOMPARE(dlg.IsHoldingInput(), holds);
-            QCOMPARE(PassesPointer(dlg), visible && !holds);
             QTest::mouseClick(beneath.button, Qt::LeftButton);
             QCOMPARE(clicks.count(), holds ? 0 : 1);
         }
