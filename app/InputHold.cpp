@@ -1,11 +1,16 @@
 #include "app/InputHold.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 namespace {
+
+constexpr char kCloseControl[] = "zrvClosesWindow";
 
 bool IsUserInput(QEvent::Type type)
 {
@@ -73,6 +78,32 @@ void InputHold::Stop()
         qApp->removeEventFilter(this);
     m_HeldWidgets.clear();
     m_HeldWindows.clear();
+    m_PressedControl = nullptr;
+    CarryOutClose();
+}
+
+void InputHold::AskClose(QWidget* window)
+{
+    m_CloseAsked = window;
+    if (!m_Holding)
+        CarryOutClose();
+}
+
+void InputHold::MarkCloseControl(QAbstractButton* control) { control->setProperty(kCloseControl, true); }
+
+// From the event loop, so that whatever ended the hold has ended first.
+void InputHold::CarryOutClose()
+{
+    QPointer<QAbstractButton> control = m_ClickAsked;
+    QPointer<QWidget> window = m_CloseAsked;
+    m_ClickAsked = nullptr;
+    m_CloseAsked = nullptr;
+    if (!qApp)
+        return;
+    if (control)
+        QTimer::singleShot(0, control, &QAbstractButton::click);
+    else if (window)
+        QTimer::singleShot(0, window, [window] { window->close(); });
 }
 
 // A widget, a native window or an object of a widget (a shortcut) of a held window.
@@ -88,13 +119,68 @@ bool InputHold::IsHeld(QObject* receiver) const
     return m_HeldWidgets.contains(static_cast<QWidget*>(object)->window());
 }
 
+bool InputHold::IsOwn(QObject* receiver) const
+{
+    if (auto* window = qobject_cast<QWindow*>(receiver))
+        return window == m_Window->windowHandle();
+    return receiver->isWidgetType() && static_cast<QWidget*>(receiver)->window() == m_Window;
+}
+
+// The close control of a held window under the pointer, whichever window lies over it.
+QAbstractButton* InputHold::CloseControlAt(const QMouseEvent& event) const
+{
+    for (const QPointer<QWidget>& held : m_HeldWidgets) {
+        if (!held || !held->isVisible())
+            continue;
+        const QPoint pos = held->mapFromGlobal(event.globalPos());
+        if (!held->rect().contains(pos))
+            continue;
+        for (QWidget* w = held->childAt(pos); w && w != held; w = w->parentWidget()) {
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            if (button && button->property(kCloseControl).toBool())
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+// A left press and release on the same close control ask for the close.
+void InputHold::NoteCloseClick(QObject* receiver, QEvent* event)
+{
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton || !(IsHeld(receiver) || IsOwn(receiver)))
+        return;
+    QAbstractButton* control = CloseControlAt(*mouse);
+    if (event->type() == QEvent::MouseButtonPress)
+        m_PressedControl = control;
+    else if (control && (control == m_PressedControl || control->isDown()))
+        m_ClickAsked = control;
+}
+
+// The held window a receiver belongs to.
+QWidget* InputHold::HeldWidgetOf(QObject* receiver) const
+{
+    if (auto* window = qobject_cast<QWindow*>(receiver)) {
+        for (const QPointer<QWidget>& held : m_HeldWidgets) {
+            if (held && held->windowHandle() == window)
+                return held;
+        }
+        return nullptr;
+    }
+    return receiver->isWidgetType() ? static_cast<QWidget*>(receiver)->window() : nullptr;
+}
+
 bool InputHold::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    const bool held = IsUserInput(type) || type == QEvent::ShortcutOverride
-        || (type == QEvent::Close && event->spontaneous());
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
+        NoteCloseClick(watched, event);
+    const bool closeAsked = type == QEvent::Close && event->spontaneous();
+    const bool held = IsUserInput(type) || type == QEvent::ShortcutOverride || closeAsked;
     if (!held || !IsHeld(watched))
         return false;
+    if (closeAsked)
+        m_CloseAsked = HeldWidgetOf(watched);
     // Taken as the widget's own key, so no shortcut of the window acts on it either.
     if (type == QEvent::ShortcutOverride)
         event->accept();

@@ -1,5 +1,6 @@
 #include "app/LoadDisplayDlg.h"
 
+#include <QCloseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -68,8 +69,6 @@ void LoadDisplayDlg::Open()
 {
     StartFadeIn();
     show();
-    if (isVisible())
-        m_InputHold->Start();
 }
 
 bool LoadDisplayDlg::IsHoldingInput() const { return m_InputHold->IsHolding(); }
@@ -88,6 +87,7 @@ void LoadDisplayDlg::setPersent(int mPos)
     StopFadeOut();
     if (isHidden())
         show();
+    HoldInput();
     m_Progress->SetValue(mPos);
     m_HideTimer->start(kIdleHideMs);
     if (mPos != m_Maximum)
@@ -98,8 +98,10 @@ void LoadDisplayDlg::setPersent(int mPos)
     StartFadeOut();
 }
 
+// The operation has ended: the windows beneath take input again while the overlay fades.
 void LoadDisplayDlg::StartFadeOut()
 {
+    m_InputHold->Stop();
     if (!m_Translucent || !PlatformSetsWindowOpacity()) {
         HideWidget();
         return;
@@ -125,13 +127,40 @@ void LoadDisplayDlg::StopFadeOut()
     }
 }
 
+bool LoadDisplayDlg::IsFadingOut() const { return m_FadeOut && m_FadeOut->state() == QAbstractAnimation::Running; }
+
+// Up and not fading out, the overlay holds the input of the windows beneath.
+void LoadDisplayDlg::HoldInput()
+{
+    if (isVisible() && !IsFadingOut())
+        m_InputHold->Start();
+}
+
+// The overlay ends with its operation, not with Escape.
+void LoadDisplayDlg::reject() {}
+
+// A close the window system asks of the overlay is the program's: the window beneath
+// closes once the operation has ended.
+void LoadDisplayDlg::closeEvent(QCloseEvent* event)
+{
+    if (!event->spontaneous()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (m_Backdrop)
+        m_InputHold->AskClose(m_Backdrop);
+}
+
 void LoadDisplayDlg::setVisible(bool visible)
 {
     const bool wasHidden = isHidden();
     if (visible && wasHidden)
         UpdateTranslucency();
     QDialog::setVisible(visible);
-    if (!visible && !wasHidden) {
+    if (visible) {
+        HoldInput();
+    } else if (!wasHidden) {
         m_InputHold->Stop();
         emit hidden();
     }

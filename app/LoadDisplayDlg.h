@@ -4,8 +4,10 @@
 // Where the platform shows no translucent window it paints a picture of the window
 // beneath, dimmed, and shows and hides at once; it asks at each showing, as a desktop's
 // compositor may start or stop at any time. Where windows have no opacity it does not fade.
-// It is never modal: shown by Open, the windows beneath it get no input until it hides
-// (InputHold).
+// It is never modal: while it is up for an operation, however it was shown, the windows
+// beneath it get no input (InputHold); from the fade-out on they take it again. Escape
+// does not hide it; a close the window system asks of it is the window beneath's, carried
+// out once the operation has ended.
 #include <QDialog>
 #include <QPixmap>
 #include <QPointer>
@@ -30,14 +32,14 @@ public:
     void SetBackdrop(QWidget* window);
     // Fades the overlay in, or leaves it opaque where it cannot be translucent.
     void StartFadeIn();
-    // Fades in and shows the overlay and holds the input of the windows beneath back until
-    // it hides; it returns at once. The overlay hides itself as ever (maximum, idle timer,
-    // HideWidget); hidden() tells when.
+    // Fades in and shows the overlay; it returns at once. The overlay hides itself as ever
+    // (maximum, idle timer, HideWidget); hidden() tells when.
     void Open();
     bool IsHoldingInput() const;
     bool IsTranslucent() const { return m_Translucent; }
     // Before each showing: translucent or not as the desktop can show it now.
     void setVisible(bool visible) override;
+    void reject() override;
 
     // Asked when an overlay is made and each time it is shown; nullptr puts back the
     // platform's answer.
@@ -64,11 +66,14 @@ public slots:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void UpdateTranslucency();
     void StopFadeOut();
     void StartFadeOut();
+    bool IsFadingOut() const;
+    void HoldInput();
 
     QCustomProgressbar* m_Progress;
     QTimer* m_HideTimer;

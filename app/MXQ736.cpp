@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app/BandTitleAligner.h"
+#include "app/InputHold.h"
 #include "app/LoadDisplayDlg.h"
 #include "app/OptionsMenuBtn.h"
 #include "app/SessionCloser.h"
@@ -240,6 +241,8 @@ void MXQ736::InitMenuButtons()
     const int width = IsJapanese() ? 80 : 60;
     ui->QB_File_Menu->setMinimumWidth(width);
     ui->QB_Option_Menu->setMinimumWidth(width);
+    // Clicked while an operation holds input, it closes the window once the operation has ended.
+    InputHold::MarkCloseControl(ui->btnMenu_Close);
 }
 
 void MXQ736::InitMaximiseButton()

@@ -9,6 +9,8 @@
 #include "model/ParameterModel.h"
 #include "model/TextHelpers.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <cstring>
 
@@ -423,11 +425,12 @@ void DataCommunication::DelPGGroupID(int mPGID)
 void DataCommunication::onLinkNotify()
 {
     const std::shared_ptr<LinkSession> session = m_session;
+    const QPointer<DataCommunication> alive(this);
     LinkEvent event;
     while (session->takeEvent(event)) {
         handleEvent(event);
-        if (m_session != session)
-            return;  // the session ended in a handler
+        if (!alive || m_session != session)
+            return;  // the session ended in a handler, or the link with it
     }
     if (session->takeAsk())
         answerAsk();
@@ -516,8 +519,14 @@ void DataCommunication::handleEvent(const LinkEvent& event)
         m_unitItems.NoteWritten(event.written);
     else if (event.read && brought && event.reply.status == kStatusData)
         m_unitItems.NoteRead(event.reply);
-    if (storedRead)
+    if (storedRead) {
+        // The whole-unit save's slot runs a message's event loop, in which the link may end
+        // and be deleted.
+        const QPointer<DataCommunication> alive(this);
         NoteStoredProgramRead(event.reply, brought);
+        if (!alive)
+            return;
+    }
     // The detector starts once the last read of the connection has been answered, in
     // whatever way, so the unit is polled from then on.
     if (m_readAllRunning && event.progress == kReadAllCount) {
@@ -540,11 +549,12 @@ void DataCommunication::NoteStoredProgramRead(const ReplyFrame& reply, bool brou
     m_storedReadsComplete = m_storedReadsComplete && brought;
     if (reply.group != kUserProgramCount || reply.id != kLastChannel)
         return;
-    if (m_storedReadsComplete)
+    const bool complete = m_storedReadsComplete;
+    m_storedReadsComplete = true;
+    if (complete)
         emit readOutAllData();
     else
         emit readOutAllFailed();
-    m_storedReadsComplete = true;
 }
 
 bool DataCommunication::NumberedRequestQueued() const

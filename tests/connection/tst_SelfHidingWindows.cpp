@@ -2,12 +2,15 @@
 // messages) are never modal when they hide: Qt's xcb plugin looks for the window under the
 // pointer when a modal window hides, in a race with the window manager that prints an X
 // error. While they are up, the main window gets no input.
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
+#include <chrono>
 #include <functional>
 
 #include "app/LoadDisplayDlg.h"
@@ -17,6 +20,7 @@
 #include "device/hid/DeviceGlobals.h"
 #include "device/link/DataCommunication.h"
 #include "device/virtual/VirtualBackend.h"
+#include "device/virtual/VirtualUnit.h"
 #include "model/ParameterModel.h"
 #include "presets/PresetFileBtn.h"
 #include "tests/connection/ConnectionCase.h"
@@ -68,9 +72,23 @@ bool NoMessageUp()
     return true;
 }
 
+// A close asked by the window system: spontaneous, to the native window.
+void WindowSystemCloses(QWidget* w)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    qApp->notify(w->windowHandle(), &close);
+}
+
+QPushButton* CloseButton(MXQ736* window) { return window->findChild<QPushButton*>(QStringLiteral("btnMenu_Close")); }
+
+// Asks the window to close while the overlay is up.
+using CloseAsk = std::function<void(MXQ736*, LoadDisplayDlg*)>;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Use)
+Q_DECLARE_METATYPE(CloseAsk)
 
 class tst_SelfHidingWindows : public QObject, public ConnectionCase {
     Q_OBJECT
@@ -152,6 +170,99 @@ private slots:
             QCOMPARE(watch.modalHides, QStringList());
         }
         MessagePresenter::setInstance(&shell->presenter);
+    }
+
+    // A close asked while an operation holds input under the overlay (the close button, the
+    // window system's close of the window or of the overlay, a click on the overlay over the
+    // close button) is carried out once the operation has ended.
+    void closeAskedUnderOverlayIsCarriedOut_data()
+    {
+        QTest::addColumn<Use>("operation");
+        QTest::addColumn<CloseAsk>("ask");
+        // Each starts an operation under the wait overlay.
+        const QList<QPair<const char*, Use>> operations = {
+            {"connect and read", [](LinkedWindow& w, ProgramPresenter&, const QString&) {
+                 w.window->SLOT_USB_UnLink(false);
+                 w.window->ConnectUSB(false);
+                 return true;
+             }},
+            {"whole-unit file load", [](LinkedWindow& w, ProgramPresenter& p, const QString& folder) {
+                 p.path = folder + QStringLiteral("/load.jsah");
+                 auto* files = w.window->findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu"));
+                 files->OnSaveAllPreset();
+                 if (!QTest::qWaitFor([&] { return QFile::exists(p.path) && NoMessageUp(); }, 20000)
+                     || !QTest::qWaitFor([&] { return !w.window->WaitDialog()->isVisible(); }, 20000))
+                     return false;
+                 files->OnOpenAllPreset();
+                 return true;
+             }},
+            {"whole-unit save", [](LinkedWindow& w, ProgramPresenter& p, const QString& folder) {
+                 p.path = folder + QStringLiteral("/save.jsah");
+                 w.window->findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu"))->OnSaveAllPreset();
+                 return true;
+             }},
+            {"stored-program recall", [](LinkedWindow&, ProgramPresenter&, const QString&) {
+                 g_McuPresetSlot = 3;
+                 g_CommandPending = true;
+                 g_ReadUnitPresetPending = true;
+                 return true;
+             }},
+        };
+        const QList<QPair<const char*, CloseAsk>> asks = {
+            {"close button", [](MXQ736* window, LoadDisplayDlg*) {
+                 QTest::mouseClick(CloseButton(window), Qt::LeftButton);
+             }},
+            {"window system closes the window", [](MXQ736* window, LoadDisplayDlg*) { WindowSystemCloses(window); }},
+            {"window system closes the overlay", [](MXQ736*, LoadDisplayDlg* overlay) { WindowSystemCloses(overlay); }},
+            {"click on the overlay over the close button", [](MXQ736* window, LoadDisplayDlg* overlay) {
+                 QPushButton* button = CloseButton(window);
+                 const QPoint at = overlay->mapFromGlobal(button->mapToGlobal(button->rect().center()));
+                 QTest::mouseClick(overlay, Qt::LeftButton, Qt::NoModifier, at);
+             }},
+        };
+        for (const auto& operation : operations) {
+            for (const auto& ask : asks)
+                QTest::addRow("%s, %s", operation.first, ask.first) << operation.second << ask.second;
+        }
+    }
+
+    void closeAskedUnderOverlayIsCarriedOut()
+    {
+        QFETCH(Use, operation);
+        QFETCH(CloseAsk, ask);
+        QTemporaryDir folder;
+        ProgramPresenter presenter;
+        MessagePresenter::setInstance(&presenter);
+        VirtualBackend backend(1);
+        shell->exitCodes.clear();
+        {
+            LinkedWindow w(&backend);
+            w.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+            w.window->ConnectUSB(false);
+            QVERIFY(QTest::qWaitFor([&] { return ReadDone(w); }, 20000));
+            LoadDisplayDlg* overlay = w.window->WaitDialog();
+            QVERIFY(operation(w, presenter, folder.path()));
+            // Slow enough for the close to come while the operation runs.
+            backend.unit(0)->setReportTime(std::chrono::milliseconds(4));
+            QSignalSpy over(overlay, &LoadDisplayDlg::loadOver);
+            QVERIFY(QTest::qWaitFor([&] { return overlay->IsHoldingInput(); }, 20000));
+            ask(w.window.get(), overlay);
+            bool closedEarly = false;
+            QVERIFY(QTest::qWaitFor([&] {
+                closedEarly = closedEarly || (overlay->IsHoldingInput() && !shell->exitCodes.isEmpty());
+                return !overlay->IsHoldingInput();
+            }, 30000));
+            QVERIFY(!closedEarly);
+            QVERIFY(QTest::qWaitFor([&] { return !shell->exitCodes.isEmpty(); }, 20000));
+            QCOMPARE(shell->exitCodes, QList<int>{0});
+            QVERIFY(w.window->IsShutDown());
+            QCOMPARE(over.count(), 1);
+            // A whole-unit save closed this way still writes its file.
+            QVERIFY(presenter.path.isEmpty() || QFile::exists(presenter.path));
+        }
+        MessagePresenter::setInstance(&shell->presenter);
+        shell->exitCodes.clear();
     }
 
     // While the overlay or a self-closing message is up, the program's windows beneath get

@@ -1,11 +1,14 @@
 // The wait overlay and the about box.
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <cstring>
+#include <functional>
 
 #include "LangTestSupport.h"
 #include "app/AboutDlg.h"
@@ -56,6 +59,34 @@ QList<QPropertyAnimation*> OpacityFades(const LoadDisplayDlg& dlg)
 
 bool Near(int a, int b) { return qAbs(a - b) <= 2; }
 
+// A window with a button, for the overlay to lie over and hold.
+struct WindowBeneath {
+    QWidget window;
+    QPushButton* button = new QPushButton(QStringLiteral("beneath"), &window);
+    explicit WindowBeneath(const QRect& rect)
+    {
+        window.setGeometry(rect);
+        button->setGeometry(10, 10, 100, 30);
+        window.show();
+    }
+};
+
+// A close asked by the window system: spontaneous, to the native window.
+void WindowSystemCloses(QWidget* w)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    qApp->notify(w->windowHandle(), &close);
+}
+
+void HideWhenIdle(LoadDisplayDlg& dlg)
+{
+    IdleTimer(dlg)->start(1);
+    QVERIFY(QTest::qWaitFor([&] { return dlg.isHidden(); }, 10000));
+}
+
+using OverlayWay = std::function<void(LoadDisplayDlg&)>;
+
 void SetSerial(const char* text)
 {
     uint8_t* serial = g_SystemRecords + kSysId18 + 8;
@@ -64,6 +95,8 @@ void SetSerial(const char* text)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(OverlayWay)
 
 class WaitAndAboutTest : public QObject {
     Q_OBJECT
@@ -169,11 +202,96 @@ private slots:
         bool rescued = false;  // a run the hiding does not end fails here rather than hangs
         QTimer::singleShot(60000, &dlg, [&] {
             rescued = true;
-            dlg.reject();
+            dlg.done(QDialog::Rejected);
         });
         dlg.exec();
         QVERIFY(!rescued);
         QVERIFY(dlg.isHidden());
+    }
+
+    // Every way the overlay comes up, goes on or goes: while it is up for its operation it
+    // holds the input of the window beneath, however it was shown, and neither Escape nor
+    // the window system's close takes it away; from its fade-out on, the window beneath
+    // takes input again.
+    void inputHeldWhileUp_data()
+    {
+        QTest::addColumn<OverlayWay>("way");
+        QTest::addColumn<bool>("opaque");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("holds");
+        auto row = [](const char* name, OverlayWay way, bool visible, bool holds, bool opaque = false) {
+            QTest::newRow(name) << way << opaque << visible << holds;
+        };
+        row("opened", [](LoadDisplayDlg& d) { d.Open(); }, true, true);
+        row("first step while hidden", [](LoadDisplayDlg& d) { d.setPersent(1); }, true, true);
+        row("step after the idle hide", [](LoadDisplayDlg& d) {
+            d.Open();
+            d.setPersent(1);
+            HideWhenIdle(d);
+            d.setPersent(2);
+        }, true, true);
+        row("shown directly", [](LoadDisplayDlg& d) { d.show(); }, true, true);
+        row("step during the fade-out", [](LoadDisplayDlg& d) {
+            d.Open();
+            d.setPersent(5);
+            d.setMaxRange(19);
+            d.setPersent(1);
+        }, true, true);
+        row("opened during the fade-out", [](LoadDisplayDlg& d) {
+            d.Open();
+            d.setPersent(5);
+            d.Open();
+        }, true, true);
+        row("Escape on the overlay", [](LoadDisplayDlg& d) {
+            d.Open();
+            QTest::keyClick(&d, Qt::Key_Escape);
+        }, true, true);
+        row("the window system closes the overlay", [](LoadDisplayDlg& d) {
+            d.Open();
+            WindowSystemCloses(&d);
+        }, true, true);
+        row("fade-out at the maximum", [](LoadDisplayDlg& d) {
+            d.Open();
+            d.setPersent(5);
+        }, true, false);
+        row("maximum without a fade", [](LoadDisplayDlg& d) {
+            d.Open();
+            d.setPersent(5);
+        }, false, false, true);
+        row("idle hide", [](LoadDisplayDlg& d) {
+            d.Open();
+            d.setPersent(1);
+            HideWhenIdle(d);
+        }, false, false);
+        row("hidden", [](LoadDisplayDlg& d) {
+            d.Open();
+            d.HideWidget();
+        }, false, false);
+    }
+
+    void inputHeldWhileUp()
+    {
+        QFETCH(OverlayWay, way);
+        QFETCH(bool, opaque);
+        QFETCH(bool, visible);
+        QFETCH(bool, holds);
+        LoadDisplayDlg::SetTranslucencyProbe(opaque ? Opaque : Translucent);
+        const QRect rect(40, 30, 1280, 720);
+        WindowBeneath beneath(rect);
+        QVERIFY(QTest::qWaitForWindowExposed(&beneath.window));
+        QSignalSpy clicks(beneath.button, &QPushButton::clicked);
+        {
+            LoadDisplayDlg dlg;
+            dlg.SetBackdrop(&beneath.window);
+            dlg.SetOverlayRect(rect);
+            dlg.setMaxRange(5);
+            way(dlg);
+            QCOMPARE(dlg.isVisible(), visible);
+            QCOMPARE(dlg.IsHoldingInput(), holds);
+            QTest::mouseClick(beneath.button, Qt::LeftButton);
+            QCOMPARE(clicks.count(), holds ? 0 : 1);
+        }
+        LoadDisplayDlg::SetTranslucencyProbe(nullptr);
     }
 
     void overlayRect_data()

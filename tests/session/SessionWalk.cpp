@@ -18,6 +18,7 @@
 
 #include <cstring>
 
+#include "app/LoadDisplayDlg.h"
 #include "app/MXQ736.h"
 #include "app/MsgBoxPresenter.h"
 #include "app/SetLanguage.h"
@@ -447,9 +448,10 @@ void SessionWalk::ClickAt(QWidget* w, const QPoint& pos, Qt::MouseButton button)
     const InputClock clock(this);
     if (!w)
         return;
-    // As a person waits for the wait overlay to go: while it is up, nothing beneath takes input.
-    if (!SpinUntil([this] { return !VisibleTopLevel(QStringLiteral("LoadDisplayDlg")); }, 20000))
-        Fail(QStringLiteral("the wait overlay stayed up"));
+    // As a person waits for the operation to end: while the wait overlay holds input, nothing
+    // beneath takes it; once it fades out, the window does.
+    if (!SpinUntil([this] { return !m_Window || !m_Window->WaitDialog()->IsHoldingInput(); }, 20000))
+        Fail(QStringLiteral("the wait overlay held input"));
     if (!w->isVisible() || !w->isEnabled())
         Fail(QStringLiteral("%1 cannot be clicked (hidden or disabled)").arg(w->objectName()));
     // A click into a window activates it, as a window manager does.

@@ -128,11 +128,26 @@ private slots:
             message = std::make_unique<QMsgBox>(nullptr, QStringLiteral("提示"), 2, 0, 0);
             message->show();
         } else if (state == QLatin1String("wait dialog shown")) {
-            window.WaitDialog()->show();
+            // Up for an operation that ends a little later: a close asked meanwhile through
+            // the held window is carried out then.
+            LoadDisplayDlg* overlay = window.WaitDialog();
+            overlay->setMaxRange(2);
+            overlay->Open();
+            QTimer::singleShot(300, &window, [&window, overlay] {
+                if (!window.IsShutDown())
+                    overlay->setPersent(2);
+            });
         }
+        // Under the wait overlay Escape is held as every key is; it asks for no close.
+        const bool closes = !(path == Escape && state == QLatin1String("wait dialog shown"));
         QElapsedTimer clock;
         clock.start();
-        RunPath(window, Path(path), 5000);
+        RunPath(window, Path(path), closes ? 5000 : 1000);
+        if (!closes) {
+            QCOMPARE(fixture->exitCodes, QList<int>{});
+            QVERIFY(!window.IsShutDown());
+            window.ShutDown();
+        }
         QCOMPARE(fixture->exitCodes, QList<int>{0});
         if (path == CloseButtonFaded)
             QVERIFY(clock.elapsed() >= 50);
