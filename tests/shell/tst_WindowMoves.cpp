@@ -21,6 +21,7 @@ const QMap<QString, QString> kNotMoved = {
     {QStringLiteral("upgrade progress"),
      QStringLiteral("its upgrade starts ten seconds after it opens and asks a question over it; it is placed as "
                     "every other frameless dialog")},
+    {QStringLiteral("upgrade progress counting"), QStringLiteral("the upgrade progress window again, counting")},
 };
 
 // The moves the probe makes, in its order.
