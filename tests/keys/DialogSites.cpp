@@ -1,7 +1,6 @@
 #include "tests/keys/DialogSites.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -42,21 +41,13 @@ QList<DialogSite> DialogSites::Find(const QString& root)
 {
     QList<DialogSite> sites;
     const QDir rootDir(root);
-    for (const QString& folder : ProgramFolders(root)) {
-        QDirIterator it(rootDir.filePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        QStringList files;
-        while (it.hasNext())
-            files.append(rootDir.relativeFilePath(it.next()));
-        files.sort();
-        for (const QString& file : files) {
-            QFile f(rootDir.filePath(file));
-            if (!f.open(QIODevice::ReadOnly)) {
-                sites.append({file, 0, QStringLiteral("(cannot be read)")});
-                continue;
-            }
-            sites += FindInText(file, QString::fromUtf8(f.readAll()));
+    for (const QString& file : ProgramSourceFiles(root)) {
+        QFile f(rootDir.filePath(file));
+        if (!f.open(QIODevice::ReadOnly)) {
+            sites.append({file, 0, QStringLiteral("(cannot be read)")});
+            continue;
         }
+        sites += FindInText(file, QString::fromUtf8(f.readAll()));
     }
     return Dialogs(sites);
 }

@@ -1,7 +1,6 @@
 #include "tests/keys/QuestionSites.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -213,23 +212,15 @@ QList<QuestionSite> QuestionSites::Find(const QString& root)
 {
     QList<QuestionSite> sites;
     const QDir rootDir(root);
-    for (const QString& folder : ProgramFolders(root)) {
-        QDirIterator it(rootDir.filePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        QStringList files;
-        while (it.hasNext())
-            files.append(rootDir.relativeFilePath(it.next()));
-        files.sort();
-        for (const QString& file : files) {
-            if (kMachinery.contains(file))
-                continue;
-            QFile f(rootDir.filePath(file));
-            if (!f.open(QIODevice::ReadOnly)) {
-                sites.append({file, 0, QString(), -1, false, QStringLiteral("cannot be read")});
-                continue;
-            }
-            sites += FindInText(file, QString::fromUtf8(f.readAll()));
+    for (const QString& file : ProgramSourceFiles(root)) {
+        if (kMachinery.contains(file))
+            continue;
+        QFile f(rootDir.filePath(file));
+        if (!f.open(QIODevice::ReadOnly)) {
+            sites.append({file, 0, QString(), -1, false, QStringLiteral("cannot be read")});
+            continue;
         }
+        sites += FindInText(file, QString::fromUtf8(f.readAll()));
     }
     return sites;
 }

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/support/XServer.h"
+#include "tests/shell/WindowProbeRuns.h"
 
 namespace {
 
@@ -52,28 +52,12 @@ class tst_X11WindowTexts : public QObject {
     // Every window the probe opens; one opened again is the same window.
     static QStringList ListWindows()
     {
-        QProcess probe;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        probe.setProcessEnvironment(env);
-        probe.start(QStringLiteral(ZRV_WINDOW_PROBE), {QStringLiteral("--list")});
-        probe.waitForFinished(60000);
         QStringList list;
-        for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
-            const QString name = QString::fromUtf8(line.split('\t').value(0));
-            if (!name.isEmpty() && !name.endsWith(QLatin1String(" again")))
-                list.append(name);
+        for (const auto& window : ProbeWindows()) {
+            if (!window.first.endsWith(QLatin1String(" again")))
+                list.append(window.first);
         }
         return list;
-    }
-
-    QProcessEnvironment Environment(const XServer& server, int lang) const
-    {
-        QProcessEnvironment env = XcbEnvironment(server.display);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHomes.value(lang)->path());
-        env.insert(QStringLiteral("ZRV_VIRTUAL_UNIT"), QStringLiteral("1"));
-        env.remove(QStringLiteral("QT_SCALE_FACTOR"));
-        return env;
     }
 
     // Every probe, a few at once on each server.
@@ -117,7 +101,7 @@ class tst_X11WindowTexts : public QObject {
                 if (!lane.running && !queue.isEmpty()) {
                     lane.job = queue.takeFirst();
                     lane.running = std::make_unique<QProcess>();
-                    lane.running->setProcessEnvironment(Environment(*lane.server, lane.job.lang));
+                    lane.running->setEnvironment(ProbeEnvironment(lane.server->display, configHomes.value(lane.job.lang)->path()));
                     lane.running->start(QStringLiteral(ZRV_WINDOW_PROBE), {lane.job.window, QStringLiteral("--texts")});
                     lane.started.start();
                 }

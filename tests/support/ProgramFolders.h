@@ -1,6 +1,7 @@
 #pragma once
 // The top-level folders of the source tree that hold the program's own sources.
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -20,4 +21,19 @@ inline QStringList ProgramFolders(const QString& root)
             folders.append(name);
     }
     return folders;
+}
+
+// The program's C++ sources and headers below root, relative to it, in order.
+inline QStringList ProgramSourceFiles(const QString& root)
+{
+    const QDir rootDir(root);
+    QStringList files;
+    for (const QString& folder : ProgramFolders(root)) {
+        QDirIterator it(rootDir.filePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(rootDir.relativeFilePath(it.next()));
+    }
+    files.sort();
+    return files;
 }
