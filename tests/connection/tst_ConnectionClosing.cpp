@@ -1012,9 +1012,11 @@ private slots:
             FaultSpec unplug;
             unplug.kind = UnitFault::RemoveAt;
             unit->addFault(unplug);
+            // The unit may go with the write on its way or still unsent (a poll under way).
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Closing: the link to the unit ended; "
-                                                                                 "not sent to the unit: 0 settings; "
-                                                                                 "sent and not confirmed: 1 settings$")));
+                                                                                 "not sent to the unit: (0 settings; sent "
+                                                                                 "and not confirmed: 1|1 settings; sent and "
+                                                                                 "not confirmed: 0) settings$")));
         } else {
             g_CommandPending = g_DownloadSinglePending = true;
         }
@@ -1027,7 +1029,7 @@ private slots:
         QVERIFY(shell->presenter.dialogs.isEmpty());
         QCOMPARE(overlay.shows, 0);
         if (during == QLatin1String("link lost")) {
-            // The write the unit took with it is named.
+            // The write is named, whether it was on its way or not.
             QCOMPARE(shell->presenter.messages.size(), 1);
             QVERIFY2(shell->presenter.messages.first().text.contains(QStringLiteral("1 ")),
                      qPrintable(shell->presenter.messages.first().text));
