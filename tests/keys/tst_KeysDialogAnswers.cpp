@@ -135,8 +135,8 @@ const QList<DialogCase>& Dialogs()
         {"start-up source", "DefaultSourceDlg", "input/DefaultSourceDlg.h", "one setting, no OK", {}},
         {"upgrade progress", "UpgradeProcessDlg", "upgrade/UpgradeProcessDlg.h", "shows the progress; no OK", {}},
         {"file chooser", "Qt's QFileDialog", "app/MsgBoxPresenter.cpp",
-         "Qt's own keys choose a file; a save over a file is asked by click only (the table of questions), "
-         "Qt's own replace question has No as its default",
+         "Qt's own keys choose a file; it asks nothing about a file that is there: the program asks "
+         "whether to replace it, by click only (the table of questions)",
          {}},
         {"start-up failure", "Qt's QMessageBox", "app/main.cpp", "one OK to a start that failed", {}},
     };

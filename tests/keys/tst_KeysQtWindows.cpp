@@ -3,13 +3,16 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
 #include "app/MXQ736.h"
+#include "app/MsgBoxPresenter.h"
 #include "controls/NumSpin.h"
 #include "model/ParameterModel.h"
 #include "tests/keys/KeysFixture.h"
@@ -157,6 +160,44 @@ private slots:
         QCOMPARE(triggered.first().first().value<QAction*>()->text(), QStringLiteral("second"));
         QCOMPARE(box->value(), value);
         QCOMPARE(int(g_CurrentChannel), 2);
+    }
+
+    // The program's own save chooser asks nothing about a file that is there: Return takes
+    // the name at once, and the program asks its own click-only question afterwards.
+    void programsChooserTakesAFileThatIsThere()
+    {
+        const QString path = folder.filePath(QStringLiteral("there.jssh"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+        file.close();
+        // A question of Qt's, modal over the chooser, is noted and answered; the chooser
+        // it goes back to is then closed.
+        QString asked;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&asked] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+                asked = question->text();
+                question->reject();
+            } else if (auto* chooser = qobject_cast<QFileDialog*>(modal); chooser && !asked.isEmpty()) {
+                chooser->reject();
+            }
+        });
+        QTimer::singleShot(0, this, [&] {
+            QVERIFY(QTest::qWaitFor([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }, 10000));
+            auto* name = QApplication::activeModalWidget()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(name, QStringLiteral("there.jssh"));
+            answer.start(50);
+            PressKey(Qt::Key_Return);
+        });
+        MsgBoxPresenter presenter;
+        const QString chosen = presenter.saveFileName(window(), QStringLiteral("Save"), folder.path(),
+                                                      QStringLiteral("Config Files (*.jssh)"));
+        QVERIFY2(asked.isEmpty(), qPrintable(asked));
+        QCOMPARE(chosen, path);
     }
 };
 
