@@ -99,10 +99,10 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Signal 15 during the firmware upgrade")));
         closer.OnStopSignal(SIGTERM);
         QCOMPARE(asked, 1);
-        QVERIFY(!closer.EndHeldStop(false));
+        QVERIFY(!closer.EndHeldStop(SessionCloser::UpgradeEnd::Done));
         g_UpgradeMode = 0;
-        QVERIFY(closer.EndHeldStop(false));
-        QVERIFY(!closer.EndHeldStop(false));
+        QVERIFY(closer.EndHeldStop(SessionCloser::UpgradeEnd::Done));
+        QVERIFY(!closer.EndHeldStop(SessionCloser::UpgradeEnd::Done));
         QCOMPARE(asked, 1);
     }
 };
