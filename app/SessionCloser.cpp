@@ -19,6 +19,8 @@ int s_StallLimitMs = kStallLimitMs;
 // The overlay hides itself after its idle time without progress: it is told again sooner.
 constexpr int kOverlayRefreshMs = LoadDisplayDlg::kIdleHideMs / 2;
 constexpr int kMsgWarning = 1;
+// A link's end has no fade: the overlay comes once its drain has lasted this long.
+constexpr int kLinkEndOverlayMs = 250;
 
 QByteArray TerminalText(const QString& text)
 {
@@ -44,7 +46,8 @@ void SessionCloser::Close(DataCommunication* link, std::function<bool()> savePen
     UpgradeLeft upgrade;
     upgrade.cut = link && g_UpgradeMode;
     upgrade.notStarted = m_UpgradeNotStarted || (!g_UpgradeMode && g_UpgradeInProgress);
-    const Drained drained = DrainAndEnd(link, std::move(savePending), [this] { emit endLink(); });
+    const qint64 toOverlay = std::max<qint64>(0, CloseFadeDurationMs() - m_Clock.elapsed());
+    const Drained drained = DrainAndEnd(link, std::move(savePending), toOverlay, [this] { emit endLink(); });
     // A notice of values out of range waits for the event loop, which closing does not reach.
     RangeWarnings::Flush();
     int kind = kMsgWarning;
@@ -68,14 +71,12 @@ SessionCloser::LinkEnd SessionCloser::EndLink(DataCommunication* link, std::func
     m_Running = true;
     m_EndingLink = true;
     m_CloseAsked = false;
-    m_Clock.start();
     MessagePresenter::setClosing(true);
-    const Drained drained = DrainAndEnd(link, std::move(savePending), endLink);
+    const Drained drained = DrainAndEnd(link, std::move(savePending), kLinkEndOverlayMs, endLink);
     LinkEnd end;
     end.kind = kMsgWarning;
     end.lines = Report("Ending the link", drained, UpgradeLeft(), end.kind);
     end.closeAsked = m_CloseAsked;
-    m_Clock.invalidate();
     m_EndingLink = false;
     m_CloseAsked = false;
     m_Running = false;
@@ -87,14 +88,14 @@ SessionCloser::LinkEnd SessionCloser::EndLink(DataCommunication* link, std::func
 }
 
 SessionCloser::Drained SessionCloser::DrainAndEnd(DataCommunication* link, std::function<bool()> savePending,
-                                                  const std::function<void()>& endLink)
+                                                  qint64 toOverlay, const std::function<void()>& endLink)
 {
     m_Link = link;
     m_SavePending = savePending ? std::move(savePending) : [] { return false; };
     // A save cut off before the drain began was not waiting for it.
     m_SaveAtStart = LinkRuns() && m_SavePending();
     Drained drained;
-    drained.why = LinkRuns() ? Drain() : End::Done;
+    drained.why = LinkRuns() ? Drain(toOverlay) : End::Done;
     if (LinkRuns())
         Look();
     drained.fileLeft = m_SaveAtStart && m_SavePending();
@@ -122,18 +123,15 @@ void SessionCloser::Look()
 
 // Goes on while something the unit lacks is left, the unit answers and something it is sent
 // completes: it ends when nothing is left, when the unit has been silent for "LinkDrainMs",
-// when nothing has completed for the stall limit, or with the link. Once closing has lasted
-// as long as the fade, the wait overlay shows the drain (at once when the overlay is up
-// already). It sleeps until the next event; a precise timer wakes it at the nearest of its
-// limits.
-SessionCloser::End SessionCloser::Drain()
+// when nothing has completed for the stall limit, or with the link. After toOverlay ms the
+// wait overlay shows the drain (at once when the overlay is up already). It sleeps until the
+// next event; a precise timer wakes it at the nearest of its limits.
+SessionCloser::End SessionCloser::Drain(qint64 toOverlayMs)
 {
     const int silentMs = LinkDrainMs();
     QDeadlineTimer silence(silentMs, Qt::PreciseTimer);
     QDeadlineTimer stall(s_StallLimitMs, Qt::PreciseTimer);
-    const qint64 toOverlay =
-        m_View.OverlayVisible() ? 0 : std::max<qint64>(0, CloseFadeDurationMs() - m_Clock.elapsed());
-    const QDeadlineTimer overlay(toOverlay, Qt::PreciseTimer);
+    const QDeadlineTimer overlay(m_View.OverlayVisible() ? 0 : toOverlayMs, Qt::PreciseTimer);
     int answers = m_Link->AnswerCount();
     int completed = m_Link->CompletedCount();
     QTimer wake;

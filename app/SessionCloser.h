@@ -38,7 +38,7 @@ public:
         bool closeAsked = false;
     };
     // Ends a link the user asked to end (null when none runs) as closing does, the overlay
-    // included; endLink ends it once nothing more is sent. Outcomes that land meanwhile are
+    // included (shown a quarter of a second into the drain); endLink ends it once nothing more is sent. Outcomes that land meanwhile are
     // kept for the lines. Returns when the link has ended.
     LinkEnd EndLink(DataCommunication* link, std::function<bool()> savePending,
                     const std::function<void()>& endLink);
@@ -78,9 +78,9 @@ private:
         bool fileLeft = false;  // the whole-unit save waiting at the start was not written
     };
     // The drain, the overlay hidden and the link ended.
-    Drained DrainAndEnd(DataCommunication* link, std::function<bool()> savePending,
+    Drained DrainAndEnd(DataCommunication* link, std::function<bool()> savePending, qint64 toOverlay,
                         const std::function<void()>& endLink);
-    End Drain();
+    End Drain(qint64 toOverlayMs);
     bool LinkRuns() const;
     bool Waits(const DataCommunication::Work& work) const;
     void Look();
