@@ -112,9 +112,10 @@ void MXQ736::ShowLinkEndNotice(bool disconnected, QStringList lines, int kind)
         PresentMessage(lines.join(QLatin1Char('\n')), kind, kModeAutoClose, kDisconnectedMs);
 }
 
+// Not while a link the user ended drains: its end would end the new link.
 void MXQ736::ConnectUSB(bool silent)
 {
-    if (g_UsbLinked || m_ShutDown)
+    if (g_UsbLinked || m_ShutDown || m_Closer->IsRunning())
         return;
     if (m_UsbTool.ConnectDevice()) {
         StartLink();

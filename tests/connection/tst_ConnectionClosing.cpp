@@ -1003,7 +1003,7 @@ private slots:
             QTest::addRow("%s, a whole-unit save written", end) << end << 0 << "save" << "";
             QTest::addRow("%s, a whole-unit save cut off", end) << end << 0 << "save silent" << "";
         }
-        for (const char* during : {"window manager", "SIGTERM", "quit", "USB button"})
+        for (const char* during : {"window manager", "SIGTERM", "quit", "USB button", "unplug and replug"})
             QTest::addRow("usb, %s while it drains", during) << "usb" << 400 << "" << during;
         QTest::newRow("usb, SIGTERM while it drains, the unit falls silent") << "usb" << 400 << "silent" << "SIGTERM";
         QTest::newRow("upgrade, SIGTERM while it drains") << "upgrade" << 400 << "" << "SIGTERM";
@@ -1018,7 +1018,8 @@ private slots:
         const bool usb = end == QLatin1String("usb");
         const bool silent = unit.endsWith(QLatin1String("silent"));
         const bool save = unit.startsWith(QLatin1String("save"));
-        const bool closes = !during.isEmpty() && during != QLatin1String("USB button") && usb;
+        const bool replug = during == QLatin1String("unplug and replug");
+        const bool closes = !during.isEmpty() && during != QLatin1String("USB button") && !replug && usb;
         QSettings(g_SettingsOrganisation, g_SettingsAppSetting).setValue(g_SettingsKeyLinkDrainMs, 1000);
         VirtualBackend backend(1);
         VirtualUnit* virtualUnit = backend.unit(0);
@@ -1068,7 +1069,11 @@ private slots:
                 ::raise(SIGTERM);
             else if (during == QLatin1String("quit"))
                 window->ShutDown();
-            else {
+            else if (replug) {
+                // The link is lost; the unit that comes back is not linked under the drain.
+                virtualUnit->unplug();
+                virtualUnit->plug();
+            } else {
                 window->SLOT_LinkUSB_Func(false);
                 window->SLOT_LinkUSB_Func(true);
             }
@@ -1106,7 +1111,7 @@ private slots:
         }
         g_UpgradeInProgress = 0;
         const int apart = SettingsApart(virtualUnit);
-        if (!silent) {
+        if (!silent && !replug) {
             QCOMPARE(apart, 0);
             QCOMPARE(ChannelsApart(virtualUnit), QList<int>{});
         }
@@ -1127,6 +1132,8 @@ private slots:
             QStringList lines;
             if (usb)
                 lines << QStringLiteral("USB连接已断开");
+            if (replug)
+                lines << QStringLiteral("与设备的连接已断开。");
             if (silent) {
                 lines << QStringLiteral("设备没有响应。");
                 if (save)
@@ -1144,7 +1151,11 @@ private slots:
                 int counted = 0;
                 for (const QString& line : shown.filter(QRegularExpression(QStringLiteral("^\\d+ 项设置"))))
                     counted += line.section(QLatin1Char(' '), 0, 0).toInt();
-                QCOMPARE(counted, apart);
+                // A write on its way when the unit went may have reached it unconfirmed.
+                if (replug)
+                    QVERIFY2(counted == apart || counted == apart + 1, qPrintable(told.text));
+                else
+                    QCOMPARE(counted, apart);
                 shown.erase(std::remove_if(shown.begin(), shown.end(),
                                            [](const QString& line) { return line.contains(QStringLiteral("项设置")); }),
                             shown.end());
