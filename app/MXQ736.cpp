@@ -781,7 +781,7 @@ void MXQ736::ShowMaximisedState()
 
 void MXQ736::on_btnMenu_Close_clicked()
 {
-    if (g_UpgradeMode || m_CloseFade || m_ShutDown)
+    if (UpgradeUnderWay() || m_CloseFade || m_ShutDown)
         return;
     const int ms = CloseFadeDurationMs();
     if (ms <= 0 || !PlatformSetsWindowOpacity()) {
@@ -801,14 +801,17 @@ void MXQ736::SLOT_CloseWindows() { ShutDown(); }
 
 void MXQ736::reject()
 {
-    if (!g_UpgradeMode)
+    if (!UpgradeUnderWay())
         ShutDown();
 }
 
-// The window stays while an upgrade runs and until closing has ended.
+// The window stays from the upgrade's OK until the upgrade has ended, and until closing has
+// ended; a close while a link the user ended drains follows the drain.
 void MXQ736::closeEvent(QCloseEvent* event)
 {
-    if (g_UpgradeMode || m_Closer->IsRunning()) {
+    if (m_Closer->EndingLink() && !UpgradeUnderWay())
+        m_Closer->AskClose();
+    if (UpgradeUnderWay() || m_Closer->IsRunning()) {
         event->ignore();
         return;
     }
@@ -823,6 +826,11 @@ void MXQ736::ShutDown()
 {
     if (m_ShutDown)
         return;
+    // A link the user ended drains first; the close follows.
+    if (m_Closer->EndingLink()) {
+        m_Closer->AskClose();
+        return;
+    }
     m_ShutDown = true;
     MessagePresenter::setClosing(true);
     ApplyFocusedText();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -105,7 +106,8 @@ public:
     void RefreshAudioMix() override;
     void ResetLinks() override;
     void ShowCurEffName() override;
-    void EndNormalLink() override;
+    bool EndNormalLink() override;
+    void UpgradeNotStarted() override;
     // What closing shows.
     bool OverlayVisible() const override;
     void ShowOverlay(int maximum) override;
@@ -301,6 +303,11 @@ private:
     // What SLOT_USB_UnLink tells the user once the link's state is gone.
     enum class UnlinkNotice { None, Disconnected, UpgradeFailed, UpgradeDone };
     UnlinkNotice EndLinkState(bool showDlg);
+    // The user ends the link (the USB button, the upgrade's OK): what the unit lacks goes out
+    // first and what could not is told; showDlg as SLOT_USB_UnLink's. False when the link is
+    // not ended now (closing, or a close asked while it drained: the program closes).
+    bool EndLinkAsked(bool showDlg);
+    void ShowLinkEndNotice(bool disconnected, QStringList lines, int kind);
     // Once a link has ended the notice is shown; a stop held for the upgrade then closes the
     // window, which tells the notice in its closing notice.
     void AfterUnlink(UnlinkNotice notice);

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QTimer>
 
 #include "app/LoadDisplayDlg.h"
@@ -45,6 +46,7 @@ constexpr int kMsgDisconnected = 6;
 constexpr int kModeAutoClose = 7;
 constexpr int kModeOk = 0;
 constexpr int kModeYesNo = 1;
+constexpr int kDisconnectedMs = 2200;
 constexpr int kReopenRetryMs = 100;
 constexpr uint8_t kCommandRestart = '6';
 constexpr uint8_t kCommandWake = 0xFF;
@@ -71,12 +73,49 @@ void MXQ736::SLOT_LinkUSB_Func(bool mFlag)
     if (mFlag)
         ConnectUSB(false);
     else
-        SLOT_USB_UnLink(true);
+        EndLinkAsked(true);
 }
 
+// What the unit lacks goes out first, as at closing, with the same overlay; the typed value
+// and a confirmed factory restore are part of it. A link that is not a normal one ends at
+// once.
+bool MXQ736::EndLinkAsked(bool showDlg)
+{
+    if (m_ShutDown || m_CloseFade || m_Closer->IsRunning())
+        return false;
+    if (!g_UsbLinked || g_UpgradeMode || !m_Link) {
+        SLOT_USB_UnLink(showDlg);
+        return true;
+    }
+    ApplyFocusedText();
+    LoadConfirmedFactoryData();
+    PresetFileBtn* file = ui->QB_File_Menu;
+    const SessionCloser::LinkEnd end = m_Closer->EndLink(
+        m_Link, [file] { return file->WholeUnitSavePending() || file->WholeUnitSaveCutOff(); },
+        [this, showDlg] { EndLinkState(showDlg); });
+    if (end.closeAsked) {
+        ShutDown();
+        return false;
+    }
+    ShowLinkEndNotice(showDlg, end.lines, end.kind);
+    return true;
+}
+
+// The disconnection message, followed by what the unit lacks; without it only what it lacks.
+void MXQ736::ShowLinkEndNotice(bool disconnected, QStringList lines, int kind)
+{
+    if (lines.isEmpty())
+        kind = kMsgDisconnected;
+    if (disconnected)
+        lines.prepend(tr("USB连接已断开"));
+    if (!lines.isEmpty())
+        PresentMessage(lines.join(QLatin1Char('\n')), kind, kModeAutoClose, kDisconnectedMs);
+}
+
+// Not while a link the user ended drains: its end would end the new link.
 void MXQ736::ConnectUSB(bool silent)
 {
-    if (g_UsbLinked || m_ShutDown)
+    if (g_UsbLinked || m_ShutDown || m_Closer->IsRunning())
         return;
     if (m_UsbTool.ConnectDevice()) {
         StartLink();
@@ -123,14 +162,14 @@ void MXQ736::ConnectLinkSignals(DataCommunication* link)
     connect(
         link, &DataCommunication::showProcessBar, this,
         [this, generation] {
-            if (IsCurrentLink(generation))
+            if (IsCurrentLink(generation) && !m_Closer->EndingLink())
                 SLOT_showProcessBar();
         },
         Qt::QueuedConnection);
     connect(
         link, &DataCommunication::submitPersent, m_WaitDlg,
         [this, generation](int pos) {
-            if (IsCurrentLink(generation))
+            if (IsCurrentLink(generation) && !m_Closer->EndingLink())
                 m_WaitDlg->setPersent(pos);
         },
         Qt::QueuedConnection);
@@ -172,9 +211,10 @@ void MXQ736::TellPagesLinked(bool linked)
     SetPresetLinkState(linked);
 }
 
+// While a link the user ended drains, the drain's overlay shows its progress.
 void MXQ736::SLOT_showProcessBar()
 {
-    if (!m_Link || !m_WaitDlg || m_ShutDown)
+    if (!m_Link || !m_WaitDlg || m_ShutDown || m_Closer->EndingLink())
         return;
     m_WaitDlg->setMaxRange(m_Link->GetProgress());
     m_WaitDlg->SetOverlayRect(geometry());
@@ -288,13 +328,15 @@ MXQ736::UnlinkNotice MXQ736::EndLinkState(bool mShowDlg)
     return mShowDlg ? UnlinkNotice::Disconnected : UnlinkNotice::None;
 }
 
-// While closing, the closer tells the link's end itself. A held stop closes once the
-// upgrade's outcome has been kept for the closing notice.
+// While closing, and while a link the user ended drains, the closer tells the link's end
+// itself. A held stop closes once the upgrade's outcome has been kept for the closing notice.
 void MXQ736::AfterUnlink(UnlinkNotice notice)
 {
-    if (m_ShutDown)
+    if (m_ShutDown || m_Closer->EndingLink())
         return;
-    const bool stopHeld = m_Closer->EndHeldStop(notice == UnlinkNotice::UpgradeFailed);
+    const bool stopHeld = m_Closer->EndHeldStop(notice == UnlinkNotice::UpgradeFailed
+                                                    ? SessionCloser::UpgradeEnd::Failed
+                                                    : SessionCloser::UpgradeEnd::Done);
     if (stopHeld)
         MessagePresenter::setClosing(true);
     ShowUnlinkNotice(notice);
@@ -317,7 +359,7 @@ void MXQ736::ShowUnlinkNotice(UnlinkNotice notice)
         FinishUpgradeProcess();
         break;
     case UnlinkNotice::Disconnected:
-        PresentMessage(tr("USB连接已断开"), kMsgDisconnected, kModeAutoClose, 2200);
+        PresentMessage(tr("USB连接已断开"), kMsgDisconnected, kModeAutoClose, kDisconnectedMs);
         break;
     case UnlinkNotice::None:
         break;
@@ -379,6 +421,7 @@ void MXQ736::ShowUpgradeProcess()
     }
     if (!ConfirmUpgradeDevice(g_UpgradeDevicePaths.at(g_UpgradeDeviceIndex))) {
         g_UpgradeInProgress = 0;
+        UpgradeNotStarted();
         return;
     }
     g_UpgradeInProgress = 1;
@@ -448,13 +491,25 @@ void MXQ736::OpenUpdateHex_Usb_Connect()
 }
 
 // The upgrade link could not be opened: nothing sent, flags clear, the progress dialog
-// closed, then reported.
+// closed, then reported; a stop held for the upgrade closes with the report kept.
 void MXQ736::FailUpgradeOpen()
 {
     g_UpgradeMode = 0;
     g_UpgradeInProgress = 0;
     FinishUpgradeProcess();
+    const bool stopHeld = !m_ShutDown && m_Closer->EndHeldStop(SessionCloser::UpgradeEnd::NotStarted);
+    if (stopHeld)
+        MessagePresenter::setClosing(true);
     PresentMessage(tr("固件更新失败"), kMsgUpgradeFailed, kModeOk, 0);
+    if (stopHeld)
+        ShutDown();
+}
+
+// An upgrade asked for ends before its link opened: a stop held for it is carried out.
+void MXQ736::UpgradeNotStarted()
+{
+    if (!m_ShutDown && m_Closer->EndHeldStop(SessionCloser::UpgradeEnd::NotStarted))
+        ShutDown();
 }
 
 void MXQ736::SLOT_SetHexPersent(int mPos)
@@ -532,4 +587,4 @@ void MXQ736::ShowCurEffName()
     ui->QLabel_CurEffName->setText(tr("当前音效：") + TranslateEffectName(name));
 }
 
-void MXQ736::EndNormalLink() { SLOT_USB_UnLink(false); }
+bool MXQ736::EndNormalLink() { return EndLinkAsked(false); }

@@ -19,6 +19,8 @@ int s_StallLimitMs = kStallLimitMs;
 // The overlay hides itself after its idle time without progress: it is told again sooner.
 constexpr int kOverlayRefreshMs = LoadDisplayDlg::kIdleHideMs / 2;
 constexpr int kMsgWarning = 1;
+// A link's end has no fade: the overlay comes once its drain has lasted this long.
+constexpr int kLinkEndOverlayMs = 250;
 
 QByteArray TerminalText(const QString& text)
 {
@@ -41,27 +43,67 @@ void SessionCloser::Close(DataCommunication* link, std::function<bool()> savePen
 {
     MarkBegun();
     m_Running = true;
-    m_Link = link;
-    m_SavePending = savePending ? std::move(savePending) : [] { return false; };
-    // A save cut off before closing began was not waiting for this close.
-    m_SaveAtStart = LinkRuns() && m_SavePending();
-    const bool upgradeCut = link && g_UpgradeMode;
-    const End why = LinkRuns() ? Drain() : End::Done;
-    if (LinkRuns())
-        Look();
-    const bool fileLeft = m_SaveAtStart && m_SavePending();
-    m_View.HideOverlay();
-    m_Overlay = false;
-    emit endLink();
-    m_Link = nullptr;
+    UpgradeLeft upgrade;
+    upgrade.cut = link && g_UpgradeMode;
+    upgrade.notStarted = m_UpgradeNotStarted || (!g_UpgradeMode && g_UpgradeInProgress);
+    const qint64 toOverlay = std::max<qint64>(0, CloseFadeDurationMs() - m_Clock.elapsed());
+    const Drained drained = DrainAndEnd(link, std::move(savePending), toOverlay, [this] { emit endLink(); });
     // A notice of values out of range waits for the event loop, which closing does not reach.
     RangeWarnings::Flush();
     int kind = kMsgWarning;
-    const QStringList lines = Report(why, fileLeft, upgradeCut, kind);
+    QStringList lines = Report("Closing", drained, upgrade, kind);
+    if (!m_Carried.isEmpty()) {
+        lines = m_Carried + lines;
+        kind = kMsgWarning;
+        m_Carried.clear();
+    }
     if (!lines.isEmpty())
         m_View.ShowClosingNotice(lines.join(QLatin1Char('\n')), kind);
     m_Running = false;
     emit ended();
+}
+
+// The presenter keeps what lands while the link drains, as while closing; a close asked
+// meanwhile leaves it so for the closing that follows.
+SessionCloser::LinkEnd SessionCloser::EndLink(DataCommunication* link, std::function<bool()> savePending,
+                                              const std::function<void()>& endLink)
+{
+    m_Running = true;
+    m_EndingLink = true;
+    m_CloseAsked = false;
+    MessagePresenter::setClosing(true);
+    const Drained drained = DrainAndEnd(link, std::move(savePending), kLinkEndOverlayMs, endLink);
+    LinkEnd end;
+    end.kind = kMsgWarning;
+    end.lines = Report("Ending the link", drained, UpgradeLeft(), end.kind);
+    end.closeAsked = m_CloseAsked;
+    m_EndingLink = false;
+    m_CloseAsked = false;
+    m_Running = false;
+    if (end.closeAsked)
+        m_Carried = end.lines;
+    else
+        MessagePresenter::setClosing(false);
+    return end;
+}
+
+SessionCloser::Drained SessionCloser::DrainAndEnd(DataCommunication* link, std::function<bool()> savePending,
+                                                  qint64 toOverlay, const std::function<void()>& endLink)
+{
+    m_Link = link;
+    m_SavePending = savePending ? std::move(savePending) : [] { return false; };
+    // A save cut off before the drain began was not waiting for it.
+    m_SaveAtStart = LinkRuns() && m_SavePending();
+    Drained drained;
+    drained.why = LinkRuns() ? Drain(toOverlay) : End::Done;
+    if (LinkRuns())
+        Look();
+    drained.fileLeft = m_SaveAtStart && m_SavePending();
+    m_View.HideOverlay();
+    m_Overlay = false;
+    endLink();
+    m_Link = nullptr;
+    return drained;
 }
 
 bool SessionCloser::LinkRuns() const { return m_Link && g_UsbLinked && !g_UpgradeMode; }
@@ -81,18 +123,15 @@ void SessionCloser::Look()
 
 // Goes on while something the unit lacks is left, the unit answers and something it is sent
 // completes: it ends when nothing is left, when the unit has been silent for "LinkDrainMs",
-// when nothing has completed for the stall limit, or with the link. Once closing has lasted
-// as long as the fade, the wait overlay shows the drain (at once when the overlay is up
-// already). It sleeps until the next event; a precise timer wakes it at the nearest of its
-// limits.
-SessionCloser::End SessionCloser::Drain()
+// when nothing has completed for the stall limit, or with the link. After toOverlay ms the
+// wait overlay shows the drain (at once when the overlay is up already). It sleeps until the
+// next event; a precise timer wakes it at the nearest of its limits.
+SessionCloser::End SessionCloser::Drain(qint64 toOverlayMs)
 {
     const int silentMs = LinkDrainMs();
     QDeadlineTimer silence(silentMs, Qt::PreciseTimer);
     QDeadlineTimer stall(s_StallLimitMs, Qt::PreciseTimer);
-    const qint64 toOverlay =
-        m_View.OverlayVisible() ? 0 : std::max<qint64>(0, CloseFadeDurationMs() - m_Clock.elapsed());
-    const QDeadlineTimer overlay(toOverlay, Qt::PreciseTimer);
+    const QDeadlineTimer overlay(m_View.OverlayVisible() ? 0 : toOverlayMs, Qt::PreciseTimer);
     int answers = m_Link->AnswerCount();
     int completed = m_Link->CompletedCount();
     QTimer wake;
@@ -125,12 +164,14 @@ SessionCloser::End SessionCloser::Drain()
     return End::LinkEnded;
 }
 
-// Terminal lines, and the lines for the user: why closing gave up and what the unit lacks
-// then, the file left unwritten, an upgrade cut off, and every outcome kept while closing
-// (kind: a single one's own).
-QStringList SessionCloser::Report(End why, bool fileLeft, bool upgradeCut, int& kind) const
+// Terminal lines (each begins with who), and the lines for the user: why the drain gave up
+// and what the unit lacks then, the file left unwritten, an upgrade cut off or not started,
+// and every outcome kept meanwhile (kind: a single one's own).
+QStringList SessionCloser::Report(const char* who, const Drained& drained, UpgradeLeft upgrade, int& kind) const
 {
     QStringList lines;
+    const End why = drained.why;
+    const bool fileLeft = drained.fileLeft;
     const UnitItems::Lacking lacking = why == End::Done ? UnitItems::Lacking() : m_LastLacking;
     if (why == End::LinkEnded || lacking.Count() > 0 || fileLeft) {
         const QByteArray reason = why == End::Silent ? QByteArray("the unit stopped answering")
@@ -138,7 +179,7 @@ QStringList SessionCloser::Report(End why, bool fileLeft, bool upgradeCut, int& 
             ? "nothing sent to the unit completed for " + QByteArray::number(s_StallLimitMs) + " ms"
             : why == End::LinkEnded ? QByteArray("the link to the unit ended")
                                     : QByteArray("the link to the unit is closed");
-        qWarning("Closing: %s; not sent to the unit: %d settings; sent and not confirmed: %d settings%s",
+        qWarning("%s: %s; not sent to the unit: %d settings; sent and not confirmed: %d settings%s", who,
                  reason.constData(), lacking.unsent, lacking.unconfirmed,
                  fileLeft ? "; the whole-unit preset file was not written" : "");
         if (why != End::Done)
@@ -152,13 +193,17 @@ QStringList SessionCloser::Report(End why, bool fileLeft, bool upgradeCut, int& 
         if (fileLeft)
             lines << tr("整机场景文件未保存。");
     }
-    if (upgradeCut) {
-        qWarning("Closing: the firmware upgrade was cut off; the unit may still be in its loader");
+    if (upgrade.cut) {
+        qWarning("%s: the firmware upgrade was cut off; the unit may still be in its loader", who);
         lines << tr("固件更新未完成。");
+    }
+    if (upgrade.notStarted) {
+        qWarning("%s: the firmware upgrade was not started", who);
+        lines << tr("固件更新未开始。");
     }
     const QList<MessagePresenter::Kept> kept = MessagePresenter::takeKept();
     for (const MessagePresenter::Kept& message : kept) {
-        qWarning("Closing: %s", TerminalText(message.text).constData());
+        qWarning("%s: %s", who, TerminalText(message.text).constData());
         lines << message.text;
     }
     if (lines.size() == 1 && kept.size() == 1)
@@ -197,20 +242,25 @@ void SessionCloser::AdvanceOverlay()
 
 void SessionCloser::OnStopSignal(int signalNumber)
 {
-    if (!g_UpgradeMode) {
-        emit closeRequested();
+    if (UpgradeUnderWay()) {
+        m_StopHeld = true;
+        qWarning("Signal %d during the firmware upgrade: the program ends when the upgrade has ended", signalNumber);
         return;
     }
-    m_StopHeld = true;
-    qWarning("Signal %d during the firmware upgrade: the program ends when the upgrade has ended", signalNumber);
+    if (EndingLink()) {
+        m_CloseAsked = true;
+        return;
+    }
+    emit closeRequested();
 }
 
-bool SessionCloser::EndHeldStop(bool upgradeFailed)
+bool SessionCloser::EndHeldStop(UpgradeEnd how)
 {
-    if (!m_StopHeld || g_UpgradeMode)
+    if (!m_StopHeld || UpgradeUnderWay())
         return false;
     m_StopHeld = false;
-    if (upgradeFailed)
+    if (how == UpgradeEnd::Failed)
         qWarning("The firmware upgrade failed; the unit may still be in its loader");
+    m_UpgradeNotStarted = how == UpgradeEnd::NotStarted;
     return true;
 }

@@ -111,15 +111,21 @@ void UpgradeDlg::on_QButton_Upgrade_clicked()
     // A new attempt: whether it hands over is still open.
     m_Started = false;
     g_UpgradeDevicePaths.clear();
-    // Set before the link ends, so a hot-plug arrival meanwhile does not reconnect the unit.
+    // Set before the link ends, so a hot-plug arrival meanwhile does not reconnect the unit,
+    // and a stop or a close waits for the upgrade from here on.
     g_UpgradeInProgress = 1;
-    if (UpgradeHost* host = UpgradeHost::instance())
-        host->EndNormalLink();
+    UpgradeHost* host = UpgradeHost::instance();
+    if (host && !host->EndNormalLink()) {
+        g_UpgradeInProgress = 0;
+        return;
+    }
     UsbTool.FindDevices();
     g_UpgradeDevicePaths = g_DevicePaths;
     if (g_UpgradeDevicePaths.isEmpty()) {
         g_UpgradeInProgress = 0;
         PresentMessage(tr("未连接设备"), kMsgInfo, kMsgModeNoButton, kMsgCloseMs);
+        if (host)
+            host->UpgradeNotStarted();
         return;
     }
     if (g_UpgradeDevicePaths.size() == 1) {
@@ -160,8 +166,11 @@ void UpgradeDlg::StartOnUnit(int index)
 
 void UpgradeDlg::EndWithoutUpgrade()
 {
-    if (!m_Started)
-        g_UpgradeInProgress = 0;
+    if (m_Started || !g_UpgradeInProgress)
+        return;
+    g_UpgradeInProgress = 0;
+    if (UpgradeHost* host = UpgradeHost::instance())
+        host->UpgradeNotStarted();
 }
 
 void UpgradeDlg::on_QB_CloseDlg_clicked() { close(); }

@@ -15,8 +15,12 @@ extern QByteArray g_PanelFirmware;
 extern int g_FirmwareSections[3];     // DSP, MCU, panel present
 extern UpgradeSession g_UpgradeSession;
 extern int g_UpgradeMode;             // 1 while a worker runs the upgrade transfer
-extern int g_UpgradeInProgress;       // 1 while the upgrade link is open
+extern int g_UpgradeInProgress;       // 1 from the accepted OK of the firmware dialog until the
+                                      // upgrade has ended or was not started
 extern std::atomic<int> g_UpgradeCommand;  // command on the wire, 0 when none
+
+// An upgrade has been asked for and has not ended: a stop or a close waits for it.
+inline bool UpgradeUnderWay() { return g_UpgradeMode || g_UpgradeInProgress; }
 
 // The transfer globals as one value, and back.
 FirmwareTransfer CurrentFirmwareTransfer();

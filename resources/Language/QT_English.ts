@@ -526,6 +526,10 @@ Update its firmware anyway?</translation>
             <source>固件更新未完成。</source>
             <translation>The firmware update did not finish.</translation>
         </message>
+        <message>
+            <source>固件更新未开始。</source>
+            <translation>The firmware update was not started.</translation>
+        </message>
     </context>
     <context>
         <name>DataCommunication</name>

@@ -527,6 +527,10 @@
             <source>固件更新未完成。</source>
             <translation>ファームウェア更新は完了していません。</translation>
         </message>
+        <message>
+            <source>固件更新未开始。</source>
+            <translation>ファームウェア更新は開始されていません。</translation>
+        </message>
     </context>
     <context>
         <name>DataCommunication</name>

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -983,6 +984,203 @@ private slots:
         // Told to the user as well, in a message that closes itself.
         QCOMPARE(shell->presenter.messages.size(), 1);
         QCOMPARE(shell->presenter.messages.first().autoCloseMs, 2200);
+    }
+
+    // A link the user ends (the USB button, the firmware upgrade's OK) first sends what the
+    // unit lacks, as closing does, while each reply comes within the drain's limit; what could
+    // not be sent is told in the message that ends the link. A close asked while the link
+    // drains is carried out after it and tells; a stop signal after the upgrade's OK is held.
+    void aLinkTheUserEndsSendsWhatTheUnitLacks_data()
+    {
+        QTest::addColumn<QString>("end");     // "usb" or "upgrade"
+        QTest::addColumn<int>("replyMs");
+        QTest::addColumn<QString>("unit");    // "" answers, "silent" falls silent, "save": a whole-unit save under way
+        QTest::addColumn<QString>("during");  // asked while the link drains
+        for (const char* end : {"usb", "upgrade"}) {
+            for (int replyMs : {20, 400})
+                QTest::addRow("%s, %d ms a reply", end, replyMs) << end << replyMs << "" << "";
+            QTest::addRow("%s, the unit falls silent", end) << end << 20 << "silent" << "";
+            QTest::addRow("%s, a whole-unit save written", end) << end << 0 << "save" << "";
+            QTest::addRow("%s, a whole-unit save cut off", end) << end << 0 << "save silent" << "";
+        }
+        for (const char* during : {"window manager", "SIGTERM", "quit", "USB button", "unplug and replug"})
+            QTest::addRow("usb, %s while it drains", during) << "usb" << 400 << "" << during;
+        QTest::newRow("usb, SIGTERM while it drains, the unit falls silent") << "usb" << 400 << "silent" << "SIGTERM";
+        QTest::newRow("upgrade, SIGTERM while it drains") << "upgrade" << 400 << "" << "SIGTERM";
+        QTest::newRow("upgrade, window manager while it drains") << "upgrade" << 400 << "" << "window manager";
+    }
+    void aLinkTheUserEndsSendsWhatTheUnitLacks()
+    {
+        QFETCH(QString, end);
+        QFETCH(int, replyMs);
+        QFETCH(QString, unit);
+        QFETCH(QString, during);
+        const bool usb = end == QLatin1String("usb");
+        const bool silent = unit.endsWith(QLatin1String("silent"));
+        const bool save = unit.startsWith(QLatin1String("save"));
+        const bool replug = during == QLatin1String("unplug and replug");
+        const bool closes = !during.isEmpty() && during != QLatin1String("USB button") && !replug && usb;
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).setValue(g_SettingsKeyLinkDrainMs, 1000);
+        VirtualBackend backend(1);
+        VirtualUnit* virtualUnit = backend.unit(0);
+        auto w = std::make_unique<LinkedWindow>(&backend);
+        MXQ736* window = w->window.get();
+        ShutdownSignals stopSignals;
+        QVERIFY(stopSignals.IsActive());
+        connect(&stopSignals, &ShutdownSignals::received, window, &MXQ736::OnStopSignal);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(w->linkAndSettle());
+        QTRY_VERIFY_WITH_TIMEOUT(!window->WaitDialog()->isVisible(), 8000);
+        QCOMPARE(SettingsApart(virtualUnit), 0);
+        QTemporaryDir files;
+        const QString file = files.filePath(QStringLiteral("Unit.jsah"));
+        const int mark = virtualUnit->requestCount();
+        if (save) {
+            // The stored programs take the unit about two seconds to read.
+            for (int g = 1; g <= kUserProgramCount; ++g)
+                SlowReads(virtualUnit, g, 50);
+            shell->presenter.fileAnswers << files.filePath(QStringLiteral("Unit"));
+            window->findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu"))->OnSaveAllPreset();
+            QVERIFY(QTest::qWaitFor([&] { return Received(virtualUnit, mark, kKindRead, kClassOutput, 0, 1); }, 10000));
+        } else {
+            SlowUnit(virtualUnit, replyMs);
+            EditBands(3);
+            // The first edit is on its way.
+            QVERIFY(QTest::qWaitFor([&] { return Received(virtualUnit, mark, kKindWrite, kClassOutput, 0, 0); }, 10000));
+        }
+        if (silent)
+            SilentUnit(virtualUnit);
+        shell->presenter.clear();
+        WarningLog log;
+        const int exits = shell->exitCodes.size();
+        // What is asked while the link drains, under the drain's overlay.
+        bool asked = false;
+        bool askedWhileDraining = false;
+        QTimer look;
+        connect(&look, &QTimer::timeout, [&] {
+            if (asked || during.isEmpty() || !window->WaitDialog()->isVisible())
+                return;
+            asked = true;
+            askedWhileDraining = g_UsbLinked && window->Link() && !window->IsShutDown();
+            if (during == QLatin1String("window manager"))
+                window->close();
+            else if (during == QLatin1String("SIGTERM"))
+                ::raise(SIGTERM);
+            else if (during == QLatin1String("quit"))
+                window->ShutDown();
+            else if (replug) {
+                // The link is lost; the unit that comes back is not linked under the drain.
+                virtualUnit->unplug();
+                virtualUnit->plug();
+            } else {
+                window->SLOT_LinkUSB_Func(false);
+                window->SLOT_LinkUSB_Func(true);
+            }
+        });
+        look.start(10);
+        if (usb) {
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("QBtn_LinkUSB")), Qt::LeftButton);
+        } else {
+            // As the firmware dialog's OK does it.
+            g_UpgradeInProgress = 1;
+            QVERIFY(window->EndNormalLink());
+        }
+        QVERIFY(!g_UsbLinked);
+        QVERIFY(!window->Link());
+        if (!during.isEmpty()) {
+            QVERIFY(asked);
+            QVERIFY(askedWhileDraining);
+            // Whatever was posted meanwhile (the close, the signal) has run.
+            QTest::qWait(50);
+        }
+        look.stop();
+        QSettings(g_SettingsOrganisation, g_SettingsAppSetting).remove(g_SettingsKeyLinkDrainMs);
+        const bool held = !usb && during == QLatin1String("SIGTERM");
+        if (held) {
+            // The stop waits for the upgrade; when it does not start, the program ends and
+            // tells it.
+            QVERIFY(!window->IsShutDown());
+            QVERIFY(log.Lines().filter(QStringLiteral("Signal 15 during the firmware upgrade")).size() == 1);
+            g_UpgradeInProgress = 0;
+            window->UpgradeNotStarted();
+            QVERIFY(window->IsShutDown());
+            QCOMPARE(shell->exitCodes.size(), exits + 1);
+            QCOMPARE(shell->presenter.messageTexts(), QStringList{QStringLiteral("固件更新未开始。")});
+            QCOMPARE(log.Lines().filter(QStringLiteral("Closing: the firmware upgrade was not started")).size(), 1);
+        }
+        g_UpgradeInProgress = 0;
+        const int apart = SettingsApart(virtualUnit);
+        if (!silent && !replug) {
+            QCOMPARE(apart, 0);
+            QCOMPARE(ChannelsApart(virtualUnit), QList<int>{});
+        }
+        if (closes) {
+            QVERIFY(window->IsShutDown());
+            QCOMPARE(shell->exitCodes.size(), exits + 1);
+            if (silent) {
+                // Told by the closing notice alone.
+                QCOMPARE(shell->presenter.messages.size(), 1);
+                QVERIFY2(shell->presenter.messages.first().text.contains(QStringLiteral("项设置")),
+                         qPrintable(shell->presenter.messages.first().text));
+            } else {
+                QVERIFY(shell->presenter.messages.isEmpty());
+            }
+        } else if (!held) {
+            QVERIFY(!window->IsShutDown());
+            QCOMPARE(shell->exitCodes.size(), exits);
+            QStringList lines;
+            if (usb)
+                lines << QStringLiteral("USB连接已断开");
+            if (replug)
+                lines << QStringLiteral("与设备的连接已断开。");
+            if (silent) {
+                lines << QStringLiteral("设备没有响应。");
+                if (save)
+                    lines << QStringLiteral("整机场景文件未保存。");
+            }
+            if (save && !silent)
+                lines << QStringLiteral("保存整机场景成功");
+            if (lines.isEmpty()) {
+                QVERIFY(shell->presenter.messages.isEmpty());
+            } else {
+                QCOMPARE(shell->presenter.messages.size(), 1);
+                const ScriptedPresenter::Message& told = shell->presenter.messages.first();
+                QStringList shown = told.text.split(QLatin1Char('\n'));
+                // What the unit lacks, each setting once: not sent, and sent but not confirmed.
+                int counted = 0;
+                for (const QString& line : shown.filter(QRegularExpression(QStringLiteral("^\\d+ 项设置"))))
+                    counted += line.section(QLatin1Char(' '), 0, 0).toInt();
+                // A write on its way when the unit went may have reached it unconfirmed.
+                if (replug)
+                    QVERIFY2(counted == apart || counted == apart + 1, qPrintable(told.text));
+                else
+                    QCOMPARE(counted, apart);
+                shown.erase(std::remove_if(shown.begin(), shown.end(),
+                                           [](const QString& line) { return line.contains(QStringLiteral("项设置")); }),
+                            shown.end());
+                QCOMPARE(shown, lines);
+                QCOMPARE(told.mode, 7);
+                QCOMPARE(told.autoCloseMs, 2200);
+                if (lines == QStringList{QStringLiteral("USB连接已断开")})
+                    QCOMPARE(told.kind, 6);
+                else if (silent)
+                    QCOMPARE(told.kind, 1);
+            }
+            if (silent)
+                QCOMPARE(log.NumberAfter(QStringLiteral("Ending the link: the unit stopped answering; not sent to the unit: "))
+                             + log.NumberAfter(QStringLiteral("; sent and not confirmed: ")),
+                         apart);
+            if (save)
+                QCOMPARE(QFileInfo::exists(file), !silent);
+            // The link can be made again.
+            shell->presenter.clear();
+            virtualUnit->clearFaults();
+            QVERIFY(w->linkAndSettle());
+            QVERIFY(shell->presenter.messages.isEmpty());
+        }
+        window->hide();
+        w.reset();
     }
 
     // Once closing has begun nothing else is shown: a link lost in the drain ends it without

@@ -46,6 +46,7 @@ private slots:
     void init()
     {
         g_UpgradeMode = 0;
+        g_UpgradeInProgress = 0;
         MessagePresenter::setClosing(false);
     }
     void cleanup()
@@ -53,6 +54,7 @@ private slots:
         MessagePresenter::setClosing(false);
         g_UsbLinked = false;
         g_UpgradeMode = 0;
+        g_UpgradeInProgress = 0;
     }
 
     // The link goes on until the edit has gone out; the owner ends it, then the view tells
@@ -85,25 +87,93 @@ private slots:
         QVERIFY(!closer.IsRunning());
     }
 
-    // A stop signal asks the owner to close, except during an upgrade: then it is held, and
-    // due once, when the upgrade has ended.
+    // A link the user ends drains the same way; the lines come back to the owner, nothing is
+    // shown. A stop signal meanwhile waits for the drain, and closing then tells what the
+    // link's end had to tell.
+    void endsALinkAsClosingDrains_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("nothing asked meanwhile") << false;
+        QTest::newRow("a stop signal meanwhile") << true;
+    }
+    void endsALinkAsClosingDrains()
+    {
+        QFETCH(bool, stop);
+        LinkFixture f;
+        QVERIFY(f.connectUnit());
+        QVERIFY(f.waitIdle());
+        g_UsbLinked = true;
+        WriteS16(g_LiveProgram.outputs[2].bytes + kOutGain, 321);
+        FakeView view;
+        SessionCloser closer(view);
+        int asked = 0;
+        connect(&closer, &SessionCloser::closeRequested, [&] { ++asked; });
+        bool drainedFirst = false;
+        if (stop)
+            QTimer::singleShot(0, &closer, [&] {
+                QVERIFY(closer.EndingLink());
+                closer.OnStopSignal(SIGTERM);
+            });
+        const SessionCloser::LinkEnd end = closer.EndLink(f.link.get(), [] { return false; }, [&] {
+            drainedFirst = ReadS16(f.unit->liveProgram().outputs[2].bytes + kOutGain) == 321;
+            f.link->StopSession();
+            g_UsbLinked = false;
+        });
+        QVERIFY(drainedFirst);
+        QVERIFY(end.lines.isEmpty());
+        QCOMPARE(end.closeAsked, stop);
+        QCOMPARE(asked, 0);
+        QVERIFY(!closer.IsRunning());
+        QVERIFY(view.notices.isEmpty());
+        QCOMPARE(MessagePresenter::closing(), stop);
+        if (!stop)
+            return;
+        closer.Close(nullptr, [] { return false; });
+        QVERIFY(view.notices.isEmpty());
+    }
+
+    // A stop signal asks the owner to close, except from the upgrade's OK until the upgrade
+    // has ended: then it is held, and due once, when the upgrade has ended.
+    void holdsAStopDuringAnUpgrade_data()
+    {
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("upgrade link open") << "link";
+        QTest::newRow("asked with the OK, its link not yet open") << "asked";
+    }
     void holdsAStopDuringAnUpgrade()
     {
+        QFETCH(QString, phase);
         FakeView view;
         SessionCloser closer(view);
         int asked = 0;
         connect(&closer, &SessionCloser::closeRequested, [&] { ++asked; });
         closer.OnStopSignal(SIGTERM);
         QCOMPARE(asked, 1);
-        g_UpgradeMode = 1;
+        int& flag = phase == QLatin1String("link") ? g_UpgradeMode : g_UpgradeInProgress;
+        flag = 1;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Signal 15 during the firmware upgrade")));
         closer.OnStopSignal(SIGTERM);
         QCOMPARE(asked, 1);
-        QVERIFY(!closer.EndHeldStop(false));
-        g_UpgradeMode = 0;
-        QVERIFY(closer.EndHeldStop(false));
-        QVERIFY(!closer.EndHeldStop(false));
+        QVERIFY(!closer.EndHeldStop(SessionCloser::UpgradeEnd::Done));
+        flag = 0;
+        QVERIFY(closer.EndHeldStop(SessionCloser::UpgradeEnd::Done));
+        QVERIFY(!closer.EndHeldStop(SessionCloser::UpgradeEnd::Done));
         QCOMPARE(asked, 1);
+    }
+
+    // A held stop carried out because the upgrade never started says so when closing.
+    void toldWhenTheUpgradeNeverStarted()
+    {
+        FakeView view;
+        SessionCloser closer(view);
+        g_UpgradeInProgress = 1;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Signal 1 during the firmware upgrade")));
+        closer.OnStopSignal(SIGHUP);
+        g_UpgradeInProgress = 0;
+        QVERIFY(closer.EndHeldStop(SessionCloser::UpgradeEnd::NotStarted));
+        QTest::ignoreMessage(QtWarningMsg, "Closing: the firmware upgrade was not started");
+        closer.Close(nullptr, [] { return false; });
+        QCOMPARE(view.notices, QStringList{QStringLiteral("固件更新未开始。")});
     }
 };
 

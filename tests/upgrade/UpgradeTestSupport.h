@@ -15,7 +15,11 @@ public:
         if (UpgradeHost::instance() == this)
             UpgradeHost::setInstance(nullptr);
     }
-    void EndNormalLink() override { ++linkEnds; }
+    bool EndNormalLink() override
+    {
+        ++linkEnds;
+        return true;
+    }
     int linkEnds = 0;
 };
 

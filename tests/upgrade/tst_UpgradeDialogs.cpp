@@ -121,7 +121,12 @@ private slots:
         int flagAtLinkEnd = -1;
         struct RecordingHost : FakeUpgradeHost {
             int* seen;
-            void EndNormalLink() override { ++linkEnds; *seen = g_UpgradeInProgress; }
+            bool EndNormalLink() override
+            {
+                ++linkEnds;
+                *seen = g_UpgradeInProgress;
+                return true;
+            }
         } recording;
         recording.seen = &flagAtLinkEnd;
 

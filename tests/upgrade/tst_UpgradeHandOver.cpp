@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -22,6 +23,8 @@
 #include "device/firmware/UpgradeTiming.h"
 #include "device/virtual/VirtualBackend.h"
 #include "device/virtual/VirtualUnit.h"
+#include "model/ByteOrder.h"
+#include "model/ParameterModel.h"
 #include "tests/connection/LinkedWindow.h"
 #include "tests/firmware/FirmwareFiles.h"
 #include "tests/protocol/LinkTestSupport.h"
@@ -142,6 +145,26 @@ FaultSpec FaultAt(UnitFault kind, int request, int value = 0)
     return f;
 }
 
+// The gains of the first three bands of output 0 moved, on a unit that answers each request
+// this much late.
+void EditBandsOnASlowUnit(VirtualUnit* unit, int replyMs)
+{
+    FaultSpec slow;
+    slow.kind = UnitFault::Delay;
+    slow.value = replyMs;
+    slow.lasting = true;
+    unit->addFault(slow);
+    for (int band = 0; band < 3; ++band)
+        WriteS16(g_LiveProgram.outputs[0].bytes + kItemSize * band + kBandGain, 600 + band);
+}
+
+// The unit holds the window's output 0 (read through the unit's copy).
+bool UnitHoldsOutput0(VirtualUnit* unit)
+{
+    const ProgramBlock held = unit->liveProgram();
+    return std::memcmp(held.outputs[0].bytes, g_LiveProgram.outputs[0].bytes, sizeof(OutputChannelRecord)) == 0;
+}
+
 // Paint events of a widget, by time.
 class PaintLog : public QObject {
 public:
@@ -224,6 +247,8 @@ private slots:
         QTest::newRow("claimed by a second instance") << "claim" << none << "mcu" << kFailed << "";
         QTest::newRow("gone before the open") << "unplug" << none << "mcu" << kFailed << "";
         QTest::newRow("an arrival in the gap") << "arrival" << none << "mcu" << kDone << "678889";
+        QTest::newRow("edits on a unit 20 ms late") << "edits 20" << none << "mcu" << kDone << "678889";
+        QTest::newRow("edits on a unit 400 ms late") << "edits 400" << none << "mcu" << kDone << "678889";
     }
     void upgradeEnds()
     {
@@ -239,6 +264,11 @@ private slots:
         LinkedWindow w(&backend);
         QVERIFY(LinkAndRead(w));
         const QString path = g_DevicePath;
+        // Edits the OK finds on their way: they reach the unit before the upgrade starts.
+        const bool edits = gap.startsWith(QLatin1String("edits"));
+        if (edits)
+            EditBandsOnASlowUnit(unit, gap.section(QLatin1Char(' '), 1).toInt());
+        bool heldBeforeOpen = false;
 
         DeviceClaim secondInstance;
         int requestsBeforeOpen = -1;
@@ -248,6 +278,9 @@ private slots:
         run.inGap = [&] {
             // The normal link has ended: no request reaches the unit from here to the open.
             requestsBeforeOpen = unit->requestCount();
+            heldBeforeOpen = UnitHoldsOutput0(unit);
+            if (edits)
+                unit->clearFaults();
             for (FaultSpec f : faults) {
                 f.request += requestsBeforeOpen;
                 unit->addFault(f);
@@ -275,6 +308,8 @@ private slots:
         QVERIFY2(run.progressEnded, "the progress dialog stayed up");
         QVERIFY(run.upgradeDlgClosed);
         QVERIFY(!linkedInGap);
+        if (edits)
+            QVERIFY(heldBeforeOpen);
         QCOMPARE(presenter().messageTexts(), QStringList{message});
         QCOMPARE(presenter().messages[0].kind, message == kDone ? 5 : 4);
         QCOMPARE(presenter().messages[0].mode, 0);
@@ -338,22 +373,31 @@ private slots:
         QVERIFY(removals[0].link);
     }
 
-    // A stop signal during the transfer waits for the upgrade: the unit takes the whole
-    // image and leaves its loader, and only then the program ends; a second signal waits
-    // the same way.
+    // A stop signal from the upgrade's OK on waits for the upgrade: the unit takes the whole
+    // image and leaves its loader, and only then the program ends; a second signal waits the
+    // same way. The signal may come while the link the OK ends still sends what the unit
+    // lacks, in the second before the upgrade link opens, or during the transfer. When the
+    // upgrade then cannot start, the program ends and says so.
     void stopSignalWaitsForTheUpgrade_data()
     {
+        QTest::addColumn<QString>("when");
         QTest::addColumn<int>("signalNumber");
         QTest::addColumn<int>("times");
-        QTest::newRow("SIGTERM") << int(SIGTERM) << 1;
-        QTest::newRow("SIGINT") << int(SIGINT) << 1;
-        QTest::newRow("SIGHUP") << int(SIGHUP) << 1;
-        QTest::newRow("SIGTERM twice") << int(SIGTERM) << 2;
+        QTest::newRow("SIGTERM") << "transfer" << int(SIGTERM) << 1;
+        QTest::newRow("SIGINT") << "transfer" << int(SIGINT) << 1;
+        QTest::newRow("SIGHUP") << "transfer" << int(SIGHUP) << 1;
+        QTest::newRow("SIGTERM twice") << "transfer" << int(SIGTERM) << 2;
+        QTest::newRow("SIGTERM while the OK's link drains") << "drain" << int(SIGTERM) << 1;
+        QTest::newRow("SIGTERM before the upgrade link opens") << "gap" << int(SIGTERM) << 1;
+        QTest::newRow("SIGHUP before the upgrade link opens") << "gap" << int(SIGHUP) << 1;
+        QTest::newRow("SIGTERM before an upgrade link that fails to open") << "gap, unplugged" << int(SIGTERM) << 1;
     }
     void stopSignalWaitsForTheUpgrade()
     {
+        QFETCH(QString, when);
         QFETCH(int, signalNumber);
         QFETCH(int, times);
+        const bool opens = when != QLatin1String("gap, unplugged");
         VirtualBackend backend(1);
         VirtualUnit* unit = backend.unit(0);
         FastLoader(unit);
@@ -376,10 +420,46 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
                                                    "^Signal %1 during the firmware upgrade: the program ends when the "
                                                    "upgrade has ended$").arg(signalNumber)));
-        QTest::ignoreMessage(QtWarningMsg, "Closing: 固件更新完成");
+        if (opens) {
+            QTest::ignoreMessage(QtWarningMsg, "Closing: 固件更新完成");
+        } else {
+            QTest::ignoreMessage(QtWarningMsg, "Closing: the firmware upgrade was not started");
+            QTest::ignoreMessage(QtWarningMsg, "Closing: 固件更新失败");
+        }
+        auto raiseSignals = [&] {
+            for (int i = 0; i < times; ++i) {
+                ::raise(signalNumber);
+                QTest::qWaitFor([&] { return received > i; }, 5000);
+            }
+        };
+        // The drain of the normal link: edits on a slow unit, the signal once it sends them.
+        bool raisedInDrain = false;
+        QTimer inDrain;
+        const int mark = unit->requestCount();
+        if (when == QLatin1String("drain")) {
+            EditBandsOnASlowUnit(unit, 400);
+            connect(&inDrain, &QTimer::timeout, this, [&] {
+                if (raisedInDrain || !g_UsbLinked || g_UpgradeMode || !g_UpgradeInProgress || !w.window->Link()
+                    || unit->requestCount() < mark + 2)
+                    return;
+                raisedInDrain = true;
+                ::raise(signalNumber);
+            });
+            inDrain.start(10);
+        }
+        bool heldBeforeOpen = false;
         UpgradeRun run;
         run.file = mcuFile;
         run.inGap = [&] {
+            inDrain.stop();
+            heldBeforeOpen = UnitHoldsOutput0(unit);
+            unit->clearFaults();
+            if (when.startsWith(QLatin1String("gap"))) {
+                raiseSignals();
+                if (!opens)
+                    unit->unplug();
+                return;
+            }
             // The second and third chunks ('6' '7' '8' '8' '8' '9') are answered late, so the
             // transfer is surely on when the signal comes after the first chunk.
             const int requestsBeforeOpen = unit->requestCount();
@@ -387,23 +467,33 @@ private slots:
                 unit->addFault(FaultAt(UnitFault::Delay, requestsBeforeOpen + request, 400));
             if (!QTest::qWaitFor([&] { return unit->upgradeCommands().contains('8'); }, 20000))
                 return;
-            for (int i = 0; i < times; ++i) {
-                ::raise(signalNumber);
-                QTest::qWaitFor([&] { return received > i; }, 5000);
-            }
+            if (when == QLatin1String("transfer"))
+                raiseSignals();
         };
         UpgradeFromOptionsMenu(w.window.get(), presenter(), run);
         MXQ736::SetExitHandler([this](int code) { shell->exitCodes.append(code); });
-        QCOMPARE(received, times);
+        QTRY_COMPARE_WITH_TIMEOUT(received, times, 5000);
+        if (when == QLatin1String("drain")) {
+            QVERIFY(raisedInDrain);
+            QVERIFY(heldBeforeOpen);
+        }
         QVERIFY(run.progressEnded);
-        QCOMPARE(QString::fromLatin1(unit->upgradeCommands()), QStringLiteral("678889"));
-        QVERIFY(unit->upgradeFinished());
         QCOMPARE(exits, QList<int>{0});
-        QVERIFY(finishedAtExit);
         QVERIFY(w.window->IsShutDown());
         QCOMPARE(g_UpgradeMode, 0);
         QCOMPARE(g_UpgradeInProgress, 0);
         QVERIFY(!g_UsbLinked);
+        if (!opens) {
+            // Nothing reached the unit; the program ended telling that the upgrade failed
+            // and never started.
+            QVERIFY(unit->upgradeCommands().isEmpty());
+            QCOMPARE(presenter().messageTexts(), QStringList{QStringLiteral("固件更新未开始。\n固件更新失败")});
+            QCOMPARE(presenter().messages.first().mode, 7);
+            return;
+        }
+        QCOMPARE(QString::fromLatin1(unit->upgradeCommands()), QStringLiteral("678889"));
+        QVERIFY(unit->upgradeFinished());
+        QVERIFY(finishedAtExit);
         // The end of the upgrade is told by the closing notice alone.
         QCOMPARE(presenter().messageTexts(), QStringList{QStringLiteral("固件更新完成")});
         QCOMPARE(presenter().messages.first().mode, 7);
