@@ -15,8 +15,10 @@
 
 namespace {
 
+// Records its calls in the log it is handed, which the owner's signals share.
 class FakeView : public ClosingView {
 public:
+    explicit FakeView(QStringList& log) : calls(log) {}
     bool OverlayVisible() const override { return overlay; }
     void ShowOverlay(int) override { overlay = true; }
     void SetOverlayStep(int, int) override {}
@@ -32,7 +34,7 @@ public:
         kinds << kind;
     }
     bool overlay = false;
-    QStringList calls;
+    QStringList& calls;
     QStringList notices;
     QList<int> kinds;
 };
@@ -64,9 +66,9 @@ private slots:
         QVERIFY(f.waitIdle());
         g_UsbLinked = true;
         WriteS16(g_LiveProgram.outputs[1].bytes + kOutGain, 432);
-        FakeView view;
-        SessionCloser closer(view);
         QStringList order;
+        FakeView view(order);
+        SessionCloser closer(view);
         connect(&closer, &SessionCloser::endLink, [&] {
             order << QStringLiteral("end link");
             f.link->StopSession();
@@ -78,10 +80,37 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "Closing: kept");
         closer.Close(f.link.get(), [] { return false; });
         QCOMPARE(int(ReadS16(f.unit->liveProgram().outputs[1].bytes + kOutGain)), 432);
-        QCOMPARE(order, (QStringList{"end link", "ended"}));
+        QCOMPARE(order, (QStringList{"hide overlay", "end link", "notice", "ended"}));
         QCOMPARE(view.notices, QStringList{"kept"});
         QCOMPARE(view.kinds, QList<int>{3});
-        QCOMPARE(view.calls, (QStringList{"hide overlay", "notice"}));
+        QVERIFY(!closer.IsRunning());
+    }
+
+    // With no link to drain as well: the link ends before anything is told, and ended()
+    // comes after the notice, or alone when there is nothing to tell.
+    void endsTheLinkBeforeItTells_data()
+    {
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a message kept") << true << QStringList{"hide overlay", "end link", "notice", "ended"};
+        QTest::newRow("nothing to tell") << false << QStringList{"hide overlay", "end link", "ended"};
+    }
+    void endsTheLinkBeforeItTells()
+    {
+        QFETCH(bool, kept);
+        QFETCH(QStringList, expected);
+        QStringList order;
+        FakeView view(order);
+        SessionCloser closer(view);
+        connect(&closer, &SessionCloser::endLink, [&] { order << QStringLiteral("end link"); });
+        connect(&closer, &SessionCloser::ended, [&] { order << QStringLiteral("ended"); });
+        MessagePresenter::setClosing(true);
+        if (kept) {
+            PresentMessage(QStringLiteral("kept"), 3, 7, 2200);
+            QTest::ignoreMessage(QtWarningMsg, "Closing: kept");
+        }
+        closer.Close(nullptr, nullptr);
+        QCOMPARE(order, expected);
         QVERIFY(!closer.IsRunning());
     }
 
@@ -89,7 +118,8 @@ private slots:
     // due once, when the upgrade has ended.
     void holdsAStopDuringAnUpgrade()
     {
-        FakeView view;
+        QStringList calls;
+        FakeView view(calls);
         SessionCloser closer(view);
         int asked = 0;
         connect(&closer, &SessionCloser::closeRequested, [&] { ++asked; });

@@ -368,9 +368,13 @@ private slots:
         connect(&stopSignals, &ShutdownSignals::received, this, [&received] { ++received; });
         QList<int> exits;
         bool finishedAtExit = false;
+        bool linkedAtExit = true;
+        QStringList toldAtExit;
         MXQ736::SetExitHandler([&](int code) {
             exits << code;
             finishedAtExit = unit->upgradeFinished();
+            linkedAtExit = g_UsbLinked;
+            toldAtExit = presenter().messageTexts();
         });
         for (int i = 0; i < times; ++i)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
@@ -400,6 +404,9 @@ private slots:
         QVERIFY(unit->upgradeFinished());
         QCOMPARE(exits, QList<int>{0});
         QVERIFY(finishedAtExit);
+        // The link has ended and the notice is up before the program leaves.
+        QVERIFY(!linkedAtExit);
+        QCOMPARE(toldAtExit, QStringList{QStringLiteral("固件更新完成")});
         QVERIFY(w.window->IsShutDown());
         QCOMPARE(g_UpgradeMode, 0);
         QCOMPARE(g_UpgradeInProgress, 0);
