@@ -31,7 +31,7 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kCannotRun = 127;
 
-pid_t s_child = 0;
+volatile sig_atomic_t s_child = 0;
 volatile sig_atomic_t s_stopSignal = 0;
 
 void Forward(int signalNumber)
@@ -267,6 +267,8 @@ int main(int argc, char** argv)
     s_child = child;
     sigprocmask(SIG_SETMASK, &mask, nullptr);
     int code = WaitFor(child, argv[2]);
+    // Its number may be another process's from now on.
+    s_child = 0;
     bool clean = EndLeftProcesses();
     clean = LeftNothing(tmp, "temporary", QtRuntimeName()) && clean;
     clean = LeftNothing(runtime, "runtime", std::string()) && clean;
