@@ -37,8 +37,9 @@ function(zrv_library name)
 endfunction()
 
 # Each test runs in folders of its own below the build tree (tests/folders/own_folders.cpp):
-# a temporary folder, which it must leave as it found it, and a home with its settings and
-# data folders, so that no test writes beside the user's files.
+# a temporary folder and a runtime folder, which it must leave as it found them, and a home
+# with its settings and data folders, so that no test writes beside the user's files. A test
+# that leaves a process running fails as well.
 set(ZRV_TEST_FOLDERS ${PROJECT_BINARY_DIR}/test-folders)
 
 # zrv_test(name SOURCES ... LIBS ... [LABELS ...] [ARGS ...]): QtTest executable run by CTest

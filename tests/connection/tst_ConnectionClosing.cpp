@@ -240,6 +240,35 @@ private:
     QStringList m_lines;
 };
 
+// The end of closing in one log, in the order it happens: the link ended ("end link", once
+// the window has ended it), each message shown ("notice") and the exit asked for ("exit").
+class ClosingLog {
+public:
+    ClosingLog(MXQ736* window, ShellFixture& shell) : m_Shell(shell)
+    {
+        QObject::connect(window->findChild<SessionCloser*>(), &SessionCloser::endLink, &m_Receiver, [this] {
+            m_Lines << (g_UsbLinked ? QStringLiteral("end link, still linked") : QStringLiteral("end link"));
+        });
+        shell.presenter.onMessage = [this](const ScriptedPresenter::Message&) { m_Lines << QStringLiteral("notice"); };
+        shell.onExit = [this](int code) { m_Lines << QStringLiteral("exit %1").arg(code); };
+    }
+    ~ClosingLog()
+    {
+        m_Shell.presenter.onMessage = nullptr;
+        m_Shell.onExit = nullptr;
+    }
+    QStringList Lines() const { return m_Lines; }
+
+    // The link ends, then the notice is shown, then the program leaves.
+    static QStringList Told() { return {"end link", "notice", "exit 0"}; }
+    static QStringList Silent() { return {"end link", "exit 0"}; }
+
+private:
+    ShellFixture& m_Shell;
+    QObject m_Receiver;
+    QStringList m_Lines;
+};
+
 bool WriteAll(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -270,7 +299,9 @@ private slots:
         QVERIFY(w.waitLinkedAndRead());
         const QString own = g_DevicePath;
         WriteS16(g_LiveProgram.outputs[1].bytes + 31 * 8 + 2, 432);
+        ClosingLog log(w.window.get(), *shell);
         w.window->ShutDown();
+        QCOMPARE(log.Lines(), ClosingLog::Silent());
         QVERIFY(!w.window->Link());
         QVERIFY(!g_UsbLinked);
         QVERIFY(HID_UsbTool().IsPathFree(own));
@@ -320,6 +351,7 @@ private slots:
         QVERIFY(ReadS16(OutputBytes(g_LiveProgram, 0) + offset) != expected);
 
         const int exits = shell->exitCodes.size();
+        ClosingLog log(window, *shell);
         if (path == QLatin1String("close button"))
             QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnMenu_Close")), Qt::LeftButton);
         else if (path == QLatin1String("window manager"))
@@ -327,6 +359,7 @@ private slots:
         else
             ::raise(SIGTERM);
         QVERIFY(QTest::qWaitFor([&] { return shell->exitCodes.size() > exits; }, 10000));
+        QCOMPARE(log.Lines(), ClosingLog::Silent());
         QVERIFY(window->IsShutDown());
         QVERIFY(!g_UsbLinked);
         ProgramBlock unit;
@@ -433,9 +466,11 @@ private slots:
         connect(&look, &QTimer::timeout, [&] { overlaySeen += window->WaitDialog()->isVisible(); });
         look.start(20);
         SessionCloser::SetStallLimit(kNoProgressLimitMs);
+        ClosingLog log(window, *shell);
         window->ShutDown();
         SessionCloser::SetStallLimit(0);
         look.stop();
+        QCOMPARE(log.Lines(), work == QLatin1String("save") ? ClosingLog::Told() : ClosingLog::Silent());
         QSettings(g_SettingsOrganisation, g_SettingsAppSetting).remove(g_SettingsKeyLinkDrainMs);
         QVERIFY(!g_UsbLinked);
         QCOMPARE(ChannelsApart(unit), QList<int>{});
@@ -530,8 +565,10 @@ private slots:
                 ::raise(again == QLatin1String("SIGTERM") ? SIGTERM : SIGHUP);
         });
         look.start(20);
+        ClosingLog log(window, *shell);
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnMenu_Close")), Qt::LeftButton);
         look.stop();
+        QCOMPARE(log.Lines(), ClosingLog::Silent());
         QSettings(g_SettingsOrganisation, g_SettingsAppSetting).remove(g_SettingsKeyLinkDrainMs);
         QVERIFY(window->IsShutDown());
         QCOMPARE(shell->exitCodes.size(), exits + 1);
@@ -616,8 +653,10 @@ private slots:
                              QRegularExpression(QStringLiteral("^Closing: the unit stopped answering; not sent to the "
                                                                "unit: \\d+ settings; sent and not confirmed: \\d+ "
                                                                "settings")));
+        ClosingLog log(w.window.get(), *shell);
         w.window->ShutDown();
         QSettings(g_SettingsOrganisation, g_SettingsAppSetting).remove(g_SettingsKeyLinkDrainMs);
+        QCOMPARE(log.Lines(), ClosingLog::Told());
         QVERIFY(!g_UsbLinked);
         QCOMPARE(shell->presenter.messages.size(), 1);
         const ScriptedPresenter::Message& notice = shell->presenter.messages.first();
@@ -724,6 +763,7 @@ private slots:
         }
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(line)));
         const int exits = shell->exitCodes.size();
+        ClosingLog log(window, *shell);
         if (event == QLatin1String("upgrade done")) {
             window->SLOT_Close_UpdateHex_Func();
         } else if (event == QLatin1String("upgrade failed")) {
@@ -734,6 +774,7 @@ private slots:
         }
         full.reset();
         g_UpgradeMode = 0;
+        QCOMPARE(log.Lines(), ClosingLog::Told());
         QVERIFY(window->IsShutDown());
         QCOMPARE(shell->exitCodes.size(), exits + 1);
         QVERIFY(!g_UsbLinked);
@@ -768,7 +809,9 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return unit->requestCount() > 0; }, 10000));
         shell->presenter.clear();
         WarningLog log;
+        ClosingLog closing(w.window.get(), *shell);
         w.window->ShutDown();
+        QCOMPARE(closing.Lines(), ClosingLog::Silent());
         QVERIFY(!g_UsbLinked);
         // The version read and the 19 reads after it did not all go out.
         QVERIFY2(unit->requestCount() < 20, qPrintable(QString::number(unit->requestCount())));
@@ -814,7 +857,9 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return Received(unit, mark, kKindWrite, kClassOutput, 0, 0); }, 10000));
         shell->presenter.clear();
         WarningLog log;
+        ClosingLog closing(window, *shell);
         w.window->ShutDown();
+        QCOMPARE(closing.Lines(), ClosingLog::Told());
         QVERIFY(!g_UsbLinked);
         const int apart = SettingsApart(unit);
         QVERIFY(apart > 1);
@@ -840,7 +885,9 @@ private slots:
         shell->presenter.messageAnswers << 1;
         w.window->findChild<OptionsMenuBtn*>(QStringLiteral("QB_Option_Menu"))->ResetFactoryFunc();
         QCOMPARE(shell->presenter.messages.size(), 1);
+        ClosingLog log(w.window.get(), *shell);
         w.window->ShutDown();
+        QCOMPARE(log.Lines(), ClosingLog::Silent());
         QVERIFY(!g_UsbLinked);
         QVERIFY(Received(unit, mark, kKindWrite, kClassOutput, kOutputCount - 1, kUserProgramCount));
         QCOMPARE(ChannelsApart(unit), QList<int>{});
@@ -872,7 +919,9 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return ReceivedMute(unit, mark); }, 10000));
             SilentUnit(unit);
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Closing: the unit stopped answering")));
+            ClosingLog log(w.window.get(), *shell);
             w.window->ShutDown();
+            QCOMPARE(log.Lines(), ClosingLog::Told());
             QVERIFY(!g_UsbLinked);
         }
         QCOMPARE(UnitMainOn(unit), 0);
@@ -905,8 +954,10 @@ private slots:
                                                                "not confirmed: 0 settings$")));
         shell->presenter.clear();
         const int polls = unit->requestCount();
+        ClosingLog log(w.window.get(), *shell);
         w.window->ShutDown();
         SessionCloser::SetStallLimit(0);
+        QCOMPARE(log.Lines(), ClosingLog::Told());
         QVERIFY(!g_UsbLinked);
         QCOMPARE(ChannelsApart(unit).size(), kOutputCount);
         // The unit answered all along.
@@ -927,8 +978,10 @@ private slots:
         slow.value = 800;
         unit->addFault(slow);
         WriteS16(g_LiveProgram.outputs[2].bytes + 31 * 8 + 2, 444);
+        ClosingLog log(w.window.get(), *shell);
         LoopPasses loop;
         w.window->ShutDown();
+        QCOMPARE(log.Lines(), ClosingLog::Silent());
         ProgramBlock copy;
         QCOMPARE(int(ReadS16(UnitOutput(unit, 2, copy) + 31 * 8 + 2)), 444);
         // About one pass per reply and timer; a spinning loop makes thousands.
@@ -975,9 +1028,11 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral("^Closing: the unit stopped answering; not sent to the "
                                                                "unit: 0 settings; sent and not confirmed: 1 settings$")));
+        ClosingLog log(w.window.get(), *shell);
         clock.start();
         w.window->ShutDown();
         const qint64 took = clock.elapsed();
+        QCOMPARE(log.Lines(), ClosingLog::Told());
         QSettings(g_SettingsOrganisation, g_SettingsAppSetting).remove(g_SettingsKeyLinkDrainMs);
         QVERIFY(!g_UsbLinked);
         QVERIFY2(took >= 950 && took < 4000, qPrintable(QString::number(took)));
@@ -1218,10 +1273,12 @@ private slots:
         } else {
             g_CommandPending = g_DownloadSinglePending = true;
         }
+        ClosingLog log(w.window.get(), *shell);
         QElapsedTimer clock;
         clock.start();
         w.window->ShutDown();
         settings.remove(g_SettingsKeyLinkDrainMs);
+        QCOMPARE(log.Lines(), during == QLatin1String("link lost") ? ClosingLog::Told() : ClosingLog::Silent());
         settings.setValue(g_SettingsKeyCloseFadeMs, 0);
         QVERIFY(!g_UsbLinked);
         QVERIFY(shell->presenter.dialogs.isEmpty());

@@ -15,8 +15,10 @@
 
 namespace {
 
+// Records its calls in the log it is handed, which the owner's signals share.
 class FakeView : public ClosingView {
 public:
+    explicit FakeView(QStringList& log) : calls(log) {}
     bool OverlayVisible() const override { return overlay; }
     void ShowOverlay(int) override { overlay = true; }
     void SetOverlayStep(int, int) override {}
@@ -32,7 +34,7 @@ public:
         kinds << kind;
     }
     bool overlay = false;
-    QStringList calls;
+    QStringList& calls;
     QStringList notices;
     QList<int> kinds;
 };
@@ -66,9 +68,9 @@ private slots:
         QVERIFY(f.waitIdle());
         g_UsbLinked = true;
         WriteS16(g_LiveProgram.outputs[1].bytes + kOutGain, 432);
-        FakeView view;
-        SessionCloser closer(view);
         QStringList order;
+        FakeView view(order);
+        SessionCloser closer(view);
         connect(&closer, &SessionCloser::endLink, [&] {
             order << QStringLiteral("end link");
             f.link->StopSession();
@@ -80,10 +82,37 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "Closing: kept");
         closer.Close(f.link.get(), [] { return false; });
         QCOMPARE(int(ReadS16(f.unit->liveProgram().outputs[1].bytes + kOutGain)), 432);
-        QCOMPARE(order, (QStringList{"end link", "ended"}));
+        QCOMPARE(order, (QStringList{"hide overlay", "end link", "notice", "ended"}));
         QCOMPARE(view.notices, QStringList{"kept"});
         QCOMPARE(view.kinds, QList<int>{3});
-        QCOMPARE(view.calls, (QStringList{"hide overlay", "notice"}));
+        QVERIFY(!closer.IsRunning());
+    }
+
+    // With no link to drain as well: the link ends before anything is told, and ended()
+    // comes after the notice, or alone when there is nothing to tell.
+    void endsTheLinkBeforeItTells_data()
+    {
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a message kept") << true << QStringList{"hide overlay", "end link", "notice", "ended"};
+        QTest::newRow("nothing to tell") << false << QStringList{"hide overlay", "end link", "ended"};
+    }
+    void endsTheLinkBeforeItTells()
+    {
+        QFETCH(bool, kept);
+        QFETCH(QStringList, expected);
+        QStringList order;
+        FakeView view(order);
+        SessionCloser closer(view);
+        connect(&closer, &SessionCloser::endLink, [&] { order << QStringLiteral("end link"); });
+        connect(&closer, &SessionCloser::ended, [&] { order << QStringLiteral("ended"); });
+        MessagePresenter::setClosing(true);
+        if (kept) {
+            PresentMessage(QStringLiteral("kept"), 3, 7, 2200);
+            QTest::ignoreMessage(QtWarningMsg, "Closing: kept");
+        }
+        closer.Close(nullptr, nullptr);
+        QCOMPARE(order, expected);
         QVERIFY(!closer.IsRunning());
     }
 
@@ -104,7 +133,8 @@ private slots:
         QVERIFY(f.waitIdle());
         g_UsbLinked = true;
         WriteS16(g_LiveProgram.outputs[2].bytes + kOutGain, 321);
-        FakeView view;
+        QStringList calls;
+        FakeView view(calls);
         SessionCloser closer(view);
         int asked = 0;
         connect(&closer, &SessionCloser::closeRequested, [&] { ++asked; });
@@ -143,7 +173,8 @@ private slots:
     void holdsAStopDuringAnUpgrade()
     {
         QFETCH(QString, phase);
-        FakeView view;
+        QStringList calls;
+        FakeView view(calls);
         SessionCloser closer(view);
         int asked = 0;
         connect(&closer, &SessionCloser::closeRequested, [&] { ++asked; });
@@ -164,7 +195,8 @@ private slots:
     // A held stop carried out because the upgrade never started says so when closing.
     void toldWhenTheUpgradeNeverStarted()
     {
-        FakeView view;
+        QStringList calls;
+        FakeView view(calls);
         SessionCloser closer(view);
         g_UpgradeInProgress = 1;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Signal 1 during the firmware upgrade")));

@@ -78,7 +78,11 @@ void TestLinkEndToEnd::connectReadsTheWholeUnit()
     f.unit->setStoredProgram(4, stored);
     f.unit->setLiveProgram(Marked(3));
     QSignalSpy bars(f.link.get(), &DataCommunication::showProcessBar);
+    // The bar is up before the first step reaches it.
+    int stepsAtBar = -1;
+    connect(f.link.get(), &DataCommunication::showProcessBar, [&] { stepsAtBar = f.progress.size(); });
     QVERIFY(f.connectUnit());
+    QCOMPARE(stepsAtBar, 0);
     QCOMPARE(g_DeviceVersion, QStringLiteral("MPKV-FV2.00"));
     QCOMPARE(g_VersionReplyOk, 1);
     QCOMPARE(bars.count(), 1);
@@ -352,6 +356,12 @@ void TestLinkEndToEnd::downloads()
     LinkFixture f;
     QVERIFY(f.connectUnit());
     QSignalSpy downs(f.link.get(), &DataCommunication::sendDownPresetFile);
+    // The download is announced before its first step, and its steps count up one by one.
+    int stepsAtDown = -1;
+    connect(f.link.get(), &DataCommunication::sendDownPresetFile, [&](bool) {
+        if (stepsAtDown < 0)
+            stepsAtDown = f.progress.size();
+    });
     // What a preset load leaves in the model.
     ProgramBlock loaded = Marked(27);
     std::memcpy(g_LiveProgram.outputs, loaded.outputs, sizeof loaded.outputs);
@@ -371,9 +381,14 @@ void TestLinkEndToEnd::downloads()
     f.progress.clear();
     QVERIFY(f.waitIdle());
     QCOMPARE(downs.count(), 1);
+    QCOMPARE(stepsAtDown, 0);
     QCOMPARE(f.link->GetProgress(), frames);
     QCOMPARE(f.progress.size(), frames);
     QCOMPARE(f.progress.last(), frames);
+    QList<int> steps;
+    for (int i = 1; i <= frames; ++i)
+        steps << i;
+    QCOMPARE(f.progress, steps);
     QString why;
     QVERIFY2(f.unitEqualsModel(&why), qPrintable(why));
     QCOMPARE(int(f.unit->systemRecords()[kSysMainOn]), 1);

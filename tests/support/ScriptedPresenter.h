@@ -32,6 +32,8 @@ public:
     int showMessage(const QString& text, int kind, int mode, int autoCloseMs) override
     {
         messages.append({text, kind, mode, autoCloseMs});
+        if (onMessage)
+            onMessage(messages.last());
         return Answer(text, kind, mode);
     }
 
@@ -39,6 +41,8 @@ public:
     int askByClick(const QString& text, int kind, int mode) override
     {
         messages.append({text, kind, mode, 0, true});
+        if (onMessage)
+            onMessage(messages.last());
         return Answer(text, kind, mode);
     }
 
@@ -133,6 +137,7 @@ public:
     static constexpr int kNoResult = -1000;
 
     QList<Message> messages;
+    std::function<void(const Message&)> onMessage; // told of each message as it is recorded
     QList<int> messageAnswers;
     std::function<int(const QString& text, int kind, int mode)> answerFor;
     int defaultAnswer = 1;

@@ -412,9 +412,13 @@ private slots:
         connect(&stopSignals, &ShutdownSignals::received, this, [&received] { ++received; });
         QList<int> exits;
         bool finishedAtExit = false;
+        bool linkedAtExit = true;
+        QStringList toldAtExit;
         MXQ736::SetExitHandler([&](int code) {
             exits << code;
             finishedAtExit = unit->upgradeFinished();
+            linkedAtExit = g_UsbLinked;
+            toldAtExit = presenter().messageTexts();
         });
         for (int i = 0; i < times; ++i)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
@@ -479,6 +483,9 @@ private slots:
         }
         QVERIFY(run.progressEnded);
         QCOMPARE(exits, QList<int>{0});
+        // The link has ended and the notice is up before the program leaves.
+        QVERIFY(!linkedAtExit);
+        QCOMPARE(toldAtExit, presenter().messageTexts());
         QVERIFY(w.window->IsShutDown());
         QCOMPARE(g_UpgradeMode, 0);
         QCOMPARE(g_UpgradeInProgress, 0);
