@@ -1,5 +1,7 @@
 #include "model/presetfile/PresetRanges.h"
 
+#include <climits>
+
 #include "model/ByteOrder.h"
 #include "model/ValueRanges.h"
 
@@ -31,61 +33,63 @@ enum class Shown {
     MixerType,
 };
 
+constexpr int kNone = INT_MIN;
+
 struct Field {
     int offset;
     bool wide;        // signed 16-bit, else a byte
     ValueRange range;
-    int fallback;     // what an out-of-range value becomes; -1: the nearer end of the range
-    int alsoValid;    // one more valid value outside the range, -1 none
+    int fallback;     // what an out-of-range value becomes; kNone: the nearer end of the range
+    int alsoValid;    // one more valid value outside the range, or kNone
     const char* label;
     Shown shown;
 };
 
 // Item 31 and 32 of an output record and its mix levels; the gain is handled apart.
 const Field kOutputFields[] = {
-    {kOutOn, false, kSwitchRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "输出"), Shown::OnOff},
-    {kOutPhase, false, kSwitchRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "相位"), Shown::Phase},
-    {kOutDelay, true, kDelayRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "延时"), Shown::DelayMs},
-    {kOutEqMode, false, kSwitchRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "均衡模式"), Shown::EqMode},
-    {kOutHpFreq, true, kFilterFreqRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "高通频率"), Shown::Hertz},
-    {kOutHpType, false, kFilterTypeRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "高通类型"), Shown::FilterType},
-    {kOutHpSlope, false, kFilterSlopeRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "高通斜率"), Shown::Slope},
-    {kOutLpFreq, true, kFilterFreqRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "低通频率"), Shown::Hertz},
-    {kOutLpType, false, kFilterTypeRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "低通类型"), Shown::FilterType},
-    {kOutLpSlope, false, kFilterSlopeRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "低通斜率"), Shown::Slope},
+    {kOutOn, false, kSwitchRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "输出"), Shown::OnOff},
+    {kOutPhase, false, kSwitchRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "相位"), Shown::Phase},
+    {kOutDelay, true, kDelayRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "延时"), Shown::DelayMs},
+    {kOutEqMode, false, kSwitchRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "均衡模式"), Shown::EqMode},
+    {kOutHpFreq, true, kFilterFreqRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "高通频率"), Shown::Hertz},
+    {kOutHpType, false, kFilterTypeRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "高通类型"), Shown::FilterType},
+    {kOutHpSlope, false, kFilterSlopeRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "高通斜率"), Shown::Slope},
+    {kOutLpFreq, true, kFilterFreqRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "低通频率"), Shown::Hertz},
+    {kOutLpType, false, kFilterTypeRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "低通类型"), Shown::FilterType},
+    {kOutLpSlope, false, kFilterSlopeRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "低通斜率"), Shown::Slope},
 };
 
 const Field kBandFields[] = {
-    {kBandFreq, true, kBandFreqRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "频率"), Shown::Hertz},
-    {kBandGain, true, kBandGainRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "增益"), Shown::BandGain},
-    {kBandWidth, true, kBandWidthRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "Q值"), Shown::Q},
+    {kBandFreq, true, kBandFreqRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "频率"), Shown::Hertz},
+    {kBandGain, true, kBandGainRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "增益"), Shown::BandGain},
+    {kBandWidth, true, kBandWidthRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "Q值"), Shown::Q},
 };
 
 constexpr int kMixLevelCount = 16;
 
 // Bytes 0..39 of the system records; the bytes the application does not edit are not here.
 const Field kSystemFields[] = {
-    {kSysMainSource, false, kSourceRange, 1, -1, QT_TRANSLATE_NOOP("PresetRanges", "主音源"), Shown::Source},
+    {kSysMainSource, false, kSourceRange, 1, kNone, QT_TRANSLATE_NOOP("PresetRanges", "主音源"), Shown::Source},
     {kSysMixerSource, false, kSourceRange, kMixerSourceOff, kMixerSourceOff,
      QT_TRANSLATE_NOOP("PresetRanges", "辅助音源"), Shown::MixerSource},
-    {kSysMixStartLevel, false, kMixStartLevelRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "混音起始电平"), Shown::Dbu},
-    {kSysMainAtten, false, kMainAttenuationRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "主音源衰减"),
+    {kSysMixStartLevel, false, kMixStartLevelRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "混音起始电平"), Shown::Dbu},
+    {kSysMainAtten, false, kMainAttenuationRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "主音源衰减"),
      Shown::Attenuation},
-    {kSysMixDelay, false, kMixDelayRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "混音延时"), Shown::Seconds},
-    {kSysMainVolume, true, kMainVolumeRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "总音量"), Shown::Plain},
-    {kSysNoiseGate, false, kNoiseGateRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "噪声门"), Shown::NoiseGate},
-    {kSysKeepLevel, false, kKeepLevelRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "主音源衰减量"),
+    {kSysMixDelay, false, kMixDelayRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "混音延时"), Shown::Seconds},
+    {kSysMainVolume, true, kMainVolumeRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "总音量"), Shown::Plain},
+    {kSysNoiseGate, false, kNoiseGateRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "噪声门"), Shown::NoiseGate},
+    {kSysKeepLevel, false, kKeepLevelRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "主音源衰减量"),
      Shown::KeepLevel},
-    {kSysMainOn, false, kSwitchRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "总输出"), Shown::OnOff},
-    {kSysPowerOffDelay, false, kPowerOffDelayRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "关机延时"),
+    {kSysMainOn, false, kSwitchRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "总输出"), Shown::OnOff},
+    {kSysPowerOffDelay, false, kPowerOffDelayRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "关机延时"),
      Shown::Seconds},
-    {kSysProgramNumber, false, kProgramNumberRange, 0, -1, QT_TRANSLATE_NOOP("PresetRanges", "当前预置"),
+    {kSysProgramNumber, false, kProgramNumberRange, 0, kNone, QT_TRANSLATE_NOOP("PresetRanges", "当前预置"),
      Shown::ProgramNumber},
-    {kSysMixerType, false, kMixerTypeRange, -1, -1, QT_TRANSLATE_NOOP("PresetRanges", "混音输入类型"),
+    {kSysMixerType, false, kMixerTypeRange, kNone, kNone, QT_TRANSLATE_NOOP("PresetRanges", "混音输入类型"),
      Shown::MixerType},
 };
 
-const Field kSpeakerTypeField = {0, false, kSpeakerTypeRange, 0, -1, QT_TRANSLATE_NOOP("PresetRanges", "输出类型"),
+const Field kSpeakerTypeField = {0, false, kSpeakerTypeRange, 0, kNone, QT_TRANSLATE_NOOP("PresetRanges", "输出类型"),
                                  Shown::SpeakerType};
 
 QString Tr(const char* text) { return QCoreApplication::translate("PresetRanges", text); }
@@ -158,7 +162,7 @@ bool Fix(uint8_t* record, const Field& f, const ValueRange& range, int& fixed)
     const int v = Read(record, f);
     if (range.Contains(v) || v == f.alsoValid)
         return false;
-    fixed = f.fallback >= 0 ? f.fallback : range.Clamp(v);
+    fixed = f.fallback != kNone ? f.fallback : range.Clamp(v);
     if (f.wide)
         WriteS16(record + f.offset, fixed);
     else
@@ -192,20 +196,20 @@ QStringList PresetRanges::FixSystem(uint8_t* system)
 
 QStringList PresetRanges::FixProgram(ProgramBlock& program, int index, const uint8_t* speakerTypes)
 {
-    const QString prefix = index > 0 ? tr("预置 %1 ").arg(index) : QString();
+    const QString prefix = index > 0 ? tr("预置 %1").arg(index) + QLatin1Char(' ') : QString();
     QStringList lines;
     for (int ch = 0; ch < kOutputCount; ++ch) {
         uint8_t* out = OutputBytes(program, ch);
         const QString where = prefix + QStringLiteral("CH-%1 ").arg(ch + 1);
         for (int band = 0; band < kOutputBandCount; ++band) {
-            const QString bandName = where + tr("EQ %1 ").arg(band + 1);
+            const QString bandName = where + tr("EQ %1").arg(band + 1) + QLatin1Char(' ');
             for (Field f : kBandFields) {
                 f.offset += kItemSize * band;
                 FixField(out, f, bandName, lines);
             }
         }
         const bool sub = IsSubwoofer(speakerTypes[ch]);
-        const Field gain{kOutGain, true, kChannelGainRange, -1, -1,
+        const Field gain{kOutGain, true, kChannelGainRange, kNone, kNone,
                          sub ? QT_TRANSLATE_NOOP("PresetRanges", "音量") : QT_TRANSLATE_NOOP("PresetRanges", "音量(dB)"),
                          sub ? Shown::SubLevel : Shown::ChannelGain};
         FixField(out, gain, where, lines, sub ? &kSubwooferGainRange : nullptr);
@@ -213,7 +217,7 @@ QStringList PresetRanges::FixProgram(ProgramBlock& program, int index, const uin
             FixField(out, f, where, lines);
         for (int column = 0; column < kMixLevelCount; ++column) {
             int fixed = 0;
-            const Field f{kOutMix + column, false, kMixLevelRange, -1, -1, nullptr, Shown::Plain};
+            const Field f{kOutMix + column, false, kMixLevelRange, kNone, kNone, nullptr, Shown::Plain};
             if (Fix(out, f, f.range, fixed))
                 lines << Line(where + tr("混音 %1").arg(column + 1), Shown::Plain, fixed);
         }
