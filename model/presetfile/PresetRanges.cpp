@@ -157,12 +157,12 @@ QString Line(const QString& what, Shown shown, int v)
 int Read(const uint8_t* record, const Field& f) { return f.wide ? ReadS16(record + f.offset) : record[f.offset]; }
 
 // Brings one field into range; true when it changed.
-bool Fix(uint8_t* record, const Field& f, const ValueRange& range, int& fixed)
+bool Fix(uint8_t* record, const Field& f, int& fixed)
 {
     const int v = Read(record, f);
-    if (range.Contains(v) || v == f.alsoValid)
+    if (f.range.Contains(v) || v == f.alsoValid)
         return false;
-    fixed = f.fallback != kNone ? f.fallback : range.Clamp(v);
+    fixed = f.fallback != kNone ? f.fallback : f.range.Clamp(v);
     if (f.wide)
         WriteS16(record + f.offset, fixed);
     else
@@ -170,13 +170,14 @@ bool Fix(uint8_t* record, const Field& f, const ValueRange& range, int& fixed)
     return true;
 }
 
-void FixField(uint8_t* record, const Field& f, const QString& where, QStringList& lines, const ValueRange* range = nullptr)
+void FixField(uint8_t* record, const Field& f, const QString& where, QStringList& lines)
 {
     int fixed = 0;
-    if (Fix(record, f, range ? *range : f.range, fixed))
+    if (Fix(record, f, fixed))
         lines << Line(where + Tr(f.label), f.shown, fixed);
 }
 
+// The subwoofer types 22..24 keep their gain as a level.
 bool IsSubwoofer(int type) { return type == 22 || type == 23 || type == 24; }
 
 } // namespace
@@ -209,16 +210,16 @@ QStringList PresetRanges::FixProgram(ProgramBlock& program, int index, const uin
             }
         }
         const bool sub = IsSubwoofer(speakerTypes[ch]);
-        const Field gain{kOutGain, true, kChannelGainRange, kNone, kNone,
+        const Field gain{kOutGain, true, sub ? kSubwooferGainRange : kChannelGainRange, kNone, kNone,
                          sub ? QT_TRANSLATE_NOOP("PresetRanges", "音量") : QT_TRANSLATE_NOOP("PresetRanges", "音量(dB)"),
                          sub ? Shown::SubLevel : Shown::ChannelGain};
-        FixField(out, gain, where, lines, sub ? &kSubwooferGainRange : nullptr);
+        FixField(out, gain, where, lines);
         for (const Field& f : kOutputFields)
             FixField(out, f, where, lines);
         for (int column = 0; column < kMixLevelCount; ++column) {
             int fixed = 0;
             const Field f{kOutMix + column, false, kMixLevelRange, kNone, kNone, nullptr, Shown::Plain};
-            if (Fix(out, f, f.range, fixed))
+            if (Fix(out, f, fixed))
                 lines << Line(where + tr("混音 %1").arg(column + 1), Shown::Plain, fixed);
         }
     }
