@@ -33,6 +33,7 @@
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
 #include "model/TextHelpers.h"
+#include "model/ValueRanges.h"
 #include "ui_MXQ736.h"
 
 namespace {
@@ -53,10 +54,10 @@ constexpr uint8_t kCommandWake = 0xFF;
 
 bool StatusCarries(int byte) { return byte < g_DeviceStatusCount; }
 
-bool ValidSource(int v) { return v >= 1 && v <= 3; }
-bool ValidMixerSource(int v) { return ValidSource(v) || v == 255; }
-bool ValidVolume(int v) { return v >= 0 && v <= 35; }
-bool ValidOnByte(int v) { return v == 0 || v == 1; }
+bool ValidSource(int v) { return kSourceRange.Contains(v); }
+bool ValidMixerSource(int v) { return ValidSource(v) || v == kMixerSourceOff; }
+bool ValidVolume(int v) { return kMainVolumeRange.Contains(v); }
+bool ValidOnByte(int v) { return kSwitchRange.Contains(v); }
 
 void WriteBothSystem(int offset, uint8_t value)
 {

@@ -14,6 +14,7 @@
 #include "channels/CH_OutRoute.h"
 #include "channels/Msg_LinkCH_Dlg.h"
 #include "controls/MessagePresenter.h"
+#include "controls/RangeWarnings.h"
 #include "delay/DelayDlg.h"
 #include "device/link/DataCommunication.h"
 #include "device/hid/DeviceGlobals.h"
@@ -23,6 +24,7 @@
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
 #include "model/presetfile/PresetJsonFile.h"
+#include "model/presetfile/PresetRanges.h"
 #include "presets/EncryPwd_Dlg.h"
 #include "resources/SoundData/SoundDataResource.h"
 #include "ui_MXQ736.h"
@@ -203,13 +205,16 @@ bool MXQ736::LoadFactoryData(const QString& path)
     ResetLinks();
     g_CommandPending = true;
     HoldStatusUpdate(kFactoryStatusHoldMs);
-    if (!PresetJsonFile().LoadFile(path, false)) {
+    PresetJsonFile file;
+    if (!file.LoadFile(path, false)) {
         g_CommandPending = false;
         return false;
     }
     g_DownloadAllPending = true;
     HoldStatusUpdate(kFactoryStatusHoldMs);
     RefreshFromModel(false);
+    if (!file.Corrections().isEmpty())
+        RangeWarnings::Add(PresetRanges::Notice(file.Corrections()));
     return true;
 }
 

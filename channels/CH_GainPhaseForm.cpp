@@ -7,6 +7,7 @@
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
+#include "model/ValueRanges.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ CH_GainPhaseForm::CH_GainPhaseForm(QWidget* parent) : QWidget(parent)
     m_phase->move(10, 50);
     m_phase->SetTextColors(QColor("#8b929c"), QColor("#8b929c"), QColor("#f00"), QColor("#f00"));
     m_gain->SetKind(KindChannelVolume, false);
-    m_gain->SetRange(0, 660);
+    m_gain->SetRange(kChannelGainRange.minimum, kChannelGainRange.maximum);
     m_gain->SetStep(10);
     m_gain->SetOffset(60);
     m_switch->SetPixmaps(ButtonPicture("CH_GP_Normal"), ButtonPicture("CH_GP_Focus"), ButtonPicture("CH_GP_Sel"),
@@ -68,11 +69,11 @@ void CH_GainPhaseForm::RefreshData()
 {
     if (IsSubwooferType(m_channel)) {
         m_gain->SetKind(KindSubLevel, false);
-        m_gain->SetRange(0, 600);
+        m_gain->SetRange(kSubwooferGainRange.minimum, kSubwooferGainRange.maximum);
         m_gain->SetStep(40);
     } else {
         m_gain->SetKind(KindChannelVolume, false);
-        m_gain->SetRange(0, 660);
+        m_gain->SetRange(kChannelGainRange.minimum, kChannelGainRange.maximum);
         m_gain->SetStep(10);
     }
     m_gain->SetValueChecked(Gain(m_channel));

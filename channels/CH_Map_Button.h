@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPushButton>
 #include <QString>
+#include "model/ValueRanges.h"
 
 class MyMenuItem;
 class QAction;
@@ -14,7 +15,7 @@ class QMenu;
 class CH_Map_Button : public QPushButton {
     Q_OBJECT
 public:
-    static constexpr int kTypeCount = 32;
+    static constexpr int kTypeCount = kSpeakerTypeRange.maximum + 1;
 
     explicit CH_Map_Button(QWidget* parent = nullptr);
 

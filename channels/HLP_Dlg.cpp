@@ -14,12 +14,13 @@
 #include "model/ByteOrder.h"
 #include "model/GlobalConstants.h"
 #include "model/UiScale.h"
+#include "model/ValueRanges.h"
 #include "ui_HLP_Dlg.h"
 
 namespace {
 
-constexpr int kMinFreq = 20;
-constexpr int kMaxFreq = 20000;
+constexpr int kMinFreq = kFilterFreqRange.minimum;
+constexpr int kMaxFreq = kFilterFreqRange.maximum;
 constexpr int kControlHeight = 20;
 constexpr int kGroupHeight = 150;
 constexpr int kGroupMargin = 15;

@@ -11,11 +11,12 @@
 #include "model/ByteOrder.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
+#include "model/ValueRanges.h"
 
 namespace {
 
 constexpr int kEditHoldMs = 800;
-constexpr int kMaxMainVolume = 35;
+constexpr int kMaxMainVolume = kMainVolumeRange.maximum;
 
 int StoredVolume() { return ReadS16(g_SystemRecords + kSysMainVolume); }
 

@@ -12,6 +12,7 @@
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/UiScale.h"
+#include "model/ValueRanges.h"
 #include "ui_OutEQControls.h"
 
 namespace {
@@ -22,8 +23,8 @@ const QString kGraphicColour = QStringLiteral("#374a5e");
 const QString kUnselectedColour = QStringLiteral("#6e7c89");
 
 constexpr int kZeroGain = 600;
-constexpr int kMinGain = 480;
-constexpr int kMaxGain = 720;
+constexpr int kMinGain = kBandGainRange.minimum;
+constexpr int kMaxGain = kBandGainRange.maximum;
 constexpr int kHighlightInset = 25;
 
 int Field(ProgramBlock& p, int ch, int band, int offset) { return ReadS16(BandBytes(p, ch, band) + offset); }
@@ -46,10 +47,10 @@ OutEQControls::OutEQControls(QWidget* parent) : QWidget(parent), form(new Ui::Ou
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
 
     form->QSpin_Freq->SetKind(KindEqFreq, false);
-    form->QSpin_Freq->SetRange(20, 20000);
+    form->QSpin_Freq->SetRange(kBandFreqRange.minimum, kBandFreqRange.maximum);
     form->QSpin_Freq->SetStep(1);
 
-    form->QSpin_EQBW->SetRange(0, kQTableSize - 1);
+    form->QSpin_EQBW->SetRange(kBandWidthRange.minimum, kBandWidthRange.maximum);
     form->QSpin_EQBW->SetKind(KindQ, false);
     form->QSpin_EQBW->SetStep(1);
 

@@ -9,6 +9,7 @@
 #include "model/SpeakerRules.h"
 #include "model/TextHelpers.h"
 #include "model/UiScale.h"
+#include "model/ValueRanges.h"
 #include "ui_PhaseGainForm.h"
 
 namespace {
@@ -37,7 +38,7 @@ PhaseGainForm::PhaseGainForm(QWidget* parent) : QWidget(parent), ui(new Ui::Phas
     // The gain side grows with the scale as well, so its scaled step buttons stay inside.
     ui->widget_CHGain->setMinimumSize(ScaleTrunc(130), ScaleTrunc(140));
     ApplyLanguageFont();
-    ui->QSP_CH_Gain->SetRange(0, 660);
+    ui->QSP_CH_Gain->SetRange(kChannelGainRange.minimum, kChannelGainRange.maximum);
     ui->QSP_CH_Gain->SetStep(10);
     ui->QSP_CH_Gain->SetOffset(60);
     connect(ui->QBtn_DelayAdd, &CustomButton::mouseClicked, this, &PhaseGainForm::SLOT_DelayAdd);
@@ -70,12 +71,12 @@ void PhaseGainForm::RefreshData()
     if (IsSubwooferType(c)) {
         ui->label_Gain_Title->setText(tr("音量"));
         spin->NoOffset = true;
-        spin->SetRange(0, 600);
+        spin->SetRange(kSubwooferGainRange.minimum, kSubwooferGainRange.maximum);
         spin->SetStep(40);
     } else {
         ui->label_Gain_Title->setText(tr("音量(dB)"));
         spin->NoOffset = false;
-        spin->SetRange(0, 660);
+        spin->SetRange(kChannelGainRange.minimum, kChannelGainRange.maximum);
         spin->SetStep(10);
     }
     spin->SetValue(Gain(c), false);

@@ -5,12 +5,13 @@
 #include <QString>
 
 #include "model/ParameterModel.h"
+#include "model/ValueRanges.h"
 
 // Unit codes; they equal the delay kinds of the numeric spin box.
 enum DelayUnitCode { kDelayUnitMs = 4, kDelayUnitCm = 5, kDelayUnitInch = 6 };
 
 // The largest delay an editor sets; it counts as exactly 7.354 ms.
-constexpr int kDelayMaxSteps = 353;
+constexpr int kDelayMaxSteps = kDelayRange.maximum;
 
 // Steps in a unit: ms rounded to 3 decimals, cm and inch to whole numbers, half up
 // (negative values are cut toward zero); 0 for any other unit code.

@@ -13,6 +13,7 @@
 #include "model/ParameterModel.h"
 #include "model/TextHelpers.h"
 #include "model/UiScale.h"
+#include "model/ValueRanges.h"
 #include "ui_AdvDlg.h"
 
 namespace {
@@ -60,17 +61,19 @@ void AdvDlg::ConfigureHiddenBoxes()
 {
     struct Box {
         NumSpin* box;
-        int kind, minimum, maximum, offset;
+        int kind;
+        ValueRange range;
+        int offset;
     };
     const Box boxes[] = {
-        {ui->QSpin_MixerStart, KindDbuScaled, 0, 120, 120},
-        {ui->QSpin_MainSourceDec, KindInverted, 0, 120, 120},
-        {ui->QSpin_MixDelayOpen, KindSeconds, 2, 30, 1},
-        {ui->QSpin_noise, KindDbu, 0, 80, 120},
+        {ui->QSpin_MixerStart, KindDbuScaled, kMixStartLevelRange, 120},
+        {ui->QSpin_MainSourceDec, KindInverted, kMainAttenuationRange, 120},
+        {ui->QSpin_MixDelayOpen, KindSeconds, kMixDelayRange, 1},
+        {ui->QSpin_noise, KindDbu, kNoiseGateRange, 120},
     };
     for (const Box& b : boxes) {
         b.box->SetKind(b.kind, false);
-        b.box->SetRange(b.minimum, b.maximum);
+        b.box->SetRange(b.range.minimum, b.range.maximum);
         b.box->SetStep(1);
         b.box->SetOffset(b.offset);
     }

@@ -10,6 +10,7 @@
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/UiScale.h"
+#include "model/ValueRanges.h"
 #include "ui_AudioMix.h"
 
 namespace {
@@ -37,7 +38,7 @@ AudioMix::AudioMix(QWidget* parent) : QDialog(parent), ui(new Ui::AudioMix)
 
     NumSpin* box = ui->QSp_GainWeeken;
     box->SetKind(KindInverted, false);
-    box->SetRange(0, 100);
+    box->SetRange(kKeepLevelRange.minimum, kKeepLevelRange.maximum);
     box->SetStep(1);
     box->SetOffset(100);
     box->setSuffix(QStringLiteral("%"));

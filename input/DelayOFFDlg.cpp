@@ -10,6 +10,7 @@
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
 #include "model/UiScale.h"
+#include "model/ValueRanges.h"
 #include "ui_DelayOFFDlg.h"
 
 DelayOFFDlg* g_DelayOffDlg = nullptr;
@@ -19,7 +20,7 @@ namespace {
 constexpr int kDesignWidth = 280;
 constexpr int kDesignHeight = 188;
 constexpr double kDragStrip = 25;
-constexpr int kMaxDelay = 255;
+constexpr int kMaxDelay = kPowerOffDelayRange.maximum;
 
 } // namespace
 

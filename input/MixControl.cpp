@@ -9,11 +9,12 @@
 #include "controls/PixmapSlider.h"
 #include "model/GlobalConstants.h"
 #include "model/ParameterModel.h"
+#include "model/ValueRanges.h"
 #include "ui_MixControl.h"
 
 namespace {
 
-constexpr int kMaxLevel = 100;
+constexpr int kMaxLevel = kMixLevelRange.maximum;
 constexpr int kInputCount = 8;
 
 } // namespace

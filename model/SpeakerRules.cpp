@@ -5,6 +5,7 @@
 
 #include "model/ByteOrder.h"
 #include "model/ParameterModel.h"
+#include "model/ValueRanges.h"
 
 const IntLists g_SpeakerTypeConflicts = {
     {0}, {1, 4, 6}, {2, 4, 5, 6}, {3, 5, 6}, {4, 1, 2, 5, 6}, {5, 2, 3, 4, 6},
@@ -138,7 +139,10 @@ void SetDefaultOutputGain(int output)
     WriteS16(Out(output) + kOutGain, IsSubwooferType(output) ? 360 : 600);
 }
 
-int MaxOutputGain(int output) { return IsSubwooferType(output) ? 600 : 660; }
+int MaxOutputGain(int output)
+{
+    return (IsSubwooferType(output) ? kSubwooferGainRange : kChannelGainRange).maximum;
+}
 
 int ShiftOutputGain(int output, int delta)
 {

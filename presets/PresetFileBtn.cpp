@@ -8,6 +8,7 @@
 #include <QShortcut>
 
 #include "controls/MessagePresenter.h"
+#include "controls/RangeWarnings.h"
 #include "controls/ScaledIconStyle.h"
 #include "device/hid/DeviceGlobals.h"
 #include "model/ChooserFolder.h"
@@ -15,6 +16,7 @@
 #include "model/ParameterModel.h"
 #include "model/SettingsCommit.h"
 #include "model/TextHelpers.h"
+#include "model/presetfile/PresetRanges.h"
 #include "presets/PresetHost.h"
 #include "presets/PresetNames.h"
 
@@ -36,6 +38,13 @@ const QString& WholeSuffix() { return g_PresetFileStrings[2]; }
 const QString& WholeFilter() { return g_PresetFileStrings[3]; }
 
 void Report(const QString& text, int kind) { PresentMessage(text, kind, kMessageModeNoButton, kMessageMs); }
+
+// Values out of range in a loaded file are told once, in one notice.
+void ReportCorrections(const QStringList& corrections)
+{
+    if (!corrections.isEmpty())
+        RangeWarnings::Add(PresetRanges::Notice(corrections));
+}
 
 QIcon MenuIcon(const QString& name) { return ScaledIcon(g_ThemeFolders[ThemeRoot] + QStringLiteral("Menu_ico/") + name); }
 
@@ -156,6 +165,7 @@ void PresetFileBtn::OnOpenSiglePreset()
     g_OutputConfigLocked = 0;
     if (PresetHost* host = PresetHost::instance())
         host->RefreshFromModel(false);
+    ReportCorrections(m_PresetFile.Corrections());
 }
 
 void PresetFileBtn::OnOpenAllPreset()
@@ -177,6 +187,7 @@ void PresetFileBtn::OnOpenAllPreset()
     g_OutputConfigLocked = 0;
     if (PresetHost* host = PresetHost::instance())
         host->RefreshFromModel(false);
+    ReportCorrections(m_PresetFile.Corrections());
 }
 
 void PresetFileBtn::OnSaveSiglePreset()

@@ -21,6 +21,7 @@
 #include "model/ParameterModel.h"
 #include "model/presetfile/JsonTextWriter.h"
 #include "model/presetfile/PresetConstants.h"
+#include "model/presetfile/PresetRanges.h"
 #include "model/presetfile/PresetScramble.h"
 
 namespace {
@@ -255,12 +256,27 @@ bool PresetJsonFile::ReadWholeUnit(const QByteArray& fileBytes, Image& image) co
 
 bool PresetJsonFile::LoadBytes(const QByteArray& fileBytes, bool single)
 {
+    m_corrections.clear();
     Header header;
     Image image;
     if (!Parse(fileBytes, single, header, image))
         return false;
+    m_corrections = BringIntoRange(image, single);
     Commit(header, image, single);
     return true;
+}
+
+// A single program takes the speaker types the model holds; a whole unit those of its file.
+QStringList PresetJsonFile::BringIntoRange(Image& image, bool single)
+{
+    QStringList lines;
+    if (!single)
+        lines << PresetRanges::FixSystem(image.system);
+    const uint8_t* types = (single ? g_SystemRecords : image.system) + kSysSpeakerTypes;
+    const int programs = single ? 1 : kFileGroupCount;
+    for (int i = 0; i < programs; ++i)
+        lines << PresetRanges::FixProgram(image.programs[i], i, types);
+    return lines;
 }
 
 bool PresetJsonFile::Parse(const QByteArray& fileBytes, bool single, Header& header, Image& image) const

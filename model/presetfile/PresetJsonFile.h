@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include "model/presetfile/PresetCompanyInfo.h"
 #include "model/presetfile/PresetDataInfo.h"
@@ -38,8 +39,12 @@ public:
     // Writes the model atomically; false leaves an existing file as it was.
     bool SaveFile(const QString& path, bool single);
 
-    // LoadFile on file bytes already in memory.
+    // LoadFile on file bytes already in memory. Every value out of the range its editor
+    // keeps is brought into it before the model takes the file.
     bool LoadBytes(const QByteArray& fileBytes, bool single);
+    // What the last load corrected, one line per value as the window shows it; empty after
+    // a failed load.
+    const QStringList& Corrections() const { return m_corrections; }
     // LoadBytes's reading and checking of a whole-unit file alone: fills image, changes no
     // model; false when LoadBytes would refuse the bytes.
     bool ReadWholeUnit(const QByteArray& fileBytes, Image& image) const;
@@ -68,10 +73,12 @@ private:
     static void ParseCompanyInfo(const QJsonObject& object, PresetCompanyInfo& info);
     static void ParseDataInfo(const QJsonObject& object, PresetDataInfo& info);
 
+    static QStringList BringIntoRange(Image& image, bool single);
     void Commit(const Header& header, const Image& image, bool single);
 
     PresetCompanyInfo m_firstCompany;
     PresetCompanyInfo m_clientCompany;
     PresetDataInfo m_dataInfo;
     int32_t m_blockSize;
+    QStringList m_corrections;
 };

@@ -1116,6 +1116,209 @@ Do you want to replace it?</translation>
         </message>
     </context>
     <context>
+        <name>PresetRanges</name>
+        <message>
+            <source>文件中有超出范围的值，已更正为：</source>
+            <translation>The file held values out of range. They were corrected to:</translation>
+        </message>
+        <message>
+            <source>%1：%2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>预置 %1</source>
+            <translation>Preset %1</translation>
+        </message>
+        <message>
+            <source>EQ %1</source>
+            <translation>EQ %1</translation>
+        </message>
+        <message>
+            <source>频率</source>
+            <translation>Freq.</translation>
+        </message>
+        <message>
+            <source>增益</source>
+            <translation>Gain</translation>
+        </message>
+        <message>
+            <source>Q值</source>
+            <translation>Q value</translation>
+        </message>
+        <message>
+            <source>音量</source>
+            <translation>Vol</translation>
+        </message>
+        <message>
+            <source>音量(dB)</source>
+            <translation>Vol(dB)</translation>
+        </message>
+        <message>
+            <source>输出</source>
+            <translation>Output</translation>
+        </message>
+        <message>
+            <source>相位</source>
+            <translation>Phase</translation>
+        </message>
+        <message>
+            <source>延时</source>
+            <translation>Delay</translation>
+        </message>
+        <message>
+            <source>均衡模式</source>
+            <translation>EQ mode</translation>
+        </message>
+        <message>
+            <source>高通频率</source>
+            <translation>H.P.F. Freq.</translation>
+        </message>
+        <message>
+            <source>高通类型</source>
+            <translation>H.P.F. Type</translation>
+        </message>
+        <message>
+            <source>高通斜率</source>
+            <translation>H.P.F. Slope</translation>
+        </message>
+        <message>
+            <source>低通频率</source>
+            <translation>L.P.F. Freq.</translation>
+        </message>
+        <message>
+            <source>低通类型</source>
+            <translation>L.P.F. Type</translation>
+        </message>
+        <message>
+            <source>低通斜率</source>
+            <translation>L.P.F. Slope</translation>
+        </message>
+        <message>
+            <source>混音 %1</source>
+            <translation>Mixer %1</translation>
+        </message>
+        <message>
+            <source>主音源</source>
+            <translation>Main source</translation>
+        </message>
+        <message>
+            <source>辅助音源</source>
+            <translation>Aux source</translation>
+        </message>
+        <message>
+            <source>混音起始电平</source>
+            <translation>Mixer start level</translation>
+        </message>
+        <message>
+            <source>主音源衰减</source>
+            <translation>Main source reduction</translation>
+        </message>
+        <message>
+            <source>混音延时</source>
+            <translation>Mix delay</translation>
+        </message>
+        <message>
+            <source>总音量</source>
+            <translation>Master Vol</translation>
+        </message>
+        <message>
+            <source>噪声门</source>
+            <translation>Noise gate</translation>
+        </message>
+        <message>
+            <source>主音源衰减量</source>
+            <translation>Main source attenuation</translation>
+        </message>
+        <message>
+            <source>总输出</source>
+            <translation>Master output</translation>
+        </message>
+        <message>
+            <source>关机延时</source>
+            <translation>Shutdown delay</translation>
+        </message>
+        <message>
+            <source>当前预置</source>
+            <translation>Current preset</translation>
+        </message>
+        <message>
+            <source>混音输入类型</source>
+            <translation>Input Mix type</translation>
+        </message>
+        <message>
+            <source>输出类型</source>
+            <translation>Output type</translation>
+        </message>
+        <message>
+            <source>高电平</source>
+            <translation>High level</translation>
+        </message>
+        <message>
+            <source>蓝牙</source>
+            <translation>Bluetooth</translation>
+        </message>
+        <message>
+            <source>低电平</source>
+            <translation>Low level</translation>
+        </message>
+        <message>
+            <source>关闭</source>
+            <translation>OFF</translation>
+        </message>
+        <message>
+            <source>宁克-锐</source>
+            <translation>Link-Ril</translation>
+        </message>
+        <message>
+            <source>巴特沃斯</source>
+            <translation>Butter-W</translation>
+        </message>
+        <message>
+            <source>贝塞尔</source>
+            <translation>Bessel</translation>
+        </message>
+        <message>
+            <source>打开</source>
+            <translation>ON</translation>
+        </message>
+        <message>
+            <source>静音</source>
+            <translation>Muted</translation>
+        </message>
+        <message>
+            <source>正相</source>
+            <translation>0°</translation>
+        </message>
+        <message>
+            <source>反相</source>
+            <translation>180°</translation>
+        </message>
+        <message>
+            <source>参量均衡</source>
+            <translation>P.EQ Mode</translation>
+        </message>
+        <message>
+            <source>图示均衡</source>
+            <translation>G.EQ Mode</translation>
+        </message>
+        <message>
+            <source>空</source>
+            <translation>Null</translation>
+        </message>
+        <message>
+            <source>无</source>
+            <translation>None</translation>
+        </message>
+        <message>
+            <source>被动输入</source>
+            <translation>Passive input</translation>
+        </message>
+        <message>
+            <source>主动输入</source>
+            <translation>Active input</translation>
+        </message>
+    </context>
+    <context>
         <name>QCustomProgressbar</name>
         <message>
             <source>数据处理中</source>

@@ -38,7 +38,7 @@ private slots:
             "DelayDlg", "DelayForm", "DelayLinkButton", "DelayOFFDlg", "EQFilter", "EncryPwd_Dlg",
             "HLP_Dlg", "InputSourceDlg", "LoadDisplayDlg", "MCUPresetDlg", "MCUPreset_Load_Save_Dlg",
             "MainGain_Dlg", "MixInputDlg", "MixRouteWidget", "Msg_LinkCH_Dlg", "NumSpin",
-            "OptionsMenuBtn", "PhaseGainForm", "PresetFileBtn", "QCustomProgressbar", "QMsgBox",
+            "OptionsMenuBtn", "PhaseGainForm", "PresetFileBtn", "PresetRanges", "QCustomProgressbar", "QMsgBox",
             "SaveDlg", "SessionCloser", "SetDelayLinkForm", "SetLinkButton", "UpgradeDlg", "UpgradeProcessDlg"};
         QStringList contexts = m_Table.Contexts();
         QStringList sorted = expected;

@@ -126,11 +126,13 @@ QByteArray Padded(QByteArray plain, int size, char pad)
     return Scrambled(plain);
 }
 
-// The plain text with the first element of its system array replaced by literal.
-QByteArray WithFirstSystemElement(const QByteArray& plain, const QByteArray& literal)
+// The plain text with element `index` of its system array replaced by literal.
+QByteArray WithSystemElement(const QByteArray& plain, int index, const QByteArray& literal)
 {
     const QByteArray key = "\"system\":[";
-    const int start = plain.indexOf(key) + key.size();
+    int start = plain.indexOf(key) + key.size();
+    for (int i = 0; i < index; ++i)
+        start = plain.indexOf(',', start) + 1;
     const int end = plain.indexOf(',', start);
     QByteArray text = plain;
     text.replace(start, end - start, literal);
@@ -253,6 +255,10 @@ void TestPresetJsonFile::roundTrip()
     const ModelSnapshot before = ModelSnapshot::Take();
     PresetJsonFile reader;
     QVERIFY(reader.LoadFile(path, single));
+    // What the program writes is in range: nothing corrected, and saved again it is the
+    // same file but for the time of saving.
+    QCOMPARE(reader.Corrections(), QStringList{});
+    QCOMPARE(WithoutUploadTime(Scrambled(reader.FileBytes(single))), WithoutUploadTime(Scrambled(ReadFile(path))));
 
     QVERIFY(SameFileRegions(g_LiveProgram, saved.live));
     // The rest of the program head is neither stored nor changed.
@@ -559,14 +565,17 @@ void TestPresetJsonFile::elementConversion()
 {
     QFETCH(QByteArray, literal);
     QFETCH(int, byte);
+    // A byte the application carries as it is, whatever its value.
+    const int unedited = 2;
     FillModel(2);
-    const QByteArray file = Scrambled(WithFirstSystemElement(PlainText(false), literal));
-    g_SystemRecords[0] = 0x5A;
-    g_SentSystemRecords[0] = 0x5B;
+    const QByteArray file = Scrambled(WithSystemElement(PlainText(false), unedited, literal));
+    g_SystemRecords[unedited] = 0x5A;
+    g_SentSystemRecords[unedited] = 0x5B;
     PresetJsonFile preset;
     QVERIFY(preset.LoadBytes(file, false));
-    QCOMPARE(int(g_SystemRecords[0]), byte);
-    QCOMPARE(int(g_SentSystemRecords[0]), byte);
+    QCOMPARE(int(g_SystemRecords[unedited]), byte);
+    QCOMPARE(int(g_SentSystemRecords[unedited]), byte);
+    QCOMPARE(preset.Corrections(), QStringList{});
 }
 
 void TestPresetJsonFile::extraElementsIgnored()

@@ -94,9 +94,14 @@ void TestSoundData::bothBuiltInFilesCheck()
     QVERIFY(preset.CheckFile(path, false));
     QVERIFY(!preset.CheckFile(path, true));
     QVERIFY(ModelSnapshot::Take() == before);
-    // What the check accepts loads as the factory model.
+    // What the check accepts loads as the factory model, nothing corrected, and is saved
+    // again as the same file but for the time of saving.
     QVERIFY(preset.LoadFile(path, false));
     QVERIFY(SameFileRegions(g_LiveProgram, m_factory.live));
+    QCOMPARE(preset.Corrections(), QStringList{});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(WithoutUploadTime(Scrambled(preset.FileBytes(false))), WithoutUploadTime(Scrambled(file.readAll())));
 }
 
 QTEST_GUILESS_MAIN(TestSoundData)

@@ -1,6 +1,7 @@
-// The range warning after loading a whole-unit file full of values out of range: one
-// notice for the refresh, listing every value, readable in the message dialog within the
-// screen; a refresh while it is open shows no second one over it.
+// The range warnings: a whole-unit file full of values out of range is loaded with every
+// value corrected and told in one notice, readable in the message dialog within the screen;
+// values out of range in the model (as a unit may send them) give one notice for a refresh,
+// and a refresh while it is open shows no second one over it.
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
@@ -15,6 +16,7 @@
 #include "controls/RangeWarnings.h"
 #include "model/ByteOrder.h"
 #include "model/ParameterModel.h"
+#include "model/presetfile/FactorySoundData.h"
 #include "model/presetfile/PresetJsonFile.h"
 #include "presets/PresetFileBtn.h"
 #include "tests/shell/ShellFixture.h"
@@ -63,7 +65,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        InitParameterModel();
+        ApplyFactorySoundData();
         shell = std::make_unique<ShellFixture>();
         PutValuesOutOfRange();
         path = dir.filePath(QStringLiteral("out_of_range.jsah"));
@@ -108,14 +110,22 @@ private slots:
         const QStringList notices = WarningTexts(shell->presenter);
         QCOMPARE(notices.size(), 1);
 
-        // The refresh shows CH1: its 93 band values, two crossover frequencies, the volume.
+        // Every corrected value of the six outputs and the volume, under one heading; the
+        // window then finds no value out of its range.
         const QStringList lines = notices[0].split(QLatin1Char('\n'));
-        QVERIFY2(lines.size() >= 96, qPrintable(QString::number(lines.size())));
-        QCOMPARE(lines.count(QString::fromUtf8("EQ频率Pos数据错误：25000")), kOutputBandCount);
-        QCOMPARE(lines.count(QString::fromUtf8("EQ增益Pos数据错误：800")), kOutputBandCount);
-        QCOMPARE(lines.count(QString::fromUtf8("Q值Pos数据错误：400")), kOutputBandCount);
-        QCOMPARE(lines.count(QString::fromUtf8("高低通频率Pos数据错误：30000")), 2);
-        QCOMPARE(lines.count(QString::fromUtf8("主音量Pos数据错误：50")), 1);
+        QCOMPARE(lines.size(), 1 + kOutputCount * (3 * kOutputBandCount + 2) + 1);
+        QCOMPARE(lines.first(), QString::fromUtf8("文件中有超出范围的值，已更正为："));
+        for (int ch = 1; ch <= kOutputCount; ++ch) {
+            for (int band = 1; band <= kOutputBandCount; ++band) {
+                const QString where = QStringLiteral("CH-%1 EQ %2 ").arg(ch).arg(band);
+                QVERIFY(lines.contains(where + QString::fromUtf8("频率：20000 Hz")));
+                QVERIFY(lines.contains(where + QString::fromUtf8("增益：12.0 dB")));
+                QVERIFY(lines.contains(where + QString::fromUtf8("Q值：0.404")));
+            }
+            QVERIFY(lines.contains(QStringLiteral("CH-%1 ").arg(ch) + QString::fromUtf8("高通频率：20000 Hz")));
+            QVERIFY(lines.contains(QStringLiteral("CH-%1 ").arg(ch) + QString::fromUtf8("低通频率：20000 Hz")));
+        }
+        QVERIFY(lines.contains(QString::fromUtf8("总音量：35")));
 
         // The dialog that shows it stays within the screen; the text scrolls inside it,
         // none of it cut, down to the last line.
@@ -141,11 +151,28 @@ private slots:
         box.hide();
     }
 
-    // The download's own refresh comes while the first notice is still open.
+    // The refresh shows CH1: its 93 band values, two crossover frequencies, the volume.
+    void modelValuesOutOfRangeInOneNotice()
+    {
+        PutValuesOutOfRange();
+        window->RefreshFromModel(false);
+        QVERIFY(QTest::qWaitFor([this] { return !WarningTexts(shell->presenter).isEmpty(); }, 10000));
+        QVERIFY(RangeWarnings::Pending().isEmpty());
+        const QStringList notices = WarningTexts(shell->presenter);
+        QCOMPARE(notices.size(), 1);
+        const QStringList lines = notices[0].split(QLatin1Char('\n'));
+        QVERIFY2(lines.size() >= 96, qPrintable(QString::number(lines.size())));
+        QCOMPARE(lines.count(QString::fromUtf8("EQ频率Pos数据错误：25000")), kOutputBandCount);
+        QCOMPARE(lines.count(QString::fromUtf8("EQ增益Pos数据错误：800")), kOutputBandCount);
+        QCOMPARE(lines.count(QString::fromUtf8("Q值Pos数据错误：400")), kOutputBandCount);
+        QCOMPARE(lines.count(QString::fromUtf8("高低通频率Pos数据错误：30000")), 2);
+        QCOMPARE(lines.count(QString::fromUtf8("主音量Pos数据错误：50")), 1);
+    }
+
+    // A second refresh comes while the first notice is still open.
     void noSecondNoticeOverTheOpenOne()
     {
-        auto* button = window->findChild<PresetFileBtn*>();
-        QVERIFY(button);
+        PutValuesOutOfRange();
         int shown = 0;
         bool refreshed = false;
         shell->presenter.answerFor = [&](const QString&, int kind, int) {
@@ -155,8 +182,7 @@ private slots:
             }
             return 1;
         };
-        shell->presenter.fileAnswers << path;
-        button->OnOpenAllPreset();
+        window->RefreshFromModel(false);
         QVERIFY(QTest::qWaitFor([&] { return shown > 0; }, 10000));
         QVERIFY(refreshed);
         QVERIFY(RangeWarnings::Pending().isEmpty());
