@@ -515,10 +515,7 @@ void DataCommunication::handleEvent(const LinkEvent& event)
         g_DeviceVersion.clear();
         reportClosed();
     }
-    if (!event.written.isEmpty())
-        m_unitItems.NoteWritten(event.written);
-    else if (event.read && brought && event.reply.status == kStatusData)
-        m_unitItems.NoteRead(event.reply);
+    m_unitItems.NoteAnswered(event, brought);
     if (storedRead) {
         // The whole-unit save's slot runs a message's event loop, in which the link may end
         // and be deleted.

@@ -33,6 +33,7 @@
 #include "device/virtual/VirtualUnit.h"
 #include "model/ByteOrder.h"
 #include "model/ParameterModel.h"
+#include "model/TextHelpers.h"
 #include "model/presetfile/PresetJsonFile.h"
 #include "presets/PresetFileBtn.h"
 #include "tests/connection/ConnectionCase.h"
@@ -626,15 +627,22 @@ private slots:
             EditBands(1);
         else if (held == QLatin1String("output item"))
             WriteS16(g_LiveProgram.outputs[3].bytes + kOutGain, 333);
-        else if (held == QLatin1String("program name"))
+        else if (held == QLatin1String("program name")) {
+            // A new name, as a loaded file gives it; the unit holds the old one.
+            std::memset(g_LiveProgram.name, 0, kNameFieldSize);
+            StringToGbkBuffer(g_LiveProgram.name, kNameFieldSize - 1, QStringLiteral("Tune"));
             g_SendNamePending = true;
+        }
         else if (held == QLatin1String("read of the stored programs")) {
             shell->presenter.fileAnswers << files.filePath(QStringLiteral("Unit"));
             w.window->findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu"))->OnSaveAllPreset();
             QVERIFY(g_ReadAllProgramsPending);
         }
-        else if (held == QLatin1String("deleted program"))
+        else if (held == QLatin1String("deleted program")) {
+            // The stored program's name emptied, as the delete does first.
+            std::memset(g_UserPrograms[1].name, 0, kNameFieldSize);
             g_DeleteProgramId = 2;
+        }
         else if (held == QLatin1String("one-program download"))
             g_CommandPending = g_DownloadSinglePending = true;
         else if (held == QLatin1String("whole-unit download"))
