@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplashScreen>
@@ -30,6 +31,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+#include "app/LoadDisplayDlg.h"
 #include "app/MXQ736.h"
 #include "app/OptionsMenuBtn.h"
 #include "app/Startup.h"
@@ -441,6 +443,49 @@ QWidget* OpenSlots(MXQ736& w, const char* buttonName)
     return WaitShown("MCUPreset_Load_Save_Dlg");
 }
 
+// The wait overlay's fade-out, once it runs.
+QPropertyAnimation* FadeOut(LoadDisplayDlg* overlay)
+{
+    for (auto* fade : overlay->findChildren<QPropertyAnimation*>()) {
+        if (fade->propertyName() == "windowOpacity" && fade->endValue().toDouble() == 0.0
+            && fade->state() == QAbstractAnimation::Running)
+            return fade;
+    }
+    return nullptr;
+}
+
+// A stored program recalled, its wait overlay fading out over the main window as where a
+// compositor runs, and a pointer click on a button of the main window beneath it while it
+// fades: the window the button opens is reported. The fade is drawn out until the click
+// has landed, so that a slow machine still clicks during it, and then ends as it would.
+void ClickThroughFade(MXQ736& w, const char* buttonName, const char* className)
+{
+    LoadDisplayDlg::SetTranslucencyProbe([] { return true; });
+    LoadDisplayDlg* overlay = w.WaitDialog();
+    auto* button = w.findChild<QAbstractButton*>(QLatin1String(buttonName));
+    if (!button)
+        Fail(QStringLiteral("no button %1").arg(QLatin1String(buttonName)));
+    QPointer<QPropertyAnimation> fade;
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, qApp, [&fade, overlay, watch] {
+        if ((fade = FadeOut(overlay))) {
+            fade->setDuration(kWaitMs);
+            watch->stop();
+        }
+    });
+    watch->start(1);
+    g_McuPresetSlot = 1;
+    g_CommandPending = true;
+    g_ReadUnitPresetPending = true;
+    if (!WaitFor([&] { return fade && Viewable(overlay); }, kWaitMs))
+        Fail(QStringLiteral("the overlay did not fade out"));
+    QObject::connect(button, &QAbstractButton::pressed, fade, [fade] { fade->setDuration(LoadDisplayDlg::kFadeOutMs); });
+    ReportWhenShown(className, &w);
+    PointerClick(&w, buttonName, 1);
+    WaitFor([] { return false; }, 20000);
+    Fail(QStringLiteral("the click on the fading overlay did not reach %1").arg(QLatin1String(buttonName)));
+}
+
 // A file of the given name in the folder the single-program chooser starts in.
 QString ExistingPresetFile()
 {
@@ -463,6 +508,8 @@ const std::vector<ProbeWindow>& Windows()
         {"firmware upgrade", "UpgradeDlg",
          ModalOfMain("UpgradeDlg", [](MXQ736& w) { Options(w)->On_Open_Upgrade_Dlg(); })},
         {"data lock", "EncryPwd_Dlg", ModalOfMain("EncryPwd_Dlg", [](MXQ736& w) { w.on_QBtn_Encry_clicked(); })},
+        {"data lock through the fading overlay", "EncryPwd_Dlg",
+         [](MXQ736& w) { ClickThroughFade(w, "QBtn_Encry", "EncryPwd_Dlg"); }},
         {"left and right link", "Msg_LinkCH_Dlg",
          ModalOfMain("Msg_LinkCH_Dlg", [](MXQ736& w) { w.on_QBtn_RL_Link_clicked(); })},
         {"upgrade progress", "UpgradeProcessDlg", ModalOfMain("UpgradeProcessDlg", [](MXQ736& w) {
