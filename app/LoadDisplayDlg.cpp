@@ -51,8 +51,11 @@ LoadDisplayDlg::LoadDisplayDlg(QWidget* parent)
     m_Progress->setMinimumSize(260, 260);
     setWindowTitle(SingleLineTitle(tr("数据加载中")));
     setAttribute(Qt::WA_TranslucentBackground, m_Translucent);
+    // It never takes the keyboard: the window beneath keeps it, held while the overlay holds
+    // input and its own again as the overlay fades.
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     m_HideTimer->setSingleShot(true);
     connect(m_HideTimer, &QTimer::timeout, this, &QWidget::hide);
 }

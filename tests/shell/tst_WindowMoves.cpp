@@ -24,6 +24,8 @@ const QMap<QString, QString> kNotMoved = {
     {QStringLiteral("upgrade progress counting"), QStringLiteral("the upgrade progress window again, counting")},
     {QStringLiteral("data lock through the fading overlay"),
      QStringLiteral("the data lock dialog again, opened by a click on the fading wait overlay")},
+    {QStringLiteral("data lock through the fading overlay by key"),
+     QStringLiteral("the data lock dialog again, opened by a key while the wait overlay fades")},
 };
 
 // The moves the probe makes, in its order.

@@ -56,7 +56,7 @@ class tst_X11WindowTexts : public QObject {
         QStringList list;
         for (const auto& window : ProbeWindows()) {
             if (!window.first.endsWith(QLatin1String(" again"))
-                && window.first != QLatin1String("data lock through the fading overlay"))
+                && !window.first.contains(QLatin1String(" through the fading overlay")))
                 list.append(window.first);
         }
         return list;

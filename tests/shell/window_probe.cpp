@@ -455,16 +455,24 @@ QPropertyAnimation* FadeOut(LoadDisplayDlg* overlay)
 }
 
 // A stored program recalled, its wait overlay fading out over the main window as where a
-// compositor runs, and a pointer click on a button of the main window beneath it while it
-// fades: the window the button opens is reported. The fade is drawn out until the click
-// has landed, so that a slow machine still clicks during it, and then ends as it would.
-void ClickThroughFade(MXQ736& w, const char* buttonName, const char* className)
+// compositor runs, and a button of the main window beneath it pressed while it fades: with
+// the pointer, or with Space where the button has the focus. The window the button opens
+// is reported. The fade is drawn out until the button is down, so that a slow machine
+// still presses it during the fade, and then ends as it would.
+void PressThroughFade(MXQ736& w, const char* buttonName, const char* className, bool byKey)
 {
     LoadDisplayDlg::SetTranslucencyProbe([] { return true; });
     LoadDisplayDlg* overlay = w.WaitDialog();
     auto* button = w.findChild<QAbstractButton*>(QLatin1String(buttonName));
     if (!button)
         Fail(QStringLiteral("no button %1").arg(QLatin1String(buttonName)));
+    if (byKey) {
+        // Without a window manager nothing gives the main window the keyboard.
+        w.activateWindow();
+        button->setFocus();
+        if (!WaitFor([&] { return button->hasFocus(); }, kWaitMs))
+            Fail(QStringLiteral("%1 takes no focus").arg(QLatin1String(buttonName)));
+    }
     QPointer<QPropertyAnimation> fade;
     auto* watch = new QTimer(qApp);
     QObject::connect(watch, &QTimer::timeout, qApp, [&fade, overlay, watch] {
@@ -481,9 +489,12 @@ void ClickThroughFade(MXQ736& w, const char* buttonName, const char* className)
         Fail(QStringLiteral("the overlay did not fade out"));
     QObject::connect(button, &QAbstractButton::pressed, fade, [fade] { fade->setDuration(LoadDisplayDlg::kFadeOutMs); });
     ReportWhenShown(className, &w);
-    PointerClick(&w, buttonName, 1);
+    if (byKey)
+        Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")});
+    else
+        PointerClick(&w, buttonName, 1);
     WaitFor([] { return false; }, 20000);
-    Fail(QStringLiteral("the click on the fading overlay did not reach %1").arg(QLatin1String(buttonName)));
+    Fail(QStringLiteral("pressed on the fading overlay, %1 did not open its window").arg(QLatin1String(buttonName)));
 }
 
 // A file of the given name in the folder the single-program chooser starts in.
@@ -509,7 +520,9 @@ const std::vector<ProbeWindow>& Windows()
          ModalOfMain("UpgradeDlg", [](MXQ736& w) { Options(w)->On_Open_Upgrade_Dlg(); })},
         {"data lock", "EncryPwd_Dlg", ModalOfMain("EncryPwd_Dlg", [](MXQ736& w) { w.on_QBtn_Encry_clicked(); })},
         {"data lock through the fading overlay", "EncryPwd_Dlg",
-         [](MXQ736& w) { ClickThroughFade(w, "QBtn_Encry", "EncryPwd_Dlg"); }},
+         [](MXQ736& w) { PressThroughFade(w, "QBtn_Encry", "EncryPwd_Dlg", false); }},
+        {"data lock through the fading overlay by key", "EncryPwd_Dlg",
+         [](MXQ736& w) { PressThroughFade(w, "QBtn_Encry", "EncryPwd_Dlg", true); }},
         {"left and right link", "Msg_LinkCH_Dlg",
          ModalOfMain("Msg_LinkCH_Dlg", [](MXQ736& w) { w.on_QBtn_RL_Link_clicked(); })},
         {"upgrade progress", "UpgradeProcessDlg", ModalOfMain("UpgradeProcessDlg", [](MXQ736& w) {
