@@ -35,6 +35,17 @@ QPoint NativePixels(const QPoint& point)
     return origin + (point - origin) * screen->devicePixelRatio();
 }
 
+// Where a point of the screen lies in the window. On X11 the server says where the window
+// is: Qt's idea of a top-level window's position can be behind the window manager's moves.
+QPointF LocalPos(const QWindow* window, const QPointF& screenPos)
+{
+    if (const std::optional<QPoint> origin = X11Display::RootPosition(X11Display::Window(window->winId()))) {
+        const qreal ratio = window->devicePixelRatio();
+        return QPointF(NativePixels(screenPos.toPoint()) - *origin) / ratio + (screenPos - screenPos.toPoint());
+    }
+    return screenPos - window->mapToGlobal(QPoint());
+}
+
 } // namespace
 
 void LoadDisplayDlg::SetTranslucencyProbe(TranslucencyProbe probe) { s_translucencyProbe = probe; }
@@ -190,7 +201,7 @@ bool LoadDisplayDlg::PassOn(QEvent* event)
         QWindow* target = IsFadingOut() ? WindowBeneath(globalPos) : nullptr;
         if (!target)
             return false;
-        QWheelEvent passed(wheel->globalPosition() - target->mapToGlobal(QPoint()), wheel->globalPosition(),
+        QWheelEvent passed(LocalPos(target, wheel->globalPosition()), wheel->globalPosition(),
                            wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
                            wheel->phase(), wheel->inverted(), wheel->source());
         passed.setTimestamp(wheel->timestamp());
@@ -210,7 +221,7 @@ bool LoadDisplayDlg::PassOn(QEvent* event)
         return false;
     if (mouse->buttons() == Qt::NoButton)
         m_PassingTo = nullptr;
-    const QPointF local = mouse->screenPos() - target->mapToGlobal(QPoint());
+    const QPointF local = LocalPos(target, mouse->screenPos());
     QMouseEvent passed(type, local, local, mouse->screenPos(), mouse->button(), mouse->buttons(), mouse->modifiers(),
                        mouse->source());
     passed.setTimestamp(mouse->timestamp());

@@ -7,7 +7,8 @@
 // It is never modal: while it is up for an operation, however it was shown, the windows
 // beneath it get no input (InputHold). The hold ends as the fade-out starts; the overlay
 // stays on top while it fades and passes the presses, releases and wheel turns that land
-// on it to the window beneath, so that a click there reaches it. Escape does not hide it;
+// on it to the window beneath, so that a click there reaches it. It never takes the
+// keyboard, so keys reach the window beneath once the hold ends. Escape does not hide it;
 // a close the window system asks of it is the window beneath's, carried out once the
 // operation has ended.
 #include <QDialog>

@@ -26,6 +26,8 @@ const QMap<QString, QString> kNotMoved = {
      QStringLiteral("the data lock dialog again, opened by a click on the fading wait overlay")},
     {QStringLiteral("data lock through the fading overlay by key"),
      QStringLiteral("the data lock dialog again, opened by a key while the wait overlay fades")},
+    {QStringLiteral("program name through the fading overlay"),
+     QStringLiteral("the program name dialog again, opened by a click on the fading wait overlay")},
 };
 
 // The moves the probe makes, in its order.

@@ -454,21 +454,21 @@ QPropertyAnimation* FadeOut(LoadDisplayDlg* overlay)
     return nullptr;
 }
 
-// A stored program recalled, its wait overlay fading out over the main window as where a
-// compositor runs, and a button of the main window beneath it pressed while it fades: with
-// the pointer, or with Space where the button has the focus. The window the button opens
-// is reported. The fade is drawn out until the button is down, so that a slow machine
-// still presses it during the fade, and then ends as it would.
-void PressThroughFade(MXQ736& w, const char* buttonName, const char* className, bool byKey)
+// A stored program recalled, its wait overlay fading out over the main window (and the
+// windows over it) as where a compositor runs, and a button of a window beneath it pressed
+// while it fades: with the pointer, or with Space where the button has the focus. The
+// window the button opens is reported. The fade is drawn out until the button is down, so
+// that a slow machine still presses it during the fade, and then ends as it would.
+void PressThroughFade(MXQ736& w, QWidget* in, const char* buttonName, const char* className, bool byKey)
 {
     LoadDisplayDlg::SetTranslucencyProbe([] { return true; });
     LoadDisplayDlg* overlay = w.WaitDialog();
-    auto* button = w.findChild<QAbstractButton*>(QLatin1String(buttonName));
+    auto* button = in->findChild<QAbstractButton*>(QLatin1String(buttonName));
     if (!button)
         Fail(QStringLiteral("no button %1").arg(QLatin1String(buttonName)));
     if (byKey) {
-        // Without a window manager nothing gives the main window the keyboard.
-        w.activateWindow();
+        // Without a window manager nothing gives the window the keyboard.
+        in->activateWindow();
         button->setFocus();
         if (!WaitFor([&] { return button->hasFocus(); }, kWaitMs))
             Fail(QStringLiteral("%1 takes no focus").arg(QLatin1String(buttonName)));
@@ -487,12 +487,14 @@ void PressThroughFade(MXQ736& w, const char* buttonName, const char* className, 
     g_ReadUnitPresetPending = true;
     if (!WaitFor([&] { return fade && Viewable(overlay); }, kWaitMs))
         Fail(QStringLiteral("the overlay did not fade out"));
+    if (!ServerFrame(overlay).contains(ServerFrame(in)))
+        Fail(QStringLiteral("the window of %1 does not lie beneath the overlay").arg(QLatin1String(buttonName)));
     QObject::connect(button, &QAbstractButton::pressed, fade, [fade] { fade->setDuration(LoadDisplayDlg::kFadeOutMs); });
-    ReportWhenShown(className, &w);
+    ReportWhenShown(className, in);
     if (byKey)
         Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")});
     else
-        PointerClick(&w, buttonName, 1);
+        PointerClick(in, buttonName, 1);
     WaitFor([] { return false; }, 20000);
     Fail(QStringLiteral("pressed on the fading overlay, %1 did not open its window").arg(QLatin1String(buttonName)));
 }
@@ -519,10 +521,6 @@ const std::vector<ProbeWindow>& Windows()
         {"firmware upgrade", "UpgradeDlg",
          ModalOfMain("UpgradeDlg", [](MXQ736& w) { Options(w)->On_Open_Upgrade_Dlg(); })},
         {"data lock", "EncryPwd_Dlg", ModalOfMain("EncryPwd_Dlg", [](MXQ736& w) { w.on_QBtn_Encry_clicked(); })},
-        {"data lock through the fading overlay", "EncryPwd_Dlg",
-         [](MXQ736& w) { PressThroughFade(w, "QBtn_Encry", "EncryPwd_Dlg", false); }},
-        {"data lock through the fading overlay by key", "EncryPwd_Dlg",
-         [](MXQ736& w) { PressThroughFade(w, "QBtn_Encry", "EncryPwd_Dlg", true); }},
         {"left and right link", "Msg_LinkCH_Dlg",
          ModalOfMain("Msg_LinkCH_Dlg", [](MXQ736& w) { w.on_QBtn_RL_Link_clicked(); })},
         {"upgrade progress", "UpgradeProcessDlg", ModalOfMain("UpgradeProcessDlg", [](MXQ736& w) {
@@ -595,6 +593,13 @@ const std::vector<ProbeWindow>& Windows()
              PointerClick(store, "QB_UserID2", 1);
              WaitFor([] { return false; }, kWaitMs);
          }},
+        {"data lock through the fading overlay", "EncryPwd_Dlg",
+         [](MXQ736& w) { PressThroughFade(w, &w, "QBtn_Encry", "EncryPwd_Dlg", false); }},
+        {"data lock through the fading overlay by key", "EncryPwd_Dlg",
+         [](MXQ736& w) { PressThroughFade(w, &w, "QBtn_Encry", "EncryPwd_Dlg", true); }},
+        // The store window lies over the main window, both beneath the overlay.
+        {"program name through the fading overlay", "SaveDlg",
+         [](MXQ736& w) { PressThroughFade(w, OpenSlots(w, "QB_Write_MCUPreset"), "QB_UserID2", "SaveDlg", false); }},
         {"delete question", "QMsgBox",
          [](MXQ736& w) {
              QWidget* recall = OpenSlots(w, "QB_Read_MCUPreset");
