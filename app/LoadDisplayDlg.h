@@ -18,7 +18,6 @@
 
 class InputHold;
 class QCustomProgressbar;
-class QMouseEvent;
 class QPropertyAnimation;
 class QTimer;
 class QWindow;
