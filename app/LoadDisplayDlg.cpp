@@ -1,14 +1,20 @@
 #include "app/LoadDisplayDlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include "app/InputHold.h"
 #include "app/StatusHold.h"
 #include "app/WindowTranslucency.h"
 #include "controls/QCustomProgressbar.h"
+#include "controls/X11Display.h"
 #include "model/TextHelpers.h"
 #include "model/UiScale.h"
 
@@ -17,6 +23,28 @@ namespace {
 LoadDisplayDlg::TranslucencyProbe s_translucencyProbe = nullptr;
 
 bool CanBeTranslucent() { return s_translucencyProbe ? s_translucencyProbe() : PlatformShowsTranslucency(); }
+
+// A point in Qt's coordinates in the display's pixels: Qt keeps each screen's origin and
+// divides the distances from it by the screen's pixel ratio.
+QPoint NativePixels(const QPoint& point)
+{
+    const QScreen* screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        return point;
+    const QPoint origin = screen->geometry().topLeft();
+    return origin + (point - origin) * screen->devicePixelRatio();
+}
+
+// Where a point of the screen lies in the window. On X11 the server says where the window
+// is: Qt's idea of a top-level window's position can be behind the window manager's moves.
+QPointF LocalPos(const QWindow* window, const QPointF& screenPos)
+{
+    if (const std::optional<QPoint> origin = X11Display::RootPosition(X11Display::Window(window->winId()))) {
+        const qreal ratio = window->devicePixelRatio();
+        return QPointF(NativePixels(screenPos.toPoint()) - *origin) / ratio + (screenPos - screenPos.toPoint());
+    }
+    return screenPos - window->mapToGlobal(QPoint());
+}
 
 } // namespace
 
@@ -34,8 +62,11 @@ LoadDisplayDlg::LoadDisplayDlg(QWidget* parent)
     m_Progress->setMinimumSize(260, 260);
     setWindowTitle(SingleLineTitle(tr("数据加载中")));
     setAttribute(Qt::WA_TranslucentBackground, m_Translucent);
+    // It never takes the keyboard: the window beneath keeps it, held while the overlay holds
+    // input and its own again as the overlay fades.
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     m_HideTimer->setSingleShot(true);
     connect(m_HideTimer, &QTimer::timeout, this, &QWidget::hide);
 }
@@ -98,7 +129,8 @@ void LoadDisplayDlg::setPersent(int mPos)
     StartFadeOut();
 }
 
-// The operation has ended: the windows beneath take input again while the overlay fades.
+// The operation has ended: the windows beneath take input again while the overlay fades,
+// through it (PassOn).
 void LoadDisplayDlg::StartFadeOut()
 {
     m_InputHold->Stop();
@@ -136,6 +168,74 @@ void LoadDisplayDlg::HoldInput()
         m_InputHold->Start();
 }
 
+// The program's window the pointer is over beneath the overlay, as the X server stacks
+// them; elsewhere the window the overlay lies over.
+QWindow* LoadDisplayDlg::WindowBeneath(const QPoint& globalPos) const
+{
+    QList<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && w->windowHandle())
+            windows.append(w);
+    }
+    if (!X11Display::Available()) {
+        const bool over = m_Backdrop && windows.contains(m_Backdrop) && m_Backdrop->frameGeometry().contains(globalPos);
+        return over ? m_Backdrop->windowHandle() : nullptr;
+    }
+    QList<X11Display::Window> ids;
+    for (QWidget* w : windows)
+        ids.append(X11Display::Window(w->internalWinId()));
+    const X11Display::Window uppermost =
+        X11Display::UppermostAt(NativePixels(globalPos), ids, X11Display::Window(internalWinId()));
+    const int at = uppermost ? ids.indexOf(uppermost) : -1;
+    return at >= 0 ? windows[at]->windowHandle() : nullptr;
+}
+
+// Fading out, a press that lands on the overlay goes to the window beneath, and so do
+// the moves and releases until its buttons are up, and wheel turns.
+bool LoadDisplayDlg::PassOn(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint globalPos = wheel->globalPosition().toPoint();
+        QWindow* target = IsFadingOut() ? WindowBeneath(globalPos) : nullptr;
+        if (!target)
+            return false;
+        QWheelEvent passed(LocalPos(target, wheel->globalPosition()), wheel->globalPosition(),
+                           wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                           wheel->phase(), wheel->inverted(), wheel->source());
+        passed.setTimestamp(wheel->timestamp());
+        QCoreApplication::sendEvent(target, &passed);
+        return true;
+    }
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseMove)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool firstPress = type != QEvent::MouseButtonRelease && type != QEvent::MouseMove
+        && mouse->buttons() == mouse->button();
+    if (firstPress)
+        m_PassingTo = IsFadingOut() ? WindowBeneath(mouse->globalPos()) : nullptr;
+    QPointer<QWindow> target = m_PassingTo;
+    if (!target)
+        return false;
+    if (mouse->buttons() == Qt::NoButton)
+        m_PassingTo = nullptr;
+    const QPointF local = LocalPos(target, mouse->screenPos());
+    QMouseEvent passed(type, local, local, mouse->screenPos(), mouse->button(), mouse->buttons(), mouse->modifiers(),
+                       mouse->source());
+    passed.setTimestamp(mouse->timestamp());
+    QCoreApplication::sendEvent(target, &passed);
+    return true;
+}
+
+bool LoadDisplayDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && PassOn(event))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
 // The overlay ends with its operation, not with Escape.
 void LoadDisplayDlg::reject() {}
 
@@ -155,8 +255,10 @@ void LoadDisplayDlg::closeEvent(QCloseEvent* event)
 void LoadDisplayDlg::setVisible(bool visible)
 {
     const bool wasHidden = isHidden();
-    if (visible && wasHidden)
+    if (visible && wasHidden) {
         UpdateTranslucency();
+        m_PassingTo = nullptr;
+    }
     QDialog::setVisible(visible);
     if (visible) {
         HoldInput();
@@ -187,6 +289,9 @@ void LoadDisplayDlg::showEvent(QShowEvent* event)
         m_BackdropPicture = m_Backdrop->grab();
         m_BackdropOffset = m_Backdrop->geometry().topLeft() - geometry().topLeft();
     }
+    // Its native window may be new (UpdateTranslucency).
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
     QDialog::showEvent(event);
 }
 

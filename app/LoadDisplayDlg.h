@@ -5,9 +5,12 @@
 // beneath, dimmed, and shows and hides at once; it asks at each showing, as a desktop's
 // compositor may start or stop at any time. Where windows have no opacity it does not fade.
 // It is never modal: while it is up for an operation, however it was shown, the windows
-// beneath it get no input (InputHold); from the fade-out on they take it again. Escape
-// does not hide it; a close the window system asks of it is the window beneath's, carried
-// out once the operation has ended.
+// beneath it get no input (InputHold). The hold ends as the fade-out starts; the overlay
+// stays on top while it fades and passes the presses, releases and wheel turns that land
+// on it to the window beneath, so that a click there reaches it. It never takes the
+// keyboard, so keys reach the window beneath once the hold ends. Escape does not hide it;
+// a close the window system asks of it is the window beneath's, carried out once the
+// operation has ended.
 #include <QDialog>
 #include <QPixmap>
 #include <QPointer>
@@ -17,6 +20,7 @@ class InputHold;
 class QCustomProgressbar;
 class QPropertyAnimation;
 class QTimer;
+class QWindow;
 
 class LoadDisplayDlg : public QDialog {
     Q_OBJECT
@@ -67,6 +71,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateTranslucency();
@@ -74,6 +79,8 @@ private:
     void StartFadeOut();
     bool IsFadingOut() const;
     void HoldInput();
+    QWindow* WindowBeneath(const QPoint& globalPos) const;
+    bool PassOn(QEvent* event);
 
     QCustomProgressbar* m_Progress;
     QTimer* m_HideTimer;
@@ -85,4 +92,6 @@ private:
     QPointer<QWidget> m_Backdrop;
     QPixmap m_BackdropPicture;
     QPoint m_BackdropOffset;
+    // The window a press on the fading overlay went to, until its buttons are released.
+    QPointer<QWindow> m_PassingTo;
 };

@@ -91,35 +91,91 @@ Window WindowProperty(Window window, const QByteArray& property)
     return named;
 }
 
+namespace {
+
+// The window's outermost ancestor below the root; 0 when the window is unknown.
+Window Outermost(xcb_connection_t* connection, Window window)
+{
+    Window outer = window;
+    for (;;) {
+        xcb_generic_error_t* error = nullptr;
+        xcb_query_tree_reply_t* tree =
+            Counted(xcb_query_tree_reply(connection, xcb_query_tree(connection, outer), &error));
+        std::free(error);
+        if (!tree)
+            return 0;
+        const Window parent = tree->parent;
+        const bool top = parent == 0 || parent == tree->root;
+        std::free(tree);
+        if (top)
+            return outer;
+        outer = parent;
+    }
+}
+
+QRect Geometry(xcb_get_geometry_reply_t* geometry)
+{
+    const int border = geometry->border_width;
+    return QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
+}
+
+} // namespace
+
 QRect OuterFrame(Window window)
 {
     if (!Available() || window == 0)
         return QRect();
     xcb_connection_t* connection = Connection();
+    const Window outer = Outermost(connection, window);
+    if (outer == 0)
+        return QRect();
     xcb_generic_error_t* error = nullptr;
-    Window outer = window;
-    for (;;) {
-        xcb_query_tree_reply_t* tree =
-            Counted(xcb_query_tree_reply(connection, xcb_query_tree(connection, outer), &error));
-        std::free(error);
-        if (!tree)
-            return QRect();
-        const Window parent = tree->parent;
-        const bool top = parent == 0 || parent == tree->root;
-        std::free(tree);
-        if (top)
-            break;
-        outer = parent;
-    }
     xcb_get_geometry_reply_t* geometry =
         Counted(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, outer), &error));
     std::free(error);
     if (!geometry)
         return QRect();
-    const int border = geometry->border_width;
-    const QRect frame(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
+    const QRect frame = Geometry(geometry);
     std::free(geometry);
     return frame;
+}
+
+Window UppermostAt(const QPoint& rootPosition, const QList<Window>& windows, Window left)
+{
+    if (!Available())
+        return 0;
+    xcb_connection_t* connection = Connection();
+    QList<Window> outers;
+    for (Window window : windows)
+        outers.append(window ? Outermost(connection, window) : 0);
+    const Window leftOuter = left ? Outermost(connection, left) : 0;
+    xcb_generic_error_t* error = nullptr;
+    xcb_query_tree_reply_t* tree =
+        Counted(xcb_query_tree_reply(connection, xcb_query_tree(connection, RootWindow()), &error));
+    std::free(error);
+    if (!tree)
+        return 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    Window found = 0;
+    // The root's children from the top of the stack down.
+    for (int i = xcb_query_tree_children_length(tree) - 1; i >= 0; --i) {
+        const Window child = children[i];
+        if (child == leftOuter || !Viewable(child))
+            continue;
+        xcb_get_geometry_reply_t* geometry =
+            Counted(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, child), &error));
+        std::free(error);
+        error = nullptr;
+        const bool there = geometry && Geometry(geometry).contains(rootPosition);
+        std::free(geometry);
+        if (there) {
+            const int at = outers.indexOf(child);
+            found = at >= 0 ? windows[at] : 0;
+            break;
+        }
+    }
+    std::free(tree);
+    return found;
 }
 
 std::optional<QPoint> RootPosition(Window window)
@@ -160,6 +216,7 @@ int ScreenNumber() { return 0; }
 Window SelectionOwner(const QByteArray&) { return 0; }
 Window WindowProperty(Window, const QByteArray&) { return 0; }
 QRect OuterFrame(Window) { return QRect(); }
+Window UppermostAt(const QPoint&, const QList<Window>&, Window) { return 0; }
 std::optional<QPoint> RootPosition(Window) { return std::nullopt; }
 bool Viewable(Window) { return false; }
 

@@ -3,6 +3,7 @@
 // (so a -display argument counts as DISPLAY does). Off X11, or in a build without X11, every
 // answer is "none".
 #include <QByteArray>
+#include <QList>
 #include <QRect>
 #include <cstdint>
 #include <optional>
@@ -30,6 +31,10 @@ QRect OuterFrame(Window window);
 std::optional<QPoint> RootPosition(Window window);
 // The server shows the window: it and all its ancestors are mapped.
 bool Viewable(Window window);
+// Of the windows, the one the server shows uppermost at a root position (in the display's
+// pixels), each with its window manager's frame; the window `left` and its frame count as
+// not there. 0 when another window, or none, is uppermost there.
+Window UppermostAt(const QPoint& rootPosition, const QList<Window>& windows, Window left);
 // Tests: how many requests so far waited for the server's reply.
 int RoundTrips();
 

@@ -85,6 +85,25 @@ void HideWhenIdle(LoadDisplayDlg& dlg)
     QVERIFY(QTest::qWaitFor([&] { return dlg.isHidden(); }, 10000));
 }
 
+// Where on the overlay the widget beneath it lies.
+QPoint OverlayPointOver(const LoadDisplayDlg& dlg, const QWidget* beneath)
+{
+    return dlg.mapFromGlobal(beneath->mapToGlobal(beneath->rect().center()));
+}
+
+// Counts the events of a type that reach an object.
+struct EventCount : QObject {
+    QEvent::Type type;
+    int count = 0;
+    EventCount(QObject* watched, QEvent::Type counted) : type(counted) { watched->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type)
+            ++count;
+        return false;
+    }
+};
+
 using OverlayWay = std::function<void(LoadDisplayDlg&)>;
 
 void SetSerial(const char* text)
@@ -212,7 +231,7 @@ private slots:
     // Every way the overlay comes up, goes on or goes: while it is up for its operation it
     // holds the input of the window beneath, however it was shown, and neither Escape nor
     // the window system's close takes it away; from its fade-out on, the window beneath
-    // takes input again.
+    // takes input again, given to it directly or landing on the fading overlay.
     void inputHeldWhileUp_data()
     {
         QTest::addColumn<OverlayWay>("way");
@@ -290,6 +309,74 @@ private slots:
             QCOMPARE(dlg.IsHoldingInput(), holds);
             QTest::mouseClick(beneath.button, Qt::LeftButton);
             QCOMPARE(clicks.count(), holds ? 0 : 1);
+            // What the window system does: the click lands on the overlay lying over it.
+            if (visible) {
+                QTest::mouseClick(dlg.windowHandle(), Qt::LeftButton, {}, OverlayPointOver(dlg, beneath.button));
+                QCOMPARE(clicks.count(), holds ? 0 : 2);
+            }
+        }
+        LoadDisplayDlg::SetTranslucencyProbe(nullptr);
+    }
+
+    // Fading out, the overlay passes what lands on it to the window beneath: a click, a
+    // press whose release comes once the overlay has gone (the window system sends it to
+    // the window then under the pointer), a double click and a wheel turn.
+    void inputPassesThroughTheFade_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<int>("wheeled");
+        QTest::newRow("click") << "click" << 1 << 0;
+        QTest::newRow("release after the fade") << "release after" << 1 << 0;
+        QTest::newRow("double click") << "double click" << 2 << 0;
+        QTest::newRow("wheel") << "wheel" << 0 << 1;
+    }
+
+    void inputPassesThroughTheFade()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, clicked);
+        QFETCH(int, wheeled);
+        LoadDisplayDlg::SetTranslucencyProbe(Translucent);
+        const QRect rect(40, 30, 1280, 720);
+        WindowBeneath beneath(rect);
+        QVERIFY(QTest::qWaitForWindowExposed(&beneath.window));
+        QSignalSpy clicks(beneath.button, &QPushButton::clicked);
+        EventCount wheels(beneath.button, QEvent::Wheel);
+        {
+            LoadDisplayDlg dlg;
+            dlg.SetBackdrop(&beneath.window);
+            dlg.SetOverlayRect(rect);
+            dlg.setMaxRange(5);
+            dlg.Open();
+            dlg.setPersent(5);
+            QVERIFY(dlg.isVisible() && !dlg.IsHoldingInput());
+            const QList<QPropertyAnimation*> fades = OpacityFades(dlg);
+            QCOMPARE(fades.size(), 1);
+            // Drawn out, so that a slow machine still gives input during the fade.
+            fades.first()->setDuration(60000);
+            // What showing it did to the windows' activation has come through.
+            QCoreApplication::processEvents();
+            QWindow* overlay = dlg.windowHandle();
+            const QPoint at = OverlayPointOver(dlg, beneath.button);
+            if (input == QLatin1String("click")) {
+                QTest::mouseClick(overlay, Qt::LeftButton, {}, at);
+            } else if (input == QLatin1String("release after")) {
+                QTest::mousePress(overlay, Qt::LeftButton, {}, at);
+                fades.first()->setCurrentTime(fades.first()->duration());
+                QVERIFY(dlg.isHidden());
+                QTest::mouseRelease(beneath.window.windowHandle(), Qt::LeftButton, {},
+                                    beneath.button->mapTo(&beneath.window, beneath.button->rect().center()));
+            } else if (input == QLatin1String("double click")) {
+                QTest::mouseDClick(overlay, Qt::LeftButton, {}, at);
+            } else {
+                QWheelEvent wheel(at, overlay->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QSpontaneKeyEvent::setSpontaneous(&wheel);
+                qApp->notify(overlay, &wheel);
+            }
+            QCOMPARE(clicks.count(), clicked);
+            QCOMPARE(wheels.count, wheeled);
         }
         LoadDisplayDlg::SetTranslucencyProbe(nullptr);
     }

@@ -22,6 +22,12 @@ const QMap<QString, QString> kNotMoved = {
      QStringLiteral("its upgrade starts ten seconds after it opens and asks a question over it; it is placed as "
                     "every other frameless dialog")},
     {QStringLiteral("upgrade progress counting"), QStringLiteral("the upgrade progress window again, counting")},
+    {QStringLiteral("data lock through the fading overlay"),
+     QStringLiteral("the data lock dialog again, opened by a click on the fading wait overlay")},
+    {QStringLiteral("data lock through the fading overlay by key"),
+     QStringLiteral("the data lock dialog again, opened by a key while the wait overlay fades")},
+    {QStringLiteral("program name through the fading overlay"),
+     QStringLiteral("the program name dialog again, opened by a click on the fading wait overlay")},
 };
 
 // The moves the probe makes, in its order.

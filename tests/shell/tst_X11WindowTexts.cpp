@@ -49,12 +49,14 @@ class tst_X11WindowTexts : public QObject {
         return QStringLiteral("%1 %2 %3").arg(screen).arg(lang).arg(window);
     }
 
-    // Every window the probe opens; one opened again is the same window.
+    // Every window the probe opens; one opened again, or opened another way, is the same
+    // window.
     static QStringList ListWindows()
     {
         QStringList list;
         for (const auto& window : ProbeWindows()) {
-            if (!window.first.endsWith(QLatin1String(" again")))
+            if (!window.first.endsWith(QLatin1String(" again"))
+                && !window.first.contains(QLatin1String(" through the fading overlay")))
                 list.append(window.first);
         }
         return list;

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplashScreen>
@@ -30,6 +31,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+#include "app/LoadDisplayDlg.h"
 #include "app/MXQ736.h"
 #include "app/OptionsMenuBtn.h"
 #include "app/Startup.h"
@@ -441,6 +443,62 @@ QWidget* OpenSlots(MXQ736& w, const char* buttonName)
     return WaitShown("MCUPreset_Load_Save_Dlg");
 }
 
+// The wait overlay's fade-out, once it runs.
+QPropertyAnimation* FadeOut(LoadDisplayDlg* overlay)
+{
+    for (auto* fade : overlay->findChildren<QPropertyAnimation*>()) {
+        if (fade->propertyName() == "windowOpacity" && fade->endValue().toDouble() == 0.0
+            && fade->state() == QAbstractAnimation::Running)
+            return fade;
+    }
+    return nullptr;
+}
+
+// A stored program recalled, its wait overlay fading out over the main window (and the
+// windows over it) as where a compositor runs, and a button of a window beneath it pressed
+// while it fades: with the pointer, or with Space where the button has the focus. The
+// window the button opens is reported. The fade is drawn out until the button is down, so
+// that a slow machine still presses it during the fade, and then ends as it would.
+void PressThroughFade(MXQ736& w, QWidget* in, const char* buttonName, const char* className, bool byKey)
+{
+    LoadDisplayDlg::SetTranslucencyProbe([] { return true; });
+    LoadDisplayDlg* overlay = w.WaitDialog();
+    auto* button = in->findChild<QAbstractButton*>(QLatin1String(buttonName));
+    if (!button)
+        Fail(QStringLiteral("no button %1").arg(QLatin1String(buttonName)));
+    if (byKey) {
+        // Without a window manager nothing gives the window the keyboard.
+        in->activateWindow();
+        button->setFocus();
+        if (!WaitFor([&] { return button->hasFocus(); }, kWaitMs))
+            Fail(QStringLiteral("%1 takes no focus").arg(QLatin1String(buttonName)));
+    }
+    QPointer<QPropertyAnimation> fade;
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, qApp, [&fade, overlay, watch] {
+        if ((fade = FadeOut(overlay))) {
+            fade->setDuration(kWaitMs);
+            watch->stop();
+        }
+    });
+    watch->start(1);
+    g_McuPresetSlot = 1;
+    g_CommandPending = true;
+    g_ReadUnitPresetPending = true;
+    if (!WaitFor([&] { return fade && Viewable(overlay); }, kWaitMs))
+        Fail(QStringLiteral("the overlay did not fade out"));
+    if (!ServerFrame(overlay).contains(ServerFrame(in)))
+        Fail(QStringLiteral("the window of %1 does not lie beneath the overlay").arg(QLatin1String(buttonName)));
+    QObject::connect(button, &QAbstractButton::pressed, fade, [fade] { fade->setDuration(LoadDisplayDlg::kFadeOutMs); });
+    ReportWhenShown(className, in);
+    if (byKey)
+        Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")});
+    else
+        PointerClick(in, buttonName, 1);
+    WaitFor([] { return false; }, 20000);
+    Fail(QStringLiteral("pressed on the fading overlay, %1 did not open its window").arg(QLatin1String(buttonName)));
+}
+
 // A file of the given name in the folder the single-program chooser starts in.
 QString ExistingPresetFile()
 {
@@ -535,6 +593,13 @@ const std::vector<ProbeWindow>& Windows()
              PointerClick(store, "QB_UserID2", 1);
              WaitFor([] { return false; }, kWaitMs);
          }},
+        {"data lock through the fading overlay", "EncryPwd_Dlg",
+         [](MXQ736& w) { PressThroughFade(w, &w, "QBtn_Encry", "EncryPwd_Dlg", false); }},
+        {"data lock through the fading overlay by key", "EncryPwd_Dlg",
+         [](MXQ736& w) { PressThroughFade(w, &w, "QBtn_Encry", "EncryPwd_Dlg", true); }},
+        // The store window lies over the main window, both beneath the overlay.
+        {"program name through the fading overlay", "SaveDlg",
+         [](MXQ736& w) { PressThroughFade(w, OpenSlots(w, "QB_Write_MCUPreset"), "QB_UserID2", "SaveDlg", false); }},
         {"delete question", "QMsgBox",
          [](MXQ736& w) {
              QWidget* recall = OpenSlots(w, "QB_Read_MCUPreset");
