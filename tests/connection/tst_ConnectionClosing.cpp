@@ -41,6 +41,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/StopSignalDefaults.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/support/UnitFaults.h"
 
 namespace {
 
@@ -118,16 +119,6 @@ QList<int> StoredApart(VirtualUnit* unit)
 }
 
 int UnitMainOn(VirtualUnit* unit) { return uint8_t(unit->systemRecords().at(kSysMainOn)); }
-
-// Every reply of the unit from now on comes this much late.
-void SlowUnit(VirtualUnit* unit, int delayMs)
-{
-    FaultSpec slow;
-    slow.kind = UnitFault::Delay;
-    slow.value = delayMs;
-    slow.lasting = true;
-    unit->addFault(slow);
-}
 
 // The unit answers nothing from now on.
 void SilentUnit(VirtualUnit* unit)
@@ -415,7 +406,7 @@ private slots:
         QTemporaryDir files;
         const QString file = files.filePath(QStringLiteral("Unit.jsah"));
         if (replyMs > 0)
-            SlowUnit(unit, replyMs);
+            SlowUnit(*unit, replyMs);
         const int mark = unit->requestCount();
         if (work == QLatin1String("reset")) {
             // 186 band writes, each followed by the program name.
@@ -535,7 +526,7 @@ private slots:
             unit->addFault(slow);
             EditBands(2);
         } else {
-            SlowUnit(unit, 60);
+            SlowUnit(*unit, 60);
             EditBands(10);
         }
         const int mark = unit->requestCount();
@@ -742,7 +733,7 @@ private slots:
                 QVERIFY(full->IsSet());
             }
         } else if (event == QLatin1String("link lost")) {
-            SlowUnit(unit, 50);
+            SlowUnit(*unit, 50);
             FaultSpec unplug;
             unplug.kind = UnitFault::RemoveAt;
             unplug.onClass = kClassOutput;
@@ -758,7 +749,7 @@ private slots:
             NumSpin* spin = window->findChildren<OutEQControls*>().at(0)->findChild<NumSpin*>("QSpin_EQDB");
             QVERIFY(spin);
             QTimer::singleShot(0, spin, [spin] { spin->SetValueChecked(9999); });
-            SlowUnit(unit, 50);
+            SlowUnit(*unit, 50);
             EditBands(2);
         } else {
             // The link stands for the upgrade link; a stop signal comes during the upgrade.
@@ -810,7 +801,7 @@ private slots:
         QFETCH(int, replyMs);
         VirtualBackend backend(1);
         VirtualUnit* unit = backend.unit(0);
-        SlowUnit(unit, replyMs);
+        SlowUnit(*unit, replyMs);
         LinkedWindow w(&backend);
         w.window->ConnectUSB(false);
         QVERIFY(g_UsbLinked);
@@ -851,7 +842,7 @@ private slots:
         QVERIFY(w.linkAndSettle());
         QTRY_VERIFY_WITH_TIMEOUT(!window->WaitDialog()->isVisible(), 8000);
         QCOMPARE(SettingsApart(unit), 0);
-        SlowUnit(unit, replyMs);
+        SlowUnit(*unit, replyMs);
         const int mark = unit->requestCount();
         if (work == QLatin1String("bands")) {
             EditBands(25);
@@ -920,7 +911,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!w.window->WaitDialog()->isVisible(), 8000);
             QCOMPARE(UnitMainOn(unit), 1);
             QVERIFY(WriteWholeUnitFile(file));
-            SlowUnit(unit, 100);
+            SlowUnit(*unit, 100);
             const int mark = unit->requestCount();
             shell->presenter.fileAnswers << file;
             w.window->findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu"))->OnOpenAllPreset();
@@ -1107,7 +1098,7 @@ private slots:
             window->findChild<PresetFileBtn*>(QStringLiteral("QB_File_Menu"))->OnSaveAllPreset();
             QVERIFY(QTest::qWaitFor([&] { return Received(virtualUnit, mark, kKindRead, kClassOutput, 0, 1); }, 10000));
         } else {
-            SlowUnit(virtualUnit, replyMs);
+            SlowUnit(*virtualUnit, replyMs);
             EditBands(3);
             // The first edit is on its way.
             QVERIFY(QTest::qWaitFor([&] { return Received(virtualUnit, mark, kKindWrite, kClassOutput, 0, 0); }, 10000));

@@ -8,6 +8,7 @@
 
 #include "model/TextHelpers.h"
 #include "tests/protocol/LinkFixture.h"
+#include "tests/support/UnitFaults.h"
 
 namespace {
 
@@ -48,15 +49,6 @@ void HoldReply(VirtualUnit& unit, int cls, int id)
     held.onClass = cls;
     held.onId = id;
     unit.addFault(held);
-}
-
-void SlowUnit(VirtualUnit& unit, int ms)
-{
-    FaultSpec slow;
-    slow.kind = UnitFault::Delay;
-    slow.value = ms;
-    slow.lasting = true;
-    unit.addFault(slow);
 }
 
 bool Received(const VirtualUnit& unit, int mark, int cls, int id)

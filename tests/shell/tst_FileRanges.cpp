@@ -164,16 +164,6 @@ bool WriteAll(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-QStringList Warnings(const ScriptedPresenter& presenter)
-{
-    QStringList texts;
-    for (const ScriptedPresenter::Message& m : presenter.messages) {
-        if (m.kind == kWarning)
-            texts << m.text;
-    }
-    return texts;
-}
-
 } // namespace
 
 class tst_FileRanges : public QObject {
@@ -294,7 +284,7 @@ private slots:
 
         // One notice, shown once, naming the value and what it became; no box of the window
         // finds a value out of its range.
-        const QStringList notices = Warnings(shell->presenter);
+        const QStringList notices = shell->presenter.messageTexts(kWarning);
         QCOMPARE(notices.size(), 1);
         const QStringList lines = notices.first().split(QLatin1Char('\n'));
         QCOMPARE(lines.first(), U("文件中有超出范围的值，已更正为："));

@@ -41,16 +41,6 @@ void PutValuesOutOfRange()
     WriteS16(g_SystemRecords + kSysMainVolume, 50);
 }
 
-QStringList WarningTexts(const ScriptedPresenter& presenter)
-{
-    QStringList texts;
-    for (const ScriptedPresenter::Message& m : presenter.messages) {
-        if (m.kind == kWarning)
-            texts << m.text;
-    }
-    return texts;
-}
-
 } // namespace
 
 class tst_RangeNotice : public QObject {
@@ -105,9 +95,9 @@ private slots:
         QVERIFY(button);
         shell->presenter.fileAnswers << path;
         button->OnOpenAllPreset();
-        QVERIFY(QTest::qWaitFor([this] { return !WarningTexts(shell->presenter).isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([this] { return !shell->presenter.messageTexts(kWarning).isEmpty(); }, 10000));
         QVERIFY(RangeWarnings::Pending().isEmpty());
-        const QStringList notices = WarningTexts(shell->presenter);
+        const QStringList notices = shell->presenter.messageTexts(kWarning);
         QCOMPARE(notices.size(), 1);
 
         // Every corrected value of the six outputs and the volume, under one heading; the
@@ -156,9 +146,9 @@ private slots:
     {
         PutValuesOutOfRange();
         window->RefreshFromModel(false);
-        QVERIFY(QTest::qWaitFor([this] { return !WarningTexts(shell->presenter).isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([this] { return !shell->presenter.messageTexts(kWarning).isEmpty(); }, 10000));
         QVERIFY(RangeWarnings::Pending().isEmpty());
-        const QStringList notices = WarningTexts(shell->presenter);
+        const QStringList notices = shell->presenter.messageTexts(kWarning);
         QCOMPARE(notices.size(), 1);
         const QStringList lines = notices[0].split(QLatin1Char('\n'));
         QVERIFY2(lines.size() >= 96, qPrintable(QString::number(lines.size())));
@@ -186,11 +176,11 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return shown > 0; }, 10000));
         QVERIFY(refreshed);
         QVERIFY(RangeWarnings::Pending().isEmpty());
-        QCOMPARE(WarningTexts(shell->presenter).size(), 1);
+        QCOMPARE(shell->presenter.messageTexts(kWarning).size(), 1);
         // Once it is closed, another refresh has its own notice.
         shell->presenter.answerFor = nullptr;
         window->RefreshFromModel(false);
-        QVERIFY(QTest::qWaitFor([this] { return WarningTexts(shell->presenter).size() == 2; }, 10000));
+        QVERIFY(QTest::qWaitFor([this] { return shell->presenter.messageTexts(kWarning).size() == 2; }, 10000));
     }
 };
 

@@ -125,6 +125,17 @@ public:
         return texts;
     }
 
+    // The texts of the messages of one kind.
+    QStringList messageTexts(int kind) const
+    {
+        QStringList texts;
+        for (const Message& m : messages) {
+            if (m.kind == kind)
+                texts.append(m.text);
+        }
+        return texts;
+    }
+
     void clear()
     {
         messages.clear();

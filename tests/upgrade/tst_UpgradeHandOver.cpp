@@ -30,6 +30,7 @@
 #include "tests/protocol/LinkTestSupport.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/StopSignalDefaults.h"
+#include "tests/support/UnitFaults.h"
 #include "tests/upgrade/UpgradeTestSupport.h"
 #include "upgrade/UpgradeDlg.h"
 #include "upgrade/UpgradeProcessDlg.h"
@@ -149,11 +150,7 @@ FaultSpec FaultAt(UnitFault kind, int request, int value = 0)
 // this much late.
 void EditBandsOnASlowUnit(VirtualUnit* unit, int replyMs)
 {
-    FaultSpec slow;
-    slow.kind = UnitFault::Delay;
-    slow.value = replyMs;
-    slow.lasting = true;
-    unit->addFault(slow);
+    SlowUnit(*unit, replyMs);
     for (int band = 0; band < 3; ++band)
         WriteS16(g_LiveProgram.outputs[0].bytes + kItemSize * band + kBandGain, 600 + band);
 }
