@@ -38,8 +38,9 @@ public:
         bool closeAsked = false;
     };
     // Ends a link the user asked to end (null when none runs) as closing does, the overlay
-    // included (shown a quarter of a second into the drain); endLink ends it once nothing more is sent. Outcomes that land meanwhile are
-    // kept for the lines. Returns when the link has ended.
+    // included (shown a quarter of a second into the drain); endLink ends it once nothing
+    // more is sent. Outcomes that land meanwhile are kept for the lines. Returns when the
+    // link has ended.
     LinkEnd EndLink(DataCommunication* link, std::function<bool()> savePending,
                     const std::function<void()>& endLink);
     // The drain, its report or the end of the link is under way.
