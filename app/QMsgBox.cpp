@@ -151,8 +151,9 @@ void QMsgBox::ScrollLongText()
     content->setMinimumSize(0, 0);
     content->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     content->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    content->setAutoFillBackground(false);
     scroll->setWidget(content);
+    // The scroll area fills its widget's background, light under the light text.
+    content->setAutoFillBackground(false);
     scroll->show();
 }
 

@@ -129,6 +129,9 @@ private slots:
         auto* scroll = box.findChild<QScrollArea*>();
         QVERIFY(content && scroll);
         QCOMPARE(scroll->widget(), static_cast<QWidget*>(content));
+        // The text stands on the box's own background.
+        QVERIFY(!content->autoFillBackground());
+        QVERIFY(!scroll->viewport()->autoFillBackground());
         QVERIFY(box.rect().contains(scroll->geometry()));
         QCOMPARE(content->text(), notices[0]);
         const QRect need = content->fontMetrics().boundingRect(content->contentsRect(),
