@@ -14,7 +14,6 @@
 #include "channels/CH_OutRoute.h"
 #include "channels/Msg_LinkCH_Dlg.h"
 #include "controls/MessagePresenter.h"
-#include "controls/RangeWarnings.h"
 #include "delay/DelayDlg.h"
 #include "device/link/DataCommunication.h"
 #include "device/hid/DeviceGlobals.h"
@@ -24,8 +23,8 @@
 #include "model/ParameterModel.h"
 #include "model/SpeakerRules.h"
 #include "model/presetfile/PresetJsonFile.h"
-#include "model/presetfile/PresetRanges.h"
 #include "presets/EncryPwd_Dlg.h"
+#include "presets/PresetFileBtn.h"
 #include "resources/SoundData/SoundDataResource.h"
 #include "ui_MXQ736.h"
 
@@ -213,8 +212,7 @@ bool MXQ736::LoadFactoryData(const QString& path)
     g_DownloadAllPending = true;
     HoldStatusUpdate(kFactoryStatusHoldMs);
     RefreshFromModel(false);
-    if (!file.Corrections().isEmpty())
-        RangeWarnings::Add(PresetRanges::Notice(file.Corrections()));
+    PresetFileBtn::ReportCorrections(file.Corrections());
     return true;
 }
 

@@ -39,13 +39,6 @@ const QString& WholeFilter() { return g_PresetFileStrings[3]; }
 
 void Report(const QString& text, int kind) { PresentMessage(text, kind, kMessageModeNoButton, kMessageMs); }
 
-// Values out of range in a loaded file are told once, in one notice.
-void ReportCorrections(const QStringList& corrections)
-{
-    if (!corrections.isEmpty())
-        RangeWarnings::Add(PresetRanges::Notice(corrections));
-}
-
 QIcon MenuIcon(const QString& name) { return ScaledIcon(g_ThemeFolders[ThemeRoot] + QStringLiteral("Menu_ico/") + name); }
 
 } // namespace
@@ -107,6 +100,12 @@ void PresetFileBtn::SetActionsEnabled(bool enabled)
         m_WholeUnitCutOff = true;
     if (!enabled)
         m_WholeUnitPath.clear();
+}
+
+void PresetFileBtn::ReportCorrections(const QStringList& corrections)
+{
+    if (!corrections.isEmpty())
+        RangeWarnings::Add(PresetRanges::Notice(corrections));
 }
 
 void PresetFileBtn::popupmenu() { PresentMenu(m_Menu, mapToGlobal(QPoint(0, height()))); }

@@ -6,6 +6,7 @@
 // fails on readOutAllFailed().
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 
 #include "model/presetfile/PresetJsonFile.h"
 
@@ -29,6 +30,8 @@ public:
     // The last whole-unit save was cut off by the end of the link: its file was not written,
     // and nothing has told so.
     bool WholeUnitSaveCutOff() const { return m_WholeUnitCutOff; }
+    // Tells once, in one notice, the values a load brought into range; nothing when none.
+    static void ReportCorrections(const QStringList& corrections);
 
 signals:
     // The live program got a new name.

@@ -30,6 +30,8 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kCannotRun = 127;
+// The stop signals the runner passes on to the test.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 volatile sig_atomic_t s_child = 0;
 volatile sig_atomic_t s_stopSignal = 0;
@@ -167,12 +169,12 @@ bool EndLeftProcesses()
     return false;
 }
 
-// The stop signals the runner passes on, blocked while the test starts.
+// The stop signals, blocked while the test starts.
 sigset_t StopSignals()
 {
     sigset_t set;
     sigemptyset(&set);
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+    for (int signalNumber : kStopSignals)
         sigaddset(&set, signalNumber);
     return set;
 }
@@ -181,7 +183,7 @@ sigset_t StopSignals()
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     // A stop passed on before the program runs ends it.
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+    for (int signalNumber : kStopSignals)
         SetHandler(signalNumber, SIG_DFL);
     sigprocmask(SIG_SETMASK, &mask, nullptr);
     if (getppid() != parent)
@@ -250,7 +252,7 @@ int main(int argc, char** argv)
             return kFailed;
         }
     }
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+    for (int signalNumber : kStopSignals)
         SetHandler(signalNumber, Forward);
     const sigset_t stops = StopSignals();
     sigset_t mask;
