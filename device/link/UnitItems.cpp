@@ -156,6 +156,21 @@ QSet<quint32> UntakenChanges()
     return keys;
 }
 
+// A read of a stored place's record item by item: a recall's, which makes it the live program.
+bool IsRecallRead(const QByteArray& frame)
+{
+    FrameHeader h;
+    return ReadFrameHeader(frame, h) && h.kind == kKindRead && PlaceOf(h) != 0;
+}
+
+// A recall not yet queued: the unit has yet to make the stored place its live program,
+// whatever it holds of the number and the name already.
+bool RecallUntaken()
+{
+    const int slot = g_McuPresetSlot;
+    return g_CommandPending && g_ReadUnitPresetPending && slot >= 1 && slot <= kUserProgramCount;
+}
+
 } // namespace
 
 void UnitItems::Clear()
@@ -272,13 +287,19 @@ UnitItems::Lacking UnitItems::Count(const QList<QueuedRequest>& queued, bool hea
             keys.insert(item.key);
     for (quint32 key : headKeys)
         keys.insert(key);
+    bool recall = RecallUntaken();
+    for (const QueuedRequest& request : queued)
+        recall = recall || IsRecallRead(request.frame);
+    const quint32 recalled = recall ? SystemKey(kSysIdProgram) : 0;
+    if (recall)
+        keys.insert(recalled);
     Lacking lacking;
     for (quint32 key : keys) {
         const QByteArray value = ModelValue(key);
         if (value.isEmpty())
             continue;
         const auto it = landed.constFind(key);
-        if (it == landed.constEnd() || it.value() != value)
+        if (it == landed.constEnd() || it.value() != value || key == recalled)
             ++lacking.unsent;
         else if (headKeys.contains(key) && m_held.value(key) != value)
             ++lacking.unconfirmed;

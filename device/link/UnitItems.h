@@ -30,7 +30,8 @@ public:
     // queued (head first; headSent: the head has gone out), what the model holds that no
     // pass has taken and the whole-unit operations not yet queued. A setting the unit is
     // known to hold adds nothing, however often it is queued again; one the head carries
-    // and the unit was not known to hold is unconfirmed; reads add nothing.
+    // and the unit was not known to hold is unconfirmed; reads add nothing. A recall not yet
+    // carried out counts the program number, whatever the unit holds.
     Lacking Count(const QList<QueuedRequest>& queued, bool headSent) const;
 
 private:

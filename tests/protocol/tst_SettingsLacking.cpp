@@ -218,6 +218,64 @@ private slots:
         else
             QVERIFY(lacking.unconfirmed <= 1);
     }
+
+    // A recall as the stored-program window asks it: the name and the number go into the
+    // model at once, and the unit has done nothing yet, its requests waiting for a pass or
+    // queued behind a request under way. The unit lacks the recall even when it holds that
+    // number and name already.
+    void aRecallNotCarriedOutIsLacking_data()
+    {
+        QTest::addColumn<bool>("queued");
+        QTest::addColumn<int>("unitProgram");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<int>("unsent");
+        for (bool queued : {false, true}) {
+            const char* when = queued ? "queued" : "waiting for a pass";
+            QTest::addRow("%s, the place the unit has as its program, with the live name", when)
+                << queued << 3 << "Stage" << 1;
+            QTest::addRow("%s, another place with another name", when) << queued << 0 << "Hall" << 2;
+        }
+    }
+    void aRecallNotCarriedOutIsLacking()
+    {
+        QFETCH(bool, queued);
+        QFETCH(int, unitProgram);
+        QFETCH(QString, storedName);
+        QFETCH(int, unsent);
+        LinkFixture f;
+        VirtualUnit& unit = *f.unit;
+        f.link->Settings().replyTimeoutMs = 4 * kHeldReplyMs;
+        ProgramBlock live = unit.liveProgram();
+        SetName(live.name, "Stage");
+        unit.setLiveProgram(live);
+        ProgramBlock stored = unit.storedProgram(3);
+        SetName(stored.name, qPrintable(storedName));
+        unit.setStoredProgram(3, stored);
+        QByteArray system = unit.systemRecords();
+        system[kSysProgramNumber] = char(unitProgram);
+        system[kSysProgramAux] = system[kSysProgramAux + 1] = 0;
+        unit.setSystemRecords(system);
+        QVERIFY(f.connectUnit());
+        QVERIFY(f.waitIdle());
+        QCOMPARE(SettingsApart(unit), 0);
+        QCOMPARE(f.link->SettingsLacking().Count(), 0);
+        if (queued) {
+            const int mark = unit.requestCount();
+            HoldReply(unit, kClassOutput, 0);
+            SetGain(0, 610);
+            QVERIFY(QTest::qWaitFor([&] { return Received(unit, mark, kClassOutput, 0); }, 10000));
+        }
+        std::memcpy(g_LiveProgram.name, g_UserPrograms[2].name, kNameFieldSize);
+        g_McuPresetSlot = 3;
+        g_SystemRecords[kSysProgramNumber] = g_SentSystemRecords[kSysProgramNumber] = 3;
+        if (queued)
+            f.link->UpMCUPreset();
+        else
+            g_CommandPending = g_ReadUnitPresetPending = true;
+        const UnitItems::Lacking lacking = f.link->SettingsLacking();
+        QCOMPARE(lacking.unsent, unsent);
+        QCOMPARE(lacking.unconfirmed, queued ? 1 : 0);
+    }
 };
 
 QTEST_MAIN(tst_SettingsLacking)
