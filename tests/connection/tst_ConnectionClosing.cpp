@@ -634,10 +634,16 @@ private slots:
             std::memset(g_UserPrograms[1].name, 0, kNameFieldSize);
             g_DeleteProgramId = 2;
         }
-        else if (held == QLatin1String("one-program download"))
-            g_CommandPending = g_DownloadSinglePending = true;
-        else if (held == QLatin1String("whole-unit download"))
-            g_CommandPending = g_DownloadAllPending = true;
+        else if (held == QLatin1String("one-program download") || held == QLatin1String("whole-unit download")) {
+            // A loaded file's value, in both copies: only the download carries it.
+            WriteS16(g_LiveProgram.outputs[2].bytes + kOutGain, 444);
+            g_SentProgram = g_LiveProgram;
+            g_CommandPending = true;
+            if (held == QLatin1String("one-program download"))
+                g_DownloadSinglePending = true;
+            else
+                g_DownloadAllPending = true;
+        }
         else if (held == QLatin1String("store"))
             g_McuPresetSlot = 3, g_CommandPending = g_WriteUnitPresetPending = true;
         else if (held == QLatin1String("recall"))
