@@ -430,7 +430,7 @@ private slots:
         auto raiseSignals = [&] {
             for (int i = 0; i < times; ++i) {
                 ::raise(signalNumber);
-                QTest::qWaitFor([&] { return received > i; }, 5000);
+                QVERIFY(QTest::qWaitFor([&] { return received > i; }, 20000));
             }
         };
         // The drain of the normal link: edits on a slow unit, the signal once it sends them.
