@@ -282,14 +282,14 @@ UnitItems::Lacking UnitItems::Count(const QList<QueuedRequest>& queued, bool hea
     if (headSent && !queued.isEmpty())
         Apply(queued.first().frame, landed, &headKeys);
     QSet<quint32> keys = UntakenChanges();
-    for (const QueuedRequest& request : queued)
+    bool recall = RecallUntaken();
+    for (const QueuedRequest& request : queued) {
         for (const Item& item : WrittenItems(request.frame))
             keys.insert(item.key);
+        recall = recall || IsRecallRead(request.frame);
+    }
     for (quint32 key : headKeys)
         keys.insert(key);
-    bool recall = RecallUntaken();
-    for (const QueuedRequest& request : queued)
-        recall = recall || IsRecallRead(request.frame);
     const quint32 recalled = recall ? SystemKey(kSysIdProgram) : 0;
     if (recall)
         keys.insert(recalled);
